@@ -1,0 +1,192 @@
+#include "geodesy/coord_text.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "geodesy/constants.h"
+#include "geodesy/leading_number.h"
+
+namespace vantorel {
+
+namespace {
+
+// Length in bytes of the UTF-8 character that starts at text[pos]; a byte that does not
+// start a well-formed sequence counts as one character of its own.
+std::size_t charLength(std::string_view text, std::size_t pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    std::size_t len = 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        len = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        len = 3;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        len = 4;
+    }
+    if (pos + len > text.size()) {
+        return 1;
+    }
+    for (std::size_t k = 1; k < len; ++k) {
+        if ((static_cast<unsigned char>(text[pos + k]) & 0xC0U) != 0x80U) {
+            return 1;
+        }
+    }
+    return len;
+}
+
+// Byte offset of the character with the given 0-based index, or text.size() past the end.
+std::size_t byteOffsetOfChar(std::string_view text, std::size_t index) {
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < index && pos < text.size(); ++n) {
+        pos += charLength(text, pos);
+    }
+    return pos;
+}
+
+// `count` characters starting at the 0-based character `first`, shorter near the end.
+std::string_view charSlice(std::string_view text, std::size_t first, std::size_t count) {
+    const std::size_t begin = byteOffsetOfChar(text, first);
+    const std::string_view rest = text.substr(begin);
+    return rest.substr(0, byteOffsetOfChar(rest, count));
+}
+
+struct TextLayout {
+    std::size_t degreeChars;   // characters of whole degrees at the start
+    std::size_t minutesFirst;  // 0-based character where the 6-character minutes slice begins
+    char negativeLetter;       // last character that makes the value negative
+};
+
+constexpr TextLayout kLatitudeLayout{2, 3, 'S'};
+constexpr TextLayout kLongitudeLayout{3, 4, 'W'};
+constexpr std::size_t kMinutesChars = 6;
+
+double readCoordinate(std::string_view text, const TextLayout& layout, double pi) {
+    if (text.empty()) {
+        return kEmptyCoordinate;
+    }
+    const double sign = text.back() == layout.negativeLetter ? -1.0 : 1.0;
+    const double degrees = leadingNumber(charSlice(text, 0, layout.degreeChars));
+    const double minutes = leadingNumber(charSlice(text, layout.minutesFirst, kMinutesChars));
+    // Each step is one 64-bit operation in this order; the last bits depend on it.
+    return (((degrees + minutes / kMinutesPerDegree) * sign) * pi) / kDegreesPerHalfTurn;
+}
+
+struct Split {
+    bool negative;
+    double degrees;        // whole degrees, 64-bit
+    std::int16_t minutes;  // whole minutes
+    float seconds;         // 32-bit on purpose: the carries and roundings depend on it
+};
+
+// The 32-bit float nearest 59.97 seconds: from here the fraction of a minute, rounded to
+// three decimals, reads as a whole minute, so the minute carries.
+constexpr float kMinuteCarrySeconds = 59.97F;
+
+std::optional<Split> splitAngle(double radians, double pi) {
+    if (!std::isfinite(radians)) {
+        return std::nullopt;
+    }
+    Split split{};
+    split.negative = radians < 0.0;
+    const double deg = std::fabs((radians * kDegreesPerHalfTurn) / pi);
+    if (!std::isfinite(deg) || deg >= 1.0e6) {
+        return std::nullopt;  // far wider than any degree field
+    }
+    split.degrees = std::floor(deg);
+    const double minutesAndFraction = (deg - split.degrees) * kMinutesPerDegree;
+    split.minutes = static_cast<std::int16_t>(std::floor(minutesAndFraction));
+    split.seconds = static_cast<float>((minutesAndFraction - split.minutes) * kSecondsPerMinute);
+    if (split.seconds >= kMinuteCarrySeconds) {
+        split.minutes = static_cast<std::int16_t>(split.minutes + 1);
+        split.seconds = split.seconds - 60.0F;
+    }
+    if (split.minutes == 60) {
+        split.degrees += 1.0;
+        split.minutes = 0;
+    }
+    return split;
+}
+
+// Appends `value` (0 <= value < 10^width) as exactly `width` decimal digits.
+void appendDigits(std::string& out, unsigned value, std::size_t width) {
+    std::array<char, 8> buf{};
+    for (std::size_t k = width; k-- > 0;) {
+        buf[k] = static_cast<char>('0' + value % 10U);
+        value /= 10U;
+    }
+    out.append(buf.data(), width);
+}
+
+struct WriterForm {
+    std::size_t degreeWidth;
+    double degreeLimit;  // whole degrees must stay below this to fit the field
+    char positiveLetter;
+    char negativeLetter;
+};
+
+constexpr WriterForm kLatitudeForm{2, 100.0, 'N', 'S'};
+constexpr WriterForm kLongitudeForm{3, 1000.0, 'E', 'W'};
+
+std::optional<std::string> writeDecimalMinutes(double radians, const WriterForm& form, double pi) {
+    const std::optional<Split> split = splitAngle(radians, pi);
+    if (!split || split->degrees >= form.degreeLimit) {
+        return std::nullopt;
+    }
+    // The fraction of a minute as a 32-bit float, written as three decimals with an exact
+    // half going away from zero. Its product with 1000 is exact in 64 bits.
+    const float fraction = static_cast<float>(static_cast<double>(split->seconds) / kSecondsPerMinute);
+    const auto thousandths = static_cast<unsigned>(std::round(std::fabs(static_cast<double>(fraction)) * 1000.0));
+    std::string text;
+    text.reserve(form.degreeWidth + 8);
+    appendDigits(text, static_cast<unsigned>(split->degrees), form.degreeWidth);
+    text.push_back(':');
+    appendDigits(text, static_cast<unsigned>(split->minutes), 2);
+    text.push_back('.');
+    appendDigits(text, thousandths, 3);
+    text.push_back(split->negative ? form.negativeLetter : form.positiveLetter);
+    return text;
+}
+
+std::optional<std::string> writeWholeSeconds(double radians, const WriterForm& form, double pi) {
+    std::optional<Split> split = splitAngle(radians, pi);
+    if (!split) {
+        return std::nullopt;
+    }
+    auto seconds = static_cast<unsigned>(std::round(std::fabs(static_cast<double>(split->seconds))));
+    if (seconds == 60U) {
+        // Seconds from 59.5 up to the minute carry round to 60: carry them on so the text
+        // names a real position instead of a sixtieth second.
+        seconds = 0;
+        split->minutes = static_cast<std::int16_t>(split->minutes + 1);
+        if (split->minutes == 60) {
+            split->minutes = 0;
+            split->degrees += 1.0;
+        }
+    }
+    if (split->degrees >= form.degreeLimit) {
+        return std::nullopt;
+    }
+    std::string text;
+    text.reserve(form.degreeWidth + 5);
+    text.push_back(split->negative ? form.negativeLetter : form.positiveLetter);
+    appendDigits(text, static_cast<unsigned>(split->degrees), form.degreeWidth);
+    appendDigits(text, static_cast<unsigned>(split->minutes), 2);
+    appendDigits(text, seconds, 2);
+    return text;
+}
+
+}  // namespace
+
+double datlattorad(std::string_view inlat, double pi) { return readCoordinate(inlat, kLatitudeLayout, pi); }
+
+double datlontorad(std::string_view inlat, double pi) { return readCoordinate(inlat, kLongitudeLayout, pi); }
+
+std::optional<std::string> radlattodec(double inlat, double pi) { return writeDecimalMinutes(inlat, kLatitudeForm, pi); }
+
+std::optional<std::string> radlontodec(double inlon, double pi) { return writeDecimalMinutes(inlon, kLongitudeForm, pi); }
+
+std::optional<std::string> radlattosec(double inlat, double pi) { return writeWholeSeconds(inlat, kLatitudeForm, pi); }
+
+std::optional<std::string> radlontosec(double inlon, double pi) { return writeWholeSeconds(inlon, kLongitudeForm, pi); }
+
+}  // namespace vantorel

@@ -1,0 +1,80 @@
+#include "geodesy/leading_number.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <system_error>
+
+namespace vantorel {
+
+namespace {
+
+struct NumberScan {
+    bool negative = false;
+    std::string_view integerDigits;
+    std::string_view fractionDigits;
+};
+
+// Finds the sign and the digit runs that the leading-number rule takes from the text.
+NumberScan scanLeadingNumber(std::string_view text) {
+    NumberScan scan;
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
+        ++i;
+    }
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        scan.negative = text[i] == '-';
+        ++i;
+    }
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const std::size_t intBegin = i;
+    while (i < text.size() && isDigit(text[i])) {
+        ++i;
+    }
+    scan.integerDigits = text.substr(intBegin, i - intBegin);
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        const std::size_t fracBegin = i;
+        while (i < text.size() && isDigit(text[i])) {
+            ++i;
+        }
+        scan.fractionDigits = text.substr(fracBegin, i - fracBegin);
+    }
+    return scan;
+}
+
+}  // namespace
+
+bool beginsWithNumber(std::string_view text) {
+    const NumberScan scan = scanLeadingNumber(text);
+    return !scan.integerDigits.empty() || !scan.fractionDigits.empty();
+}
+
+double leadingNumber(std::string_view text) {
+    const NumberScan scan = scanLeadingNumber(text);
+    if (scan.integerDigits.empty() && scan.fractionDigits.empty()) {
+        return 0.0;
+    }
+    // "I.F" with a 0 for a missing side, so from_chars sees a plain fixed-point number and
+    // rounds it to the nearest double.
+    std::string digits;
+    digits.reserve(scan.integerDigits.size() + scan.fractionDigits.size() + 3);
+    digits.append(scan.integerDigits.empty() ? std::string_view("0") : scan.integerDigits);
+    if (!scan.fractionDigits.empty()) {
+        digits.push_back('.');
+        digits.append(scan.fractionDigits);
+    }
+    double value = 0.0;
+    const auto [end, ec] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
+    (void)end;
+    if (ec == std::errc::result_out_of_range) {
+        // Too large for a double (a long run of integer digits) or too small (a fraction
+        // with hundreds of leading zeros): the nearest double is infinity or zero.
+        const bool large = scan.integerDigits.find_first_not_of('0') != std::string_view::npos;
+        value = large ? HUGE_VAL : 0.0;
+    }
+    return scan.negative ? -value : value;
+}
+
+}  // namespace vantorel

@@ -1,0 +1,64 @@
+#include "geodesy/rotation.h"
+
+#include <array>
+#include <cmath>
+
+#include "geodesy/sphere.h"
+
+namespace vantorel {
+
+double armArc(GeoPoint a, GeoPoint b, double pi) {
+    return ARCCOS(std::cos(a.lat) * std::cos(b.lat) * std::cos(b.lon - a.lon) + std::sin(b.lat) * std::sin(a.lat),
+                  pi);
+}
+
+bool RotateLine(LineState& state, float rota) {
+    const double pi = state.Pi;
+    const GeoPoint a = state.Pivot;
+    const GeoPoint b = state.ArmPoint;
+
+    // The sense of the turn comes from rota reduced to (-180, 180]; the turn itself uses
+    // rota as given, so every angle turns the arm by itself.
+    double reduced = std::fmod(static_cast<double>(rota), 360.0);
+    if (reduced > 180.0) {
+        reduced -= 360.0;
+    } else if (reduced <= -180.0) {
+        reduced += 360.0;
+    }
+    const bool clockwise = reduced >= 0.0;
+
+    const double d = armArc(a, b, pi);
+    const double rotaRad = static_cast<double>(rota) * pi / 180.0;
+    const double e = ARCCOS(std::sin(d) * std::cos(rotaRad) * std::sin(d) + std::cos(d) * std::cos(d), pi);
+    if (d == 0.0) {
+        return false;
+    }
+    // Size of the turn recovered from the chord, and the arm's own bearing angle.
+    const double w = ARCCOS((std::cos(e) - std::cos(d) * std::cos(d)) / (std::sin(d) * std::sin(d)), pi);
+    const double bearing = ARCCOS((std::sin(b.lat) - std::cos(d) * std::sin(a.lat)) / (std::sin(d) * std::cos(a.lat)), pi);
+
+    std::array<double, 2> candBearing{bearing - w, bearing + w};
+    std::array<double, 2> candLat{};
+    std::array<double, 2> candOffset{};
+    std::array<double, 2> candLon{};
+    for (std::size_t k = 0; k < 2; ++k) {
+        candLat[k] = ARCSIN(std::cos(a.lat) * std::sin(d) * std::cos(candBearing[k]) + std::sin(a.lat) * std::cos(d), pi);
+    }
+    for (std::size_t k = 0; k < 2; ++k) {
+        candOffset[k] = ARCSIN(std::sin(candBearing[k]) * std::sin(d) / std::cos(candLat[k]), pi);
+    }
+    // An arm on the pivot's meridian counts as lying east: its bearing angle (0 north,
+    // pi south) is then the true bearing, and the east rules below turn it correctly.
+    const double dlon = b.lon - a.lon;
+    const bool armWest = dlon < 0.0;
+    const double s = armWest ? -1.0 : 1.0;
+    for (std::size_t k = 0; k < 2; ++k) {
+        candLon[k] = s * candOffset[k] + a.lon;
+    }
+    const bool armEast = !armWest && !std::isnan(dlon);
+    const std::size_t chosen = (armEast == clockwise) ? 1 : 0;
+    state.RotatedPoint = GeoPoint{candLat[chosen], candLon[chosen]};
+    return true;
+}
+
+}  // namespace vantorel

@@ -1,0 +1,62 @@
+#include "geodesy/sphere.h"
+
+#include <cmath>
+#include <limits>
+
+#include "geodesy/constants.h"
+
+namespace vantorel {
+
+namespace {
+
+// Squares and square roots are taken with the general power operation, as the arc
+// functions have always done; the last bits of the results depend on it.
+double square(double x) { return std::pow(x, 2.0); }
+double squareRoot(double x) { return std::pow(x, 0.5); }
+
+}  // namespace
+
+double ARCCOS(double cosa, double pi) {
+    if (std::fabs(cosa) > 1.0) {
+        // A cosine rounded just past +-1 becomes exactly +-1 (round half to even, so 1.5
+        // becomes 2 and has no angle).
+        cosa = std::nearbyint(cosa);
+        if (std::fabs(cosa) > 1.0) {
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+    }
+    if (cosa == 0.0) {
+        return pi / 2.0;
+    }
+    const double t = std::atan(squareRoot(1.0 - square(cosa)) / cosa);
+    if (cosa < 0.0) {
+        return t + pi;
+    }
+    return t;
+}
+
+double ARCSIN(double sina, double pi) {
+    if (sina == 1.0) {
+        return pi / 2.0;
+    }
+    if (sina == -1.0) {
+        return -pi / 2.0;
+    }
+    return std::atan(sina / squareRoot(1.0 - square(sina)));
+}
+
+double distance(float la1, float lo1, float la2, float lo2, double pi) {
+    const double lat1 = la1;
+    const double lat2 = la2;
+    const double dlon = static_cast<double>(lo2) - static_cast<double>(lo1);
+    const double c = std::cos(lat1) * std::cos(lat2) * std::cos(dlon) + std::sin(lat2) * std::sin(lat1);
+    if (c > 0.99999999999999) {
+        return 0.0;
+    }
+    // ARCCOS gives the law-of-cosines arc for every c up to 1 and also snaps a c that
+    // rounding pushed just below -1 (antipodal points) to a half turn instead of NaN.
+    const double arc = ARCCOS(c, pi);
+    return arc * kKmPerDegree * kDegreesPerHalfTurn / pi;
+}
+
+}  // namespace vantorel

@@ -1,0 +1,19 @@
+#pragma once
+
+namespace vantorel {
+
+// Arc cosine through the arctangent, radians in [0, pi]. A cosine that rounding carried
+// just past +-1 (magnitude below 1.5) is snapped to +-1. For a magnitude of 1.5 or more
+// (no angle exists) the result is NaN, which callers must check.
+double ARCCOS(double cosa, double pi);
+
+// Arc sine through the arctangent, radians in [-pi/2, pi/2]; exactly +-1 gives +-pi/2.
+// Beyond +-1 the result is NaN, which callers must check.
+double ARCSIN(double sina, double pi);
+
+// Great-circle distance in kilometres (64-bit) between two points given in radians as
+// 32-bit floats (the narrowing is part of the measurement). Points whose cosine of
+// separation exceeds 0.99999999999999 (about 0.9 m) are 0 apart.
+double distance(float la1, float lo1, float la2, float lo2, double pi);
+
+}  // namespace vantorel

@@ -1,0 +1,203 @@
+#include "solver/line_solution.h"
+
+#include <cmath>
+#include <string>
+
+#include "geodesy/constants.h"
+#include "geodesy/coord_text.h"
+#include "geodesy/leading_number.h"
+#include "geodesy/rotation.h"
+#include "solver/whole_second.h"
+
+namespace vantorel {
+
+std::string_view fieldLabel(Field field) {
+    switch (field) {
+        case Field::Elat1: return "Endpoint 1 latitude";
+        case Field::Elon1: return "Endpoint 1 longitude";
+        case Field::CenterLat: return "Center latitude";
+        case Field::CenterLon: return "Center longitude";
+        case Field::FTdir: return "Heading";
+        case Field::Lwidth: return "Line length";
+        case Field::Elat2: return "Endpoint 2 latitude";
+        case Field::Elon2: return "Endpoint 2 longitude";
+        case Field::NSlat1: return "Nearest second endpoint 1 latitude";
+        case Field::NSlon1: return "Nearest second endpoint 1 longitude";
+        case Field::NSlat2: return "Nearest second endpoint 2 latitude";
+        case Field::NSlon2: return "Nearest second endpoint 2 longitude";
+    }
+    return "Field";
+}
+
+namespace {
+
+// Beyond this product of the arm's longitude offset and the sine of the latitude, the arm
+// point (due east along the parallel) lies so far round toward the pole that the great
+// circle to it is more than about 0.1 % shorter than the wanted arc: the given point is
+// too near a pole for a line of this length.
+constexpr double kMaxPolarSpread = 0.155;
+
+struct Failure {
+    LineError error;
+};
+
+[[noreturn]] void fail(Field field, std::string problem) {
+    throw Failure{LineError{field, std::string(fieldLabel(field)) + ": " + std::move(problem)}};
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// Arc (radians) of a length in feet: feet / 3280.8 ft/km / 111.195 km/degree, to radians,
+// evaluated left to right.
+double arcOfFeet(double feet, double pi) { return feet / kFeetPerKm / kKmPerDegree * pi / kDegreesPerHalfTurn; }
+
+GeoPoint readGivenPoint(const LineInput& input, Field latField, Field lonField, double pi) {
+    if (input.lat.empty()) {
+        fail(latField, "the text is empty; type a latitude such as 42:07.173N");
+    }
+    if (input.lon.empty()) {
+        fail(lonField, "the text is empty; type a longitude such as 076:54.106W");
+    }
+    return GeoPoint{datlattorad(input.lat, pi), datlontorad(input.lon, pi)};
+}
+
+double readLength(const std::string& text) {
+    if (!beginsWithNumber(text)) {
+        fail(Field::Lwidth, quoted(text) + " does not begin with a number; type the length in feet");
+    }
+    const double feet = leadingNumber(text);
+    if (feet == 0.0) {
+        fail(Field::Lwidth, "the length reads as 0 feet; a line needs a length");
+    }
+    if (!std::isfinite(feet)) {
+        fail(Field::Lwidth, quoted(text) + " is too large a number");
+    }
+    return feet;
+}
+
+// The turn handed to RotateLine is a 32-bit float; the rotation depends on the narrowing.
+float narrowTurn(double degrees, const std::string& headingText) {
+    const auto turn = static_cast<float>(degrees);
+    if (!std::isfinite(turn)) {
+        fail(Field::FTdir, quoted(headingText) + " is too large a number for a heading");
+    }
+    return turn;
+}
+
+// Lays the arm due east of the pivot along its parallel and turns it: the turned point lies
+// at `arc` from the pivot on the wanted bearing.
+GeoPoint turnArm(LineState& state, GeoPoint pivot, double arc, float turn, Field givenLatField, const std::string& lengthText) {
+    const double armLon = arc / std::cos(pivot.lat) + pivot.lon;
+    if (!(std::fabs((armLon - pivot.lon) * std::sin(pivot.lat)) <= kMaxPolarSpread)) {
+        fail(givenLatField, "the point is too close to a pole for a line of this length");
+    }
+    state.Pivot = pivot;
+    state.ArmPoint = GeoPoint{pivot.lat, armLon};
+    if (!RotateLine(state, turn)) {
+        fail(Field::Lwidth, quoted(lengthText) + " feet is too short to lay out a line (under about a foot)");
+    }
+    return state.RotatedPoint;
+}
+
+void requireNumber(double value, Field field) {
+    if (!std::isfinite(value)) {
+        fail(field, "no position results from these inputs (the line passes over a pole or the inputs are out of range)");
+    }
+}
+
+std::string writeOrFail(std::optional<std::string> text, double value, Field field, const char* form, double pi) {
+    requireNumber(value, field);
+    if (!text) {
+        const double degrees = std::fabs(value * kDegreesPerHalfTurn / pi);
+        fail(field, "the computed value of " + std::to_string(static_cast<long long>(std::floor(degrees))) +
+                        " degrees does not fit the form " + form);
+    }
+    return std::move(*text);
+}
+
+std::string latText(double lat, Field field, double pi) { return writeOrFail(radlattodec(lat, pi), lat, field, "dd:mm.sssN", pi); }
+std::string lonText(double lon, Field field, double pi) { return writeOrFail(radlontodec(lon, pi), lon, field, "ddd:mm.sssW", pi); }
+
+void solveEndpointKnown(const LineInput& input, LineState& state, LineResult& result) {
+    const double pi = state.Pi;
+    const GeoPoint given = readGivenPoint(input, Field::Elat1, Field::Elon1, pi);
+    result.solution.Endpoint1 = given;
+    const double length = readLength(input.length);
+    const float turn = narrowTurn(leadingNumber(input.heading) - 90.0, input.heading);
+
+    const GeoPoint centre = turnArm(state, given, arcOfFeet(length / 2.0, pi), turn, Field::Elat1, input.length);
+    requireNumber(centre.lat, Field::CenterLat);
+    requireNumber(centre.lon, Field::CenterLon);
+    // The centre carries exactly the precision of its texts: it is written and read back.
+    result.solution.Center.lat = datlattorad(latText(centre.lat, Field::CenterLat, pi), pi);
+    result.solution.Center.lon = datlontorad(lonText(centre.lon, Field::CenterLon, pi), pi);
+    result.texts.CenterLat = latText(result.solution.Center.lat, Field::CenterLat, pi);
+    result.texts.CenterLon = lonText(result.solution.Center.lon, Field::CenterLon, pi);
+
+    result.solution.Endpoint2 = turnArm(state, given, arcOfFeet(length, pi), turn, Field::Elat1, input.length);
+    result.texts.Elat2 = latText(result.solution.Endpoint2.lat, Field::Elat2, pi);
+    result.texts.Elon2 = lonText(result.solution.Endpoint2.lon, Field::Elon2, pi);
+}
+
+void solveCenterKnown(const LineInput& input, LineState& state, LineResult& result) {
+    const double pi = state.Pi;
+    const GeoPoint given = readGivenPoint(input, Field::CenterLat, Field::CenterLon, pi);
+    result.solution.Center = given;
+    const double length = readLength(input.length);
+    const double halfArc = arcOfFeet(length / 2.0, pi);
+    const double turnToEnd1 = leadingNumber(input.heading) - 270.0;
+    const float turn1 = narrowTurn(turnToEnd1, input.heading);
+
+    result.solution.Endpoint1 = turnArm(state, given, halfArc, turn1, Field::CenterLat, input.length);
+    result.texts.Elat1 = latText(result.solution.Endpoint1.lat, Field::Elat1, pi);
+    result.texts.Elon1 = lonText(result.solution.Endpoint1.lon, Field::Elon1, pi);
+
+    // The half turn is added in 64 bits before the narrowing.
+    const float turn2 = narrowTurn(turnToEnd1 + 180.0, input.heading);
+    result.solution.Endpoint2 = turnArm(state, given, halfArc, turn2, Field::CenterLat, input.length);
+    result.texts.Elat2 = latText(result.solution.Endpoint2.lat, Field::Elat2, pi);
+    result.texts.Elon2 = lonText(result.solution.Endpoint2.lon, Field::Elon2, pi);
+}
+
+void nearestSeconds(LineState& state, LineResult& result) {
+    const LineSolution& line = result.solution;
+    const std::optional<WholeSecondTexts> first = nearestWholeSecond(state, line.Endpoint1, line.Center);
+    if (!first) {
+        fail(Field::NSlat1, "no whole-second position fits the text form");
+    }
+    result.texts.NSlat1 = first->lat;
+    result.texts.NSlon1 = first->lon;
+    const std::optional<WholeSecondTexts> second = nearestWholeSecond(state, line.Endpoint2, line.Center);
+    if (!second) {
+        fail(Field::NSlat2, "no whole-second position fits the text form");
+    }
+    result.texts.NSlat2 = second->lat;
+    result.texts.NSlon2 = second->lon;
+}
+
+}  // namespace
+
+LineResult calculateLine(const LineInput& input, LineState& state) {
+    LineResult result;
+    if (input.mode == SolveMode::EndpointKnown) {
+        result.texts.Elat1 = input.lat;
+        result.texts.Elon1 = input.lon;
+    } else {
+        result.texts.CenterLat = input.lat;
+        result.texts.CenterLon = input.lon;
+    }
+    try {
+        if (input.mode == SolveMode::EndpointKnown) {
+            solveEndpointKnown(input, state, result);
+        } else {
+            solveCenterKnown(input, state, result);
+        }
+        nearestSeconds(state, result);
+    } catch (const Failure& failure) {
+        result.error = failure.error;
+        result.solution = LineSolution{};
+    }
+    return result;
+}
+
+}  // namespace vantorel

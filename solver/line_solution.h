@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "geodesy/line_state.h"
+
+namespace vantorel {
+
+// Which point of the line the user gives: endpoint 1 or the centre.
+enum class SolveMode { EndpointKnown, CenterKnown };
+
+// Endpoint 1, the centre and endpoint 2 of one solved line, radians, 64-bit.
+struct LineSolution {
+    GeoPoint Endpoint1;
+    GeoPoint Center;  // always the value of the centre's decimal-minute texts
+    GeoPoint Endpoint2;
+};
+
+// The window's text fields that a Calculate reads or writes.
+enum class Field { Elat1, Elon1, CenterLat, CenterLon, FTdir, Lwidth, Elat2, Elon2, NSlat1, NSlon1, NSlat2, NSlon2 };
+
+// A reader's name for a field, e.g. "Endpoint 1 latitude".
+std::string_view fieldLabel(Field field);
+
+// What the user typed for one Calculate.
+struct LineInput {
+    SolveMode mode = SolveMode::EndpointKnown;
+    std::string lat;      // latitude text of the given point (endpoint 1 or centre)
+    std::string lon;      // longitude text of the given point
+    std::string heading;  // degrees true, from endpoint 1 toward endpoint 2
+    std::string length;   // feet, end to end
+};
+
+// The ten coordinate texts of a line, as the window shows them. The given point's two
+// texts are the input texts unchanged.
+struct LineTexts {
+    std::string Elat1, Elon1;
+    std::string CenterLat, CenterLon;
+    std::string Elat2, Elon2;
+    std::string NSlat1, NSlon1;
+    std::string NSlat2, NSlon2;
+};
+
+// Why a line could not be made; `message` names the field and the problem.
+struct LineError {
+    Field field;
+    std::string message;
+};
+
+struct LineResult {
+    LineTexts texts;  // on error: the given point's texts and whatever was computed before it, the rest empty
+    std::optional<LineError> error;
+    LineSolution solution;  // meaningful only without error
+    [[nodiscard]] bool ok() const { return !error.has_value(); }
+};
+
+// One Calculate: the line solution, then the whole-second endpoints. `state` is the
+// channel between the steps (its Pi must be set); nothing that an earlier call left in it
+// is read. Inputs that cannot make a line give an error instead of made-up points.
+LineResult calculateLine(const LineInput& input, LineState& state);
+
+}  // namespace vantorel

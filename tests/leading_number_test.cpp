@@ -1,0 +1,64 @@
+#include "geodesy/leading_number.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace vantorel {
+namespace {
+
+struct LeadingCase {
+    const char* what;
+    std::string text;
+    double expected;
+    bool beginsWithNumber;
+};
+
+TEST(LeadingNumber, ReadsTheNumberATextBeginsWith) {
+    const LeadingCase cases[] = {
+        {"minutes slice", "07.173", 7.173, true},
+        {"stops at colon", "4:", 4.0, true},
+        {"stops at letter", "7.173N", 7.173, true},
+        {"colon first is no number", ":07.17", 0.0, false},
+        {"empty text", "", 0.0, false},
+        {"blanks and tabs skipped", " \t -12.5x", -12.5, true},
+        {"plus sign", "+3", 3.0, true},
+        {"no exponent", "1E3", 1.0, true},
+        {"no blank inside a number", "1 000", 1.0, true},
+        {"no digit grouping", "1,500", 1.0, true},
+        {"unit after the number", "3300 ft", 3300.0, true},
+        {"point first", ".5", 0.5, true},
+        {"point last", "5.", 5.0, true},
+        {"second point ends the number", "1.2.3", 1.2, true},
+        {"lone point", ".", 0.0, false},
+        {"lone sign", "-", 0.0, false},
+        {"blank after sign", "- 5", 0.0, false},
+        {"two signs", "+-5", 0.0, false},
+        {"nearest double", "0.1", 0.1, true},
+        {"leading zeros", "0042", 42.0, true},
+        {"line feed is not skipped", "\n5", 0.0, false},
+    };
+    for (const LeadingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(leadingNumber(c.text), c.expected);
+        EXPECT_EQ(beginsWithNumber(c.text), c.beginsWithNumber);
+    }
+}
+
+TEST(LeadingNumber, NegativeZeroKeepsItsSign) {
+    EXPECT_TRUE(std::signbit(leadingNumber("-0")));
+    EXPECT_FALSE(std::signbit(leadingNumber("-")));
+}
+
+TEST(LeadingNumber, DigitRunsBeyondADoubleGiveInfinityOrZero) {
+    const std::string huge = "1" + std::string(400, '0');
+    EXPECT_EQ(leadingNumber(huge), HUGE_VAL);
+    EXPECT_EQ(leadingNumber("-" + huge), -HUGE_VAL);
+    EXPECT_EQ(leadingNumber("0." + std::string(400, '0') + "1"), 0.0);
+    // Long but representable runs are rounded correctly, not cut.
+    EXPECT_EQ(leadingNumber("7.17300000000000000000000000000000001"), 7.173);
+}
+
+}  // namespace
+}  // namespace vantorel
