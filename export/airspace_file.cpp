@@ -1,0 +1,232 @@
+#include "export/airspace_file.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "geodesy/constants.h"
+#include "geodesy/leading_number.h"
+#include "solver/line_solution.h"
+
+namespace vantorel {
+
+namespace {
+
+constexpr char kLineEnd[] = "\r\n";
+
+QString quotedAnswer(const QString& text) { return QStringLiteral("\"%1\"").arg(text); }
+
+std::string utf8(const QString& text) { return text.toStdString(); }
+
+// Characters of a field that the 8-bit file cannot carry: anything beyond ISO 8859-1, and
+// control characters, which would break the file's lines.
+std::optional<QChar> unwritableChar(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u > 0xFF || (u < 0x20 && u != u'\t') || u == 0x7F) {
+            return c;
+        }
+    }
+    return std::nullopt;
+}
+
+QString charName(QChar c) {
+    const QString code = QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    if (c.isPrint()) {
+        return QStringLiteral("\"%1\" (%2)").arg(c).arg(code);
+    }
+    return code;
+}
+
+}  // namespace
+
+HeightAnswer readMinimumHeight(const QString& answer) {
+    HeightAnswer result;
+    const double feet = leadingNumber(utf8(answer));
+    if (feet == 0.0) {
+        result.status = HeightAnswer::Status::Zero;
+    } else if (!std::isfinite(feet)) {
+        result.status = HeightAnswer::Status::Refused;
+        result.message = QStringLiteral("The minimum finish height %1 is too large a number.").arg(quotedAnswer(answer));
+    } else {
+        result.status = HeightAnswer::Status::Accepted;
+        result.minimumFt = feet;
+    }
+    return result;
+}
+
+HeightAnswer readMaximumHeight(const QString& answer) {
+    HeightAnswer result;
+    // Halves go to the even neighbour: the default rounding mode of nearbyint.
+    const double rounded = std::nearbyint(leadingNumber(utf8(answer)));
+    if (rounded == 0.0) {
+        result.status = HeightAnswer::Status::Zero;
+    } else if (!(rounded >= -32768.0 && rounded <= 32767.0)) {
+        result.status = HeightAnswer::Status::Refused;
+        result.message = QStringLiteral("The maximum finish height must lie from -32768 to 32767 feet; %1 does not.")
+                             .arg(quotedAnswer(answer));
+    } else {
+        result.status = HeightAnswer::Status::Accepted;
+        result.maximumFt = static_cast<std::int16_t>(rounded);
+    }
+    return result;
+}
+
+std::optional<double> wholeTextNumber(const QString& text, const QLocale& locale) {
+    bool ok = false;
+    const double value = locale.toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+QString numberToText(double value, const QLocale& locale) {
+    if (value == 0.0) {
+        return QStringLiteral("0");
+    }
+    const double magnitude = std::fabs(value);
+    if (!std::isfinite(value) || magnitude >= 1e15 || magnitude < 1e-15) {
+        QLocale plain(locale);
+        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+        return plain.toString(value, 'g', 15);
+    }
+    // Round to 15 significant digits, then lay the digits out without an exponent.
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", magnitude);  // d.dddddddddddddde+XX
+    std::string digits;
+    digits.push_back(buf[0]);
+    digits.append(buf + 2, 14);
+    const int exponent = std::atoi(buf + 17);
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+    }
+    std::string whole;
+    std::string fraction;
+    if (exponent >= 0) {
+        const auto wholeDigits = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() <= wholeDigits) {
+            whole = digits + std::string(wholeDigits - digits.size(), '0');
+        } else {
+            whole = digits.substr(0, wholeDigits);
+            fraction = digits.substr(wholeDigits);
+        }
+    } else {
+        whole = "0";
+        fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
+    QString text = value < 0 ? QStringLiteral("-") : QString();
+    text += QString::fromLatin1(whole);
+    if (!fraction.empty()) {
+        text += locale.decimalPoint();
+        text += QString::fromLatin1(fraction);
+    }
+    return text;
+}
+
+QString checkFields(const AirspaceFields& f, const QLocale& locale) {
+    const struct {
+        Field field;
+        const QString& text;
+    } all[] = {
+        {Field::CenterLat, f.CenterLat}, {Field::CenterLon, f.CenterLon}, {Field::Elat1, f.Elat1},
+        {Field::Elon1, f.Elon1},         {Field::Elat2, f.Elat2},         {Field::Elon2, f.Elon2},
+        {Field::Lwidth, f.Lwidth},       {Field::FTdir, f.FTdir},         {Field::NSlat1, f.NSlat1},
+        {Field::NSlon1, f.NSlon1},       {Field::NSlat2, f.NSlat2},       {Field::NSlon2, f.NSlon2},
+    };
+    for (const auto& entry : all) {
+        if (const std::optional<QChar> bad = unwritableChar(entry.text)) {
+            return QStringLiteral("%1: the character %2 cannot be written to the airspace file, which holds 8-bit "
+                                  "(ISO 8859-1) text only.")
+                .arg(QString::fromUtf8(fieldLabel(entry.field)), charName(*bad));
+        }
+    }
+    if (!wholeTextNumber(f.Lwidth, locale)) {
+        return QStringLiteral("%1: %2 is not a number; the file gives the length in miles, so it must be a plain "
+                              "number of feet such as %3.")
+            .arg(QString::fromUtf8(fieldLabel(Field::Lwidth)), quotedAnswer(f.Lwidth), locale.toString(3300.5, 'f', 1));
+    }
+    return {};
+}
+
+FileBytes buildAirspaceFile(const AirspaceFields& f, const Heights& heights, const QLocale& locale) {
+    FileBytes out;
+    out.error = checkFields(f, locale);
+    if (!out.ok()) {
+        return out;
+    }
+    const double miles = *wholeTextNumber(f.Lwidth, locale) / kFeetPerStatuteMile;
+    const QString lines[] = {
+        QStringLiteral("INCLUDE = YES"),
+        QStringLiteral("TYPE=CTA/CTR"),
+        QStringLiteral("#"),
+        QStringLiteral("TITLE=VANTOREL"),
+        QStringLiteral("#     IS CENTERED ON ") + f.CenterLat + QLatin1Char(' ') + f.CenterLon,
+        QStringLiteral("#     Endpoint 1 is ") + f.Elat1 + QLatin1Char(' ') + f.Elon1,
+        QStringLiteral("#     Endpoint 2 is ") + f.Elat2 + QLatin1Char(' ') + f.Elon2,
+        QStringLiteral("#     IS ") + numberToText(miles, locale) + QStringLiteral(" MILES WIDE"),
+        QStringLiteral("#     AND HAS AN END TO END BEARING OF ") + f.FTdir + QStringLiteral(" DEGREES TRUE"),
+        QStringLiteral("#     THE APPROXIMATE ENDPOINTS ARE BELOW"),
+        QStringLiteral("#     THESE ARE ROUNDED TO NEAREST SECOND THAT FALLS INSIDE THE ACTUAL ENDPOINTS"),
+        QStringLiteral("#"),
+        QStringLiteral("BASE=") + numberToText(heights.minimumFt, locale),
+        QStringLiteral("TOPS=") + QString::number(heights.maximumFt),
+        QStringLiteral("POINT=") + f.NSlat1 + QLatin1Char(' ') + f.NSlon1,
+        QStringLiteral("POINT=") + f.NSlat2 + QLatin1Char(' ') + f.NSlon2,
+        QStringLiteral("End"),
+    };
+    for (const QString& line : lines) {
+        if (const std::optional<QChar> bad = unwritableChar(line)) {
+            // Only the locale's decimal separator can get here.
+            out.error = QStringLiteral("The number format's separator %1 cannot be written to the 8-bit airspace file.")
+                            .arg(charName(*bad));
+            out.bytes.clear();
+            return out;
+        }
+        out.bytes += line.toLatin1();
+        out.bytes += kLineEnd;
+    }
+    return out;
+}
+
+QString exportPath(const QString& folder, const QString& name) {
+    QString path = folder;
+    if (!path.endsWith(QLatin1Char('/'))) {
+        path += QLatin1Char('/');
+    }
+    return path + name + QStringLiteral(".txt");
+}
+
+std::optional<QString> writeFileWhole(const QString& path, const QByteArray& bytes) {
+    const auto failed = [&path](const QString& reason) {
+        return QStringLiteral("Could not write %1: %2. Nothing was written; a file that was there is unchanged.")
+            .arg(path, reason);
+    };
+    const QFileInfo existing(path);
+    if (existing.exists() && existing.isFile()) {
+        // The mode bits, not only access(): a file marked read-only is kept even for root.
+        constexpr auto kAnyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        if ((existing.permissions() & kAnyWrite) == 0 || !existing.isWritable()) {
+            return failed(QStringLiteral("the file is read-only"));
+        }
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return failed(file.errorString());
+    }
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return failed(reason);
+    }
+    if (!file.commit()) {
+        return failed(file.errorString());
+    }
+    return std::nullopt;
+}
+
+}  // namespace vantorel

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLocale>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+namespace vantorel {
+
+// The field texts that the airspace file copies, as they stand in the window.
+struct AirspaceFields {
+    QString CenterLat, CenterLon;
+    QString Elat1, Elon1;
+    QString Elat2, Elon2;
+    QString Lwidth;  // length, feet
+    QString FTdir;   // heading, degrees true
+    QString NSlat1, NSlon1;
+    QString NSlat2, NSlon2;
+};
+
+// The two answers about heights: feet above mean sea level.
+struct Heights {
+    double minimumFt = 0.0;        // any value but 0
+    std::int16_t maximumFt = 0;    // -32768 to 32767, not 0
+};
+
+// One prompt's answer read as a height. `Zero` means the prompt must be shown again;
+// `Refused` carries a message for the user, after which the prompt is shown again.
+struct HeightAnswer {
+    enum class Status { Accepted, Zero, Refused };
+    Status status = Status::Zero;
+    double minimumFt = 0.0;
+    std::int16_t maximumFt = 0;
+    QString message;
+};
+
+// The minimum height: the number the answer begins with. 0 asks again; a number too large
+// for a double is refused.
+HeightAnswer readMinimumHeight(const QString& answer);
+
+// The maximum height: the number the answer begins with, rounded to the nearest integer
+// with halves to even (2.5 gives 2, 3.5 gives 4). 0 asks again; outside -32768 to 32767 it
+// is refused.
+HeightAnswer readMaximumHeight(const QString& answer);
+
+// The whole-text rule: the entire text, apart from surrounding blanks, is one number in the
+// locale's format (its decimal separator, digit grouping accepted). Empty otherwise.
+std::optional<double> wholeTextNumber(const QString& text, const QLocale& locale);
+
+// The number-to-text rule: the shortest decimal text with at most 15 significant digits,
+// no trailing zeros, a 0 before the separator below 1, a leading "-" when negative, the
+// locale's decimal separator and no digit grouping. Magnitudes from 1e15 up and below 1e-15
+// are written with an exponent.
+QString numberToText(double value, const QLocale& locale);
+
+// What can make the field texts unwritable, checked before anything is asked or opened:
+// a length that is not a number by the whole-text rule, and characters that the file's
+// 8-bit text (ISO 8859-1) cannot hold or that would break its lines. Empty when fine.
+QString checkFields(const AirspaceFields& fields, const QLocale& locale);
+
+struct FileBytes {
+    QByteArray bytes;
+    QString error;  // empty on success
+    [[nodiscard]] bool ok() const { return error.isEmpty(); }
+};
+
+// The 17-line airspace file, CR LF after every line, 8-bit text.
+FileBytes buildAirspaceFile(const AirspaceFields& fields, const Heights& heights, const QLocale& locale);
+
+// The path of an export: the folder (a separator appended unless it ends in one), the name
+// exactly as typed, and ".txt".
+QString exportPath(const QString& folder, const QString& name);
+
+// Writes the bytes to the path whole or not at all: a failure leaves no partial file and
+// leaves any file that was there as it was. A file whose permissions grant no writing is
+// not replaced. On failure returns a message that names the path and the reason.
+std::optional<QString> writeFileWhole(const QString& path, const QByteArray& bytes);
+
+}  // namespace vantorel

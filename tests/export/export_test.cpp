@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <string>
+
+#include "export/airspace_file.h"
+#include "export/other_formats.h"
+
+namespace vantorel {
+
+// Readable failure output for Qt strings.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+const QLocale kC = QLocale::c();
+const QLocale kGerman(QLocale::German, QLocale::Germany);
+
+AirspaceFields sampleFields() {
+    AirspaceFields f;
+    f.Elat1 = "42:07.173N";
+    f.Elon1 = "076:54.106W";
+    f.CenterLat = "42:07.037N";
+    f.CenterLon = "076:54.423W";
+    f.Elat2 = "42:06.902N";
+    f.Elon2 = "076:54.740W";
+    f.FTdir = "240";
+    f.Lwidth = "3300";
+    f.NSlat1 = "N420710";
+    f.NSlon1 = "W0765407";
+    f.NSlat2 = "N420655";
+    f.NSlon2 = "W0765444";
+    return f;
+}
+
+// The fields right after start-up: only the inputs hold text.
+AirspaceFields startUpFields() {
+    AirspaceFields f;
+    f.Elat1 = "42:07.173N";
+    f.Elon1 = "076:54.106W";
+    f.FTdir = "240";
+    f.Lwidth = "3300";
+    return f;
+}
+
+QByteArray crlf(std::initializer_list<const char*> lines) {
+    QByteArray out;
+    for (const char* line : lines) {
+        out += line;
+        out += "\r\n";
+    }
+    return out;
+}
+
+QList<QByteArray> linesOf(const QByteArray& bytes) {
+    QList<QByteArray> lines = bytes.split('\n');
+    EXPECT_EQ(lines.takeLast(), QByteArray());  // nothing after the last line end
+    for (QByteArray& line : lines) {
+        EXPECT_TRUE(line.endsWith('\r'));
+        line.chop(1);
+    }
+    return lines;
+}
+
+TEST(AirspaceFile, SampleLineAfterCalculate) {
+    const FileBytes file = buildAirspaceFile(sampleFields(), Heights{1500, 3000}, kC);
+    ASSERT_TRUE(file.ok()) << file.error.toStdString();
+    EXPECT_EQ(file.bytes, crlf({
+                              "INCLUDE = YES",
+                              "TYPE=CTA/CTR",
+                              "#",
+                              "TITLE=VANTOREL",
+                              "#     IS CENTERED ON 42:07.037N 076:54.423W",
+                              "#     Endpoint 1 is 42:07.173N 076:54.106W",
+                              "#     Endpoint 2 is 42:06.902N 076:54.740W",
+                              "#     IS 0.625 MILES WIDE",
+                              "#     AND HAS AN END TO END BEARING OF 240 DEGREES TRUE",
+                              "#     THE APPROXIMATE ENDPOINTS ARE BELOW",
+                              "#     THESE ARE ROUNDED TO NEAREST SECOND THAT FALLS INSIDE THE ACTUAL ENDPOINTS",
+                              "#",
+                              "BASE=1500",
+                              "TOPS=3000",
+                              "POINT=N420710 W0765407",
+                              "POINT=N420655 W0765444",
+                              "End",
+                          }));
+}
+
+TEST(AirspaceFile, EmptyOutputsRightAfterStartUp) {
+    const FileBytes file = buildAirspaceFile(startUpFields(), Heights{1500, 3000}, kC);
+    ASSERT_TRUE(file.ok());
+    const QList<QByteArray> lines = linesOf(file.bytes);
+    ASSERT_EQ(lines.size(), 17);
+    EXPECT_EQ(lines[4], "#     IS CENTERED ON  ");
+    EXPECT_EQ(lines[6], "#     Endpoint 2 is  ");
+    EXPECT_EQ(lines[7], "#     IS 0.625 MILES WIDE");
+    EXPECT_EQ(lines[14], "POINT= ");
+    EXPECT_EQ(lines[15], "POINT= ");
+}
+
+struct NumberLineCase {
+    const char* what;
+    QString length;
+    double base;
+    std::int16_t tops;
+    const QLocale* locale;
+    const char* milesLine;
+    const char* baseLine;
+    const char* topsLine;
+};
+
+TEST(AirspaceFile, NumberTextsFollowTheLocale) {
+    const NumberLineCase cases[] = {
+        {"fractional base", "3300", 250.5, 3000, &kC, "#     IS 0.625 MILES WIDE", "BASE=250.5", "TOPS=3000"},
+        {"base below one", "3300", 0.4, 2, &kC, "#     IS 0.625 MILES WIDE", "BASE=0.4", "TOPS=2"},
+        {"negative heights", "3300", -200, -100, &kC, "#     IS 0.625 MILES WIDE", "BASE=-200", "TOPS=-100"},
+        {"fifteen significant digits", "1000", 1500, 3000, &kC, "#     IS 0.189393939393939 MILES WIDE", "BASE=1500", "TOPS=3000"},
+        {"blanks around the length", " 3300 ", 1500, 3000, &kC, "#     IS 0.625 MILES WIDE", "BASE=1500", "TOPS=3000"},
+        {"comma locale", "3300", 250.5, 3000, &kGerman, "#     IS 0,625 MILES WIDE", "BASE=250,5", "TOPS=3000"},
+        {"comma locale with grouping", "3.300", 1500, 3000, &kGerman, "#     IS 0,625 MILES WIDE", "BASE=1500", "TOPS=3000"},
+        {"comma locale decimal length", "5280,5", 1500, 3000, &kGerman, "#     IS 1,0000946969697 MILES WIDE", "BASE=1500", "TOPS=3000"},
+        {"large heights have no grouping", "3300", 12345.5, 32767, &kGerman, "#     IS 0,625 MILES WIDE", "BASE=12345,5", "TOPS=32767"},
+    };
+    for (const NumberLineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        AirspaceFields f = sampleFields();
+        f.Lwidth = c.length;
+        const FileBytes file = buildAirspaceFile(f, Heights{c.base, c.tops}, *c.locale);
+        ASSERT_TRUE(file.ok()) << file.error.toStdString();
+        const QList<QByteArray> lines = linesOf(file.bytes);
+        EXPECT_EQ(lines[7], c.milesLine);
+        EXPECT_EQ(lines[12], c.baseLine);
+        EXPECT_EQ(lines[13], c.topsLine);
+    }
+}
+
+TEST(AirspaceFile, NumberToText) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.625, "0.625"},
+        {1500, "1500"},
+        {-200, "-200"},
+        {-0.5, "-0.5"},
+        {1000.0 / 5280.0, "0.189393939393939"},
+        {0.1 + 0.2, "0.3"},
+        {123456789012345.6, "123456789012346"},
+        {0.00001, "0.00001"},
+        {99999999999999.99, "100000000000000"},
+        {0.0, "0"},
+        {-0.0, "0"},
+        {1e15, "1e+15"},
+        {1e-16, "1e-16"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(numberToText(c.value, kC), QString::fromLatin1(c.text));
+    }
+    EXPECT_EQ(numberToText(-1234.5, kGerman), "-1234,5");
+}
+
+TEST(AirspaceFile, FieldsTheFileCannotHoldAreRefused) {
+    const struct {
+        const char* what;
+        QString AirspaceFields::*field;
+        QString text;
+        const char* messageStart;
+    } cases[] = {
+        {"length with a unit", &AirspaceFields::Lwidth, "3300 ft", "Line length: \"3300 ft\" is not a number"},
+        {"empty length", &AirspaceFields::Lwidth, "", "Line length: \"\" is not a number"},
+        {"length that is not finite", &AirspaceFields::Lwidth, "inf", "Line length: \"inf\" is not a number"},
+        {"character beyond 8 bits", &AirspaceFields::Elat1, QString::fromUtf8("42:07.173N\u20AC"),
+         "Endpoint 1 latitude: the character \"\u20AC\" (U+20AC) cannot be written"},
+        {"line break inside a field", &AirspaceFields::FTdir, "240\n", "Heading: the character U+000A cannot be written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AirspaceFields f = sampleFields();
+        f.*c.field = c.text;
+        EXPECT_TRUE(checkFields(f, kC).startsWith(QString::fromUtf8(c.messageStart))) << checkFields(f, kC).toStdString();
+        const FileBytes file = buildAirspaceFile(f, Heights{1500, 3000}, kC);
+        EXPECT_FALSE(file.ok());
+        EXPECT_TRUE(file.bytes.isEmpty());
+    }
+}
+
+TEST(AirspaceFile, LatinOneCharactersAreWrittenAsOneByte) {
+    AirspaceFields f = sampleFields();
+    f.Elat1 = QString::fromUtf8("42\u00B007.173N");
+    const FileBytes file = buildAirspaceFile(f, Heights{1500, 3000}, kC);
+    ASSERT_TRUE(file.ok());
+    EXPECT_EQ(linesOf(file.bytes)[5], "#     Endpoint 1 is 42\xB0" "07.173N 076:54.106W");
+}
+
+TEST(Heights, MinimumIsTheLeadingNumber) {
+    const struct {
+        const char* answer;
+        HeightAnswer::Status status;
+        double feet;
+    } cases[] = {
+        {"1500", HeightAnswer::Status::Accepted, 1500},
+        {"250.5", HeightAnswer::Status::Accepted, 250.5},
+        {"0.4", HeightAnswer::Status::Accepted, 0.4},
+        {"1,500", HeightAnswer::Status::Accepted, 1},
+        {"-200", HeightAnswer::Status::Accepted, -200},
+        {"1500 ft", HeightAnswer::Status::Accepted, 1500},
+        {"", HeightAnswer::Status::Zero, 0},
+        {"0", HeightAnswer::Status::Zero, 0},
+        {"abc", HeightAnswer::Status::Zero, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const HeightAnswer a = readMinimumHeight(c.answer);
+        EXPECT_EQ(a.status, c.status);
+        EXPECT_EQ(a.minimumFt, c.feet);
+    }
+    const HeightAnswer huge = readMinimumHeight(QString(400, '9'));
+    EXPECT_EQ(huge.status, HeightAnswer::Status::Refused);
+    EXPECT_FALSE(huge.message.isEmpty());
+}
+
+TEST(Heights, MaximumRoundsHalvesToEven) {
+    const struct {
+        const char* answer;
+        HeightAnswer::Status status;
+        int feet;
+    } cases[] = {
+        {"3000", HeightAnswer::Status::Accepted, 3000},
+        {"2.5", HeightAnswer::Status::Accepted, 2},
+        {"3.5", HeightAnswer::Status::Accepted, 4},
+        {"-2.5", HeightAnswer::Status::Accepted, -2},
+        {"0.4", HeightAnswer::Status::Zero, 0},
+        {"-0.5", HeightAnswer::Status::Zero, 0},
+        {"", HeightAnswer::Status::Zero, 0},
+        {"32767", HeightAnswer::Status::Accepted, 32767},
+        {"32767.5", HeightAnswer::Status::Refused, 0},
+        {"-32768", HeightAnswer::Status::Accepted, -32768},
+        {"-32768.5", HeightAnswer::Status::Accepted, -32768},
+        {"-32769", HeightAnswer::Status::Refused, 0},
+        {"40000", HeightAnswer::Status::Refused, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const HeightAnswer a = readMaximumHeight(c.answer);
+        EXPECT_EQ(a.status, c.status);
+        EXPECT_EQ(a.maximumFt, c.feet);
+        EXPECT_EQ(a.message.isEmpty(), c.status != HeightAnswer::Status::Refused);
+    }
+    EXPECT_TRUE(readMaximumHeight("40000").message.contains("-32768 to 32767"));
+}
+
+TEST(ExportPath, JoinsFolderNameAndExtension) {
+    EXPECT_EQ(exportPath("/opt/vantorel", "Vantorel"), "/opt/vantorel/Vantorel.txt");
+    EXPECT_EQ(exportPath("/opt/vantorel", "line.txt"), "/opt/vantorel/line.txt.txt");
+    EXPECT_EQ(exportPath("/", "Vantorel"), "/Vantorel.txt");
+    EXPECT_EQ(exportPath("/opt/vantorel", "sub/line"), "/opt/vantorel/sub/line.txt");
+    EXPECT_EQ(exportPath("/opt/vantorel", " "), "/opt/vantorel/ .txt");
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+}
+
+TEST(WriteFileWhole, WritesAndReplaces) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Vantorel.txt");
+    ASSERT_FALSE(writeFileWhole(path, "first\r\n").has_value());
+    EXPECT_EQ(readAll(path), "first\r\n");
+    ASSERT_FALSE(writeFileWhole(path, "second\r\n").has_value());
+    EXPECT_EQ(readAll(path), "second\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Vantorel.txt"});
+}
+
+TEST(WriteFileWhole, FailuresNameThePathAndKeepTheOldFile) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("no-such-folder/Vantorel.txt");
+    const auto noFolder = writeFileWhole(missing, "x");
+    ASSERT_TRUE(noFolder.has_value());
+    EXPECT_TRUE(noFolder->contains(missing)) << noFolder->toStdString();
+    EXPECT_FALSE(QFile::exists(missing));
+
+    const QString readOnly = dir.filePath("kept.txt");
+    ASSERT_FALSE(writeFileWhole(readOnly, "old\r\n").has_value());
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const auto refused = writeFileWhole(readOnly, "new\r\n");
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_TRUE(refused->contains(readOnly));
+    EXPECT_TRUE(refused->contains("read-only"));
+    EXPECT_EQ(readAll(readOnly), "old\r\n");
+
+    const QString folder = dir.filePath("a-folder.txt");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto isFolder = writeFileWhole(folder, "x");
+    ASSERT_TRUE(isFolder.has_value());
+    EXPECT_TRUE(isFolder->contains(folder));
+}
+
+TEST(OtherFormats, OpenAirClosesTheRingBackToEndpointOne) {
+    const FileBytes file = buildOpenAir(sampleFields(), Heights{1500, 3000});
+    ASSERT_TRUE(file.ok()) << file.error.toStdString();
+    const QList<QByteArray> lines = linesOf(file.bytes);
+    const QList<QByteArray> body = lines.mid(lines.indexOf("AC CTR"));
+    EXPECT_EQ(body, (QList<QByteArray>{"AC CTR", "AN VANTOREL", "AL 1500ft MSL", "AH 3000ft MSL",
+                                      "DP 42:07:10 N 076:54:07 W", "DP 42:06:55 N 076:54:44 W",
+                                      "DP 42:07:10 N 076:54:07 W"}));
+    for (const QByteArray& line : lines.mid(0, lines.indexOf("AC CTR"))) {
+        EXPECT_TRUE(line.startsWith("* ")) << line.toStdString();
+    }
+    EXPECT_TRUE(lines.contains("* Centre 42:07.037N 076:54.423W"));
+    EXPECT_TRUE(lines.contains("* Length 3300 ft (0.625 statute miles), end to end bearing 240 degrees true"));
+}
+
+TEST(OtherFormats, GeoJsonPutsLongitudeFirst) {
+    const FileBytes file = buildGeoJson(sampleFields(), Heights{250.5, 3000});
+    ASSERT_TRUE(file.ok()) << file.error.toStdString();
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.bytes, &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError);
+    EXPECT_EQ(doc["type"].toString(), "FeatureCollection");
+    const QJsonArray features = doc["features"].toArray();
+    ASSERT_EQ(features.size(), 4);
+    const QJsonObject line = features[0].toObject();
+    EXPECT_EQ(line["geometry"]["type"].toString(), "LineString");
+    const QJsonArray coords = line["geometry"]["coordinates"].toArray();
+    ASSERT_EQ(coords.size(), 2);
+    EXPECT_DOUBLE_EQ(coords[0][0].toDouble(), -76.9019444);  // W0765407
+    EXPECT_DOUBLE_EQ(coords[0][1].toDouble(), 42.1194444);   // N420710
+    EXPECT_EQ(line["properties"]["base_ft_msl"].toDouble(), 250.5);
+    EXPECT_EQ(line["properties"]["tops_ft_msl"].toInt(), 3000);
+    EXPECT_EQ(line["properties"]["length_ft"].toDouble(), 3300);
+    EXPECT_EQ(line["properties"]["heading_deg_true"].toDouble(), 240);
+    const QJsonObject centre = features[1].toObject();
+    EXPECT_EQ(centre["properties"]["role"].toString(), "center");
+    EXPECT_NEAR(centre["geometry"]["coordinates"][1].toDouble(), 42 + 7.037 / 60, 1e-7);
+    EXPECT_NEAR(centre["geometry"]["coordinates"][0].toDouble(), -(76 + 54.423 / 60), 1e-7);
+}
+
+TEST(OtherFormats, NeedTheWholeSecondPoints) {
+    EXPECT_FALSE(buildOpenAir(startUpFields(), Heights{1500, 3000}).ok());
+    EXPECT_FALSE(buildGeoJson(startUpFields(), Heights{1500, 3000}).ok());
+}
+
+}  // namespace
+}  // namespace vantorel
