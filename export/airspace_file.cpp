@@ -214,6 +214,15 @@ std::optional<QString> writeFileWhole(const QString& path, const QByteArray& byt
             return failed(QStringLiteral("the file is read-only"));
         }
     }
+    if (existing.exists() && !existing.isFile() && !existing.isDir()) {
+        // A device or pipe (standard output, a terminal): there is no file to replace, and
+        // writing through a temporary file would put a regular file in its place.
+        QFile device(path);
+        if (!device.open(QIODevice::WriteOnly) || device.write(bytes) != bytes.size() || !device.flush()) {
+            return failed(device.errorString());
+        }
+        return std::nullopt;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return failed(file.errorString());

@@ -75,7 +75,8 @@ QString exportPath(const QString& folder, const QString& name);
 
 // Writes the bytes to the path whole or not at all: a failure leaves no partial file and
 // leaves any file that was there as it was. A file whose permissions grant no writing is
-// not replaced. On failure returns a message that names the path and the reason.
+// not replaced; a device or pipe (such as /dev/stdout) is written directly. On failure
+// returns a message that names the path and the reason.
 std::optional<QString> writeFileWhole(const QString& path, const QByteArray& bytes);
 
 }  // namespace vantorel

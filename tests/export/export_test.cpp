@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -302,6 +303,16 @@ TEST(WriteFileWhole, FailuresNameThePathAndKeepTheOldFile) {
     const auto isFolder = writeFileWhole(folder, "x");
     ASSERT_TRUE(isFolder.has_value());
     EXPECT_TRUE(isFolder->contains(folder));
+}
+
+TEST(WriteFileWhole, AFullDeviceIsAFailure) {
+    if (!QFile::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    const auto full = writeFileWhole("/dev/full", QByteArray(100, 'x'));
+    ASSERT_TRUE(full.has_value());
+    EXPECT_TRUE(full->contains("/dev/full")) << full->toStdString();
+    EXPECT_TRUE(QFileInfo("/dev/full").isFile() == false) << "the device must still be a device";
 }
 
 TEST(OtherFormats, OpenAirClosesTheRingBackToEndpointOne) {
