@@ -1,0 +1,286 @@
+#include "ui/main_window.h"
+
+#include <QButtonGroup>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+#include <array>
+#include <initializer_list>
+#include <string>
+
+#include "geodesy/constants.h"
+#include "ui/twips.h"
+
+namespace vantorel {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Vantorel");
+
+// The sample line: endpoint 1 and, to the shown precision, the centre of the line from it
+// with heading "240" and length "3300" feet.
+const QString kSampleEndpointLat = QStringLiteral("42:07.173N");
+const QString kSampleEndpointLon = QStringLiteral("076:54.106W");
+const QString kSampleCenterLat = QStringLiteral("42:07.037N");
+const QString kSampleCenterLon = QStringLiteral("076:54.423W");
+
+const QString kHeadingFromEndpoint = QStringLiteral("Heading to other end of line (degrees True)");
+const QString kHeadingFromCenter = QStringLiteral("Heading to either end of line (degrees True)");
+
+// 11 pixels of Liberation Sans Narrow (or a metric twin) keep "180:00.000W" inside a
+// 65-pixel text box and "Endpoint 1 of line Longitude (ddd:mm.sssW)" inside its label.
+constexpr int kDefaultFontPixels = 11;
+
+QString fromEngine(const std::string& text) { return QString::fromStdString(text); }
+std::string toEngine(const QString& text) { return text.toStdString(); }
+
+const std::string& resultText(const LineTexts& texts, Field field) {
+    switch (field) {
+        case Field::Elat1: return texts.Elat1;
+        case Field::Elon1: return texts.Elon1;
+        case Field::CenterLat: return texts.CenterLat;
+        case Field::CenterLon: return texts.CenterLon;
+        case Field::Elat2: return texts.Elat2;
+        case Field::Elon2: return texts.Elon2;
+        case Field::NSlat1: return texts.NSlat1;
+        case Field::NSlon1: return texts.NSlon1;
+        case Field::NSlat2: return texts.NSlat2;
+        case Field::NSlon2: return texts.NSlon2;
+        case Field::FTdir:
+        case Field::Lwidth: break;
+    }
+    static const std::string none;
+    return none;
+}
+
+}  // namespace
+
+QFont MainWindow::defaultFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Arial Narrow"),
+                      QStringLiteral("Nimbus Sans Narrow")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(kDefaultFontPixels);
+    return font;
+}
+
+QFont MainWindow::buttonFont(double points) {
+    QFont font;
+    // "MS Sans Serif" where it is installed, else a sans serif of similar width.
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Nimbus Sans"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(kTitle);
+    setFont(defaultFont());
+    setFixedSize(twips(4524), twips(7296));
+
+    // Controls from top to bottom, at their places in twips, with their initial texts and
+    // locked states (the state that the mode switch for Endpoint Known produces).
+    addOption(0, "Endpoint Known", 528, 48, 1548, 300);
+    addOption(1, "Center Known", 2544, 48, 1548, 300);
+    Elat1 = addTextBox("Elat1", "42:07.173N", 3264, 384, 972, 300, false);
+    addLabel("Label1", "Endpoint 1 of line Latitude (dd:mm.sssN)", 336, 432, 2892, 300);
+    Elon1 = addTextBox("Elon1", "076:54.106W", 3264, 864, 972, 300, false);
+    addLabel("Label2", "Endpoint 1 of line Longitude (ddd:mm.sssW)", 48, 912, 3132, 300);
+    FTdir = addTextBox("FTdir", "240", 3264, 1344, 972, 300, false);
+    Headlabel = addLabel("Headlabel", "Heading to other end of line (degrees True)", 96, 1392, 3132, 300);
+    Lwidth = addTextBox("Lwidth", "3300", 3264, 1776, 972, 300, false);
+    addLabel("Label4", "Line Length (feet)", 528, 1824, 2700, 300);
+    Calculate = addButton("Calculate", "Calculate", 1056, 2304, 2316, 444, 13.8);
+    NSlat1 = addTextBox("NSlat1", "", 3264, 2880, 972, 300, true);
+    addLabel("Label9", "Nearest 'Second' Endpoint 1 Latitude", 528, 2928, 2700, 300);
+    NSlon1 = addTextBox("NSlon1", "", 3264, 3312, 972, 300, true);
+    addLabel("Label10", "Nearest 'Second' Endpoint 1 Longitude", 288, 3360, 2940, 300);
+    CenterLat = addTextBox("CenterLat", "", 3264, 3888, 972, 300, true);
+    addLabel("Label5", "Center Latitude", 528, 3936, 2700, 300);
+    CenterLon = addTextBox("CenterLon", "", 3264, 4320, 972, 300, true);
+    addLabel("Label6", "Center Longitude", 528, 4368, 2700, 300);
+    NSlat2 = addTextBox("NSlat2", "", 3264, 4896, 972, 300, true);
+    addLabel("Label11", "Nearest 'Second' Endpoint 2 Latitude", 528, 4944, 2700, 300);
+    NSlon2 = addTextBox("NSlon2", "", 3264, 5328, 972, 300, true);
+    addLabel("Label12", "Nearest 'Second' Endpoint 2 Longitude", 288, 5376, 2940, 300);
+    Elat2 = addTextBox("Elat2", "", 3264, 5904, 972, 300, true);
+    addLabel("Label7", "Endpoint 2 Latitude", 528, 5952, 2700, 300);
+    Elon2 = addTextBox("Elon2", "", 3264, 6336, 972, 300, true);
+    addLabel("Label8", "Endpoint 2 Longitude", 528, 6384, 2700, 300);
+    Export = addButton("Export", "Export Airspace File", 768, 6816, 2844, 444, 12.0);
+
+    // Tab order: labels take no focus; the option pair comes last.
+    const std::array<QWidget*, 16> tabOrder = {Elat1,  Elon1,  FTdir,           Lwidth,         CenterLat, CenterLon,
+                                               Elat2,  Elon2,  Calculate,       NSlat1,         NSlon1,    NSlat2,
+                                               NSlon2, Export, KpointOption[0], KpointOption[1]};
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) {
+        setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
+    }
+
+    // A choice in the option pair runs the mode switch: Qt reports it when an option
+    // becomes selected, whether by a click, the arrow keys or from code. Choosing the
+    // option that is already selected changes nothing and runs nothing.
+    connect(Kpoint, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) {
+            Kpoint_Click(static_cast<std::int16_t>(id));
+        }
+    });
+    connect(Calculate, &QPushButton::clicked, this, &MainWindow::Calculate_Click);
+    connect(Export, &QPushButton::clicked, this, &MainWindow::Export_Click);
+
+    Elat1->setFocus();
+    Form_Load();
+}
+
+QLineEdit* MainWindow::addTextBox(const char* name, const char* text, int left, int top, int width, int height,
+                                  bool locked) {
+    auto* box = new QLineEdit(QString::fromLatin1(text), this);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(twips(left), twips(top), twips(width), twips(height));
+    box->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    box->setTextMargins(0, 0, 0, 0);
+    box->setReadOnly(locked);
+    return box;
+}
+
+QLabel* MainWindow::addLabel(const char* name, const char* caption, int left, int top, int width, int height) {
+    auto* label = new QLabel(QString::fromLatin1(caption), this);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(twips(left), twips(top), twips(width), twips(height));
+    // Right-aligned and set at the top, so that with the label 48 twips below its box the
+    // caption stands on the line of the box's text.
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    return label;
+}
+
+QPushButton* MainWindow::addButton(const char* name, const char* caption, int left, int top, int width, int height,
+                                   double points) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(twips(left), twips(top), twips(width), twips(height));
+    button->setFont(buttonFont(points));
+    // Neither button answers Enter: the window has no default button.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+QRadioButton* MainWindow::addOption(int index, const char* caption, int left, int top, int width, int height) {
+    if (Kpoint == nullptr) {
+        Kpoint = new QButtonGroup(this);
+        Kpoint->setObjectName(QStringLiteral("Kpoint"));
+        Kpoint->setExclusive(true);
+    }
+    auto* option = new QRadioButton(QString::fromLatin1(caption), this);
+    option->setObjectName(QStringLiteral("Kpoint%1").arg(index));
+    option->setGeometry(twips(left), twips(top), twips(width), twips(height));
+    Kpoint->addButton(option, index);
+    KpointOption.at(static_cast<std::size_t>(index)) = option;
+    return option;
+}
+
+QLineEdit* MainWindow::textBox(Field field) const {
+    switch (field) {
+        case Field::Elat1: return Elat1;
+        case Field::Elon1: return Elon1;
+        case Field::CenterLat: return CenterLat;
+        case Field::CenterLon: return CenterLon;
+        case Field::FTdir: return FTdir;
+        case Field::Lwidth: return Lwidth;
+        case Field::Elat2: return Elat2;
+        case Field::Elon2: return Elon2;
+        case Field::NSlat1: return NSlat1;
+        case Field::NSlon1: return NSlon1;
+        case Field::NSlat2: return NSlat2;
+        case Field::NSlon2: return NSlon2;
+    }
+    return nullptr;
+}
+
+QString MainWindow::fieldText(Field field) const {
+    const QLineEdit* box = textBox(field);
+    return box != nullptr ? box->text() : QString();
+}
+
+SolveMode MainWindow::solveMode() const {
+    return KpointOption[0]->isChecked() ? SolveMode::EndpointKnown : SolveMode::CenterKnown;
+}
+
+void MainWindow::Form_Load() {
+    state.Pi = kPi;
+    // Selecting option 0 runs the mode switch for Endpoint Known.
+    KpointOption[0]->setChecked(true);
+}
+
+void MainWindow::Kpoint_Click([[maybe_unused]] std::int16_t Index) {
+    if (solveMode() == SolveMode::EndpointKnown) {
+        CenterLat->setReadOnly(true);
+        CenterLon->setReadOnly(true);
+        CenterLat->clear();
+        CenterLon->clear();
+        Elat1->setText(kSampleEndpointLat);
+        Elon1->setText(kSampleEndpointLon);
+        Elat1->setReadOnly(false);
+        Elon1->setReadOnly(false);
+        Headlabel->setText(kHeadingFromEndpoint);
+    } else {
+        CenterLat->setReadOnly(false);
+        CenterLon->setReadOnly(false);
+        CenterLat->setText(kSampleCenterLat);
+        CenterLon->setText(kSampleCenterLon);
+        Elat1->clear();
+        Elon1->clear();
+        Elat1->setReadOnly(true);
+        Elon1->setReadOnly(true);
+        Headlabel->setText(kHeadingFromCenter);
+    }
+    for (QLineEdit* output : {NSlat1, NSlon1, NSlat2, NSlon2, Elat2, Elon2}) {
+        output->clear();
+    }
+}
+
+void MainWindow::Calculate_Click() {
+    const SolveMode mode = solveMode();
+    const bool endpointKnown = mode == SolveMode::EndpointKnown;
+    const Field givenLat = endpointKnown ? Field::Elat1 : Field::CenterLat;
+    const Field givenLon = endpointKnown ? Field::Elon1 : Field::CenterLon;
+
+    const LineInput input{mode, toEngine(fieldText(givenLat)), toEngine(fieldText(givenLon)), toEngine(FTdir->text()),
+                          toEngine(Lwidth->text())};
+    const LineResult result = calculateLine(input, state);
+
+    // Every output of the mode, in the order the line is solved. After a refused input the
+    // result holds only what was computed before the fault, and every other output is
+    // emptied, so no point of an earlier line is left standing.
+    const Field otherLat = endpointKnown ? Field::CenterLat : Field::Elat1;
+    const Field otherLon = endpointKnown ? Field::CenterLon : Field::Elon1;
+    for (Field output :
+         {otherLat, otherLon, Field::Elat2, Field::Elon2, Field::NSlat1, Field::NSlon1, Field::NSlat2, Field::NSlon2}) {
+        textBox(output)->setText(fromEngine(resultText(result.texts, output)));
+    }
+
+    if (result.error) {
+        QMessageBox::warning(this, kTitle, fromEngine(result.error->message));
+        // Back to the field at fault where the user can mend it.
+        QLineEdit* culprit = textBox(result.error->field);
+        if (culprit != nullptr && !culprit->isReadOnly()) {
+            culprit->setFocus(Qt::OtherFocusReason);
+            culprit->selectAll();
+        }
+    }
+}
+
+void MainWindow::Export_Click() {}
+
+}  // namespace vantorel

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+#include "geodesy/line_state.h"
+#include "solver/line_solution.h"
+
+class QButtonGroup;
+class QFont;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace vantorel {
+
+// The program's one window: the inputs and outputs of a line, the option pair that says
+// which point is given, Calculate and Export. Every control's objectName is its control
+// name ("Elat1", "Label1", "Calculate", ...); the two options of Kpoint are "Kpoint0"
+// (Endpoint Known) and "Kpoint1" (Center Known), and their button group is "Kpoint".
+// The window only moves texts between its fields and calculateLine; it holds no maths.
+class MainWindow : public QWidget {
+    Q_OBJECT
+
+   public:
+    explicit MainWindow(QWidget* parent = nullptr);
+
+    // The text box of a field, and its text as it stands.
+    [[nodiscard]] QLineEdit* textBox(Field field) const;
+    [[nodiscard]] QString fieldText(Field field) const;
+
+    // EndpointKnown exactly when option 0 of Kpoint is selected.
+    [[nodiscard]] SolveMode solveMode() const;
+
+    [[nodiscard]] const LineState& lineState() const { return state; }
+
+    // The font of the labels, text boxes and options: narrow enough that every caption and
+    // every coordinate text fits its control.
+    [[nodiscard]] static QFont defaultFont();
+    // The font of a push button at a size in points.
+    [[nodiscard]] static QFont buttonFont(double points);
+
+   public slots:
+    void Calculate_Click();
+    void Export_Click();
+
+   private:
+    void Form_Load();
+    void Kpoint_Click(std::int16_t Index);
+
+    QLineEdit* addTextBox(const char* name, const char* text, int left, int top, int width, int height, bool locked);
+    QLabel* addLabel(const char* name, const char* caption, int left, int top, int width, int height);
+    QPushButton* addButton(const char* name, const char* caption, int left, int top, int width, int height,
+                           double points);
+    QRadioButton* addOption(int index, const char* caption, int left, int top, int width, int height);
+
+    LineState state;
+
+    QButtonGroup* Kpoint = nullptr;
+    std::array<QRadioButton*, 2> KpointOption{};
+    QLineEdit* Elat1 = nullptr;
+    QLineEdit* Elon1 = nullptr;
+    QLineEdit* FTdir = nullptr;
+    QLineEdit* Lwidth = nullptr;
+    QLineEdit* NSlat1 = nullptr;
+    QLineEdit* NSlon1 = nullptr;
+    QLineEdit* CenterLat = nullptr;
+    QLineEdit* CenterLon = nullptr;
+    QLineEdit* NSlat2 = nullptr;
+    QLineEdit* NSlon2 = nullptr;
+    QLineEdit* Elat2 = nullptr;
+    QLineEdit* Elon2 = nullptr;
+    QLabel* Headlabel = nullptr;
+    QPushButton* Calculate = nullptr;
+    QPushButton* Export = nullptr;
+};
+
+}  // namespace vantorel
