@@ -2,7 +2,10 @@
 
 #include <QButtonGroup>
 #include <QFont>
+#include <QCoreApplication>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -281,6 +284,87 @@ void MainWindow::Calculate_Click() {
     }
 }
 
-void MainWindow::Export_Click() {}
+QString MainWindow::ask(const QString& message, const QString& initialText) {
+    bool accepted = false;
+    const QString answer =
+        QInputDialog::getText(this, kTitle, message, QLineEdit::Normal, initialText, &accepted);
+    // Cancel gives the empty text, like an emptied field.
+    return accepted ? answer : QString();
+}
+
+void MainWindow::tell(const QString& message, QMessageBox::Icon icon) {
+    QMessageBox box(icon, kTitle, message, QMessageBox::Ok, this);
+    box.exec();
+}
+
+AirspaceFields MainWindow::airspaceFields() const {
+    AirspaceFields f;
+    f.CenterLat = CenterLat->text();
+    f.CenterLon = CenterLon->text();
+    f.Elat1 = Elat1->text();
+    f.Elon1 = Elon1->text();
+    f.Elat2 = Elat2->text();
+    f.Elon2 = Elon2->text();
+    f.Lwidth = Lwidth->text();
+    f.FTdir = FTdir->text();
+    f.NSlat1 = NSlat1->text();
+    f.NSlon1 = NSlon1->text();
+    f.NSlat2 = NSlat2->text();
+    f.NSlon2 = NSlon2->text();
+    return f;
+}
+
+void MainWindow::Export_Click() {
+    const QString folder = QCoreApplication::applicationDirPath();
+    const QLocale locale = QLocale::system();
+
+    // A length the file cannot state, or a text it cannot hold, is reported before anything
+    // is asked or opened: the fields cannot change while the prompts are open.
+    if (const QString problem = checkFields(airspaceFields(), locale); !problem.isEmpty()) {
+        tell(problem, QMessageBox::Warning);
+        return;
+    }
+
+    const QString name = ask(QStringLiteral("File Name (do not include the .txt extension)"), QStringLiteral("Vantorel"));
+    if (name.isEmpty()) {
+        return;
+    }
+
+    // A height that reads as 0 (Cancel included) asks again; the prompts cannot abandon
+    // the export.
+    Heights heights;
+    for (;;) {
+        const HeightAnswer answer = readMinimumHeight(ask(QStringLiteral("What is the minimun finish height in feet MSL")));
+        if (answer.status == HeightAnswer::Status::Accepted) {
+            heights.minimumFt = answer.minimumFt;
+            break;
+        }
+        if (answer.status == HeightAnswer::Status::Refused) {
+            tell(answer.message, QMessageBox::Warning);
+        }
+    }
+    for (;;) {
+        const HeightAnswer answer = readMaximumHeight(ask(QStringLiteral("What is the maximum finish height in feet MSL")));
+        if (answer.status == HeightAnswer::Status::Accepted) {
+            heights.maximumFt = answer.maximumFt;
+            break;
+        }
+        if (answer.status == HeightAnswer::Status::Refused) {
+            tell(answer.message, QMessageBox::Warning);
+        }
+    }
+
+    const QString path = exportPath(folder, name);
+    const FileBytes file = buildAirspaceFile(airspaceFields(), heights, locale);
+    if (!file.ok()) {
+        tell(file.error, QMessageBox::Warning);
+        return;
+    }
+    if (const std::optional<QString> failure = writeFileWhole(path, file.bytes)) {
+        tell(*failure, QMessageBox::Warning);
+        return;
+    }
+    tell(QStringLiteral("File written as ") + path, QMessageBox::NoIcon);
+}
 
 }  // namespace vantorel

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 #include <QWidget>
 #include <array>
 #include <cstdint>
 
+#include "export/airspace_file.h"
 #include "geodesy/line_state.h"
 #include "solver/line_solution.h"
 
@@ -43,13 +45,23 @@ class MainWindow : public QWidget {
     // The font of a push button at a size in points.
     [[nodiscard]] static QFont buttonFont(double points);
 
+    // The texts that the airspace file copies, as the fields hold them now.
+    [[nodiscard]] AirspaceFields airspaceFields() const;
+
    public slots:
     void Calculate_Click();
+    // Asks for the file name and the two heights, writes the airspace file into the
+    // program's folder whole or not at all, and reports the path.
     void Export_Click();
 
    private:
     void Form_Load();
     void Kpoint_Click(std::int16_t Index);
+
+    // A modal text prompt titled "Vantorel"; Cancel gives the empty text.
+    QString ask(const QString& message, const QString& initialText = QString());
+    // A modal message box titled "Vantorel" with an OK button.
+    void tell(const QString& message, QMessageBox::Icon icon);
 
     QLineEdit* addTextBox(const char* name, const char* text, int left, int top, int width, int height, bool locked);
     QLabel* addLabel(const char* name, const char* caption, int left, int top, int width, int height);

@@ -1,0 +1,251 @@
+// Export from the window: the real prompts and message boxes, answered from timers that find
+// the active modal dialog, and the file written next to the executable.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "ui/main_window.h"
+
+using vantorel::MainWindow;
+
+namespace {
+
+// One dialog the export is expected to show, and how to answer it.
+struct Step {
+    enum class Kind { Prompt, Message };
+    Kind kind;
+    QString answer;       // for a prompt: the text typed in place of the initial text
+    bool cancel = false;  // for a prompt: press Cancel instead of OK
+};
+
+Step prompt(const QString& answer) { return {Step::Kind::Prompt, answer, false}; }
+Step cancelPrompt() { return {Step::Kind::Prompt, {}, true}; }
+Step message() { return {Step::Kind::Message, {}, false}; }
+
+// What one dialog showed.
+struct Seen {
+    Step::Kind kind;
+    QString title;
+    QString text;         // the prompt's message or the box's text
+    QString initialText;  // a prompt's edit field when it opened
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Answers the dialogs in order as they become the active modal widget.
+class DialogScript : public QObject {
+   public:
+    explicit DialogScript(QList<Step> steps) : steps(std::move(steps)) { look(); }
+
+    QList<Seen> seen;
+    QString unexpected;  // a dialog of the wrong kind, or one more than the script has
+
+   private:
+    QList<Step> steps;
+    QWidget* last = nullptr;
+
+    void look() {
+        QTimer::singleShot(5, this, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || modal == last || !modal->isVisible()) {
+                look();
+                return;
+            }
+            last = modal;
+            answer(modal);
+            look();
+        });
+    }
+
+    void answer(QWidget* modal) {
+        if (steps.isEmpty()) {
+            unexpected = QStringLiteral("one dialog more than expected: ") + modal->windowTitle();
+            modal->close();
+            return;
+        }
+        const Step step = steps.takeFirst();
+        if (auto* input = qobject_cast<QInputDialog*>(modal); input != nullptr && step.kind == Step::Kind::Prompt) {
+            seen.append({Step::Kind::Prompt, input->windowTitle(), input->labelText(), input->textValue()});
+            if (step.cancel) {
+                input->reject();
+            } else {
+                input->setTextValue(step.answer);
+                input->accept();
+            }
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal); box != nullptr && step.kind == Step::Kind::Message) {
+            seen.append({Step::Kind::Message, box->windowTitle(), box->text(), {}, box->icon()});
+            box->button(QMessageBox::Ok)->click();
+            return;
+        }
+        unexpected = QStringLiteral("a dialog of another kind than expected: ") + modal->metaObject()->className();
+        modal->close();
+    }
+};
+
+const QString kNamePrompt = QStringLiteral("File Name (do not include the .txt extension)");
+const QString kMinimumPrompt = QStringLiteral("What is the minimun finish height in feet MSL");
+const QString kMaximumPrompt = QStringLiteral("What is the maximum finish height in feet MSL");
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QList<QByteArray> linesOf(const QByteArray& bytes) {
+    QList<QByteArray> lines = bytes.split('\n');
+    lines.removeLast();
+    for (QByteArray& line : lines) {
+        line.chop(1);  // the CR of CR LF
+    }
+    return lines;
+}
+
+}  // namespace
+
+class ExportClickTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MainWindow> window;
+    const QString folder = QCoreApplication::applicationDirPath();
+
+    QString pathOf(const QString& name) const { return folder + QLatin1Char('/') + name + QStringLiteral(".txt"); }
+
+    void calculate() { QTest::mouseClick(window->findChild<QPushButton*>("Calculate"), Qt::LeftButton); }
+
+    // Presses Export and answers its dialogs with the script; returns what they showed.
+    QList<Seen> exportWith(const QList<Step>& steps) {
+        DialogScript script(steps);
+        QTest::mouseClick(window->findChild<QPushButton*>("Export"), Qt::LeftButton);
+        [&] { QVERIFY2(script.unexpected.isEmpty(), qPrintable(script.unexpected)); }();
+        return script.seen;
+    }
+
+    void removeTestFiles() {
+        QDir dir(folder);
+        for (const QString& f : dir.entryList({"export-test*"}, QDir::Files)) {
+            QFile::remove(dir.filePath(f));
+        }
+    }
+
+   private slots:
+    void init() {
+        removeTestFiles();
+        window = std::make_unique<MainWindow>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void cleanup() {
+        window.reset();
+        removeTestFiles();
+    }
+
+    void writesTheSampleLineNextToTheExecutable() {
+        calculate();
+        const QList<Seen> seen = exportWith({prompt("export-test"), prompt("1500"), prompt("3000"), message()});
+        QCOMPARE(seen.size(), 4);
+        for (const Seen& s : seen) {
+            QCOMPARE(s.title, QStringLiteral("Vantorel"));
+        }
+        QCOMPARE(seen[0].text, kNamePrompt);
+        QCOMPARE(seen[0].initialText, QStringLiteral("Vantorel"));
+        QCOMPARE(seen[1].text, kMinimumPrompt);
+        QCOMPARE(seen[1].initialText, QString());
+        QCOMPARE(seen[2].text, kMaximumPrompt);
+        QCOMPARE(seen[2].initialText, QString());
+        QCOMPARE(seen[3].text, QStringLiteral("File written as ") + pathOf("export-test"));
+        QCOMPARE(seen[3].icon, QMessageBox::NoIcon);
+
+        const QList<QByteArray> lines = linesOf(readAll(pathOf("export-test")));
+        QCOMPARE(lines.size(), 17);
+        QCOMPARE(lines[4], QByteArray("#     IS CENTERED ON 42:07.037N 076:54.423W"));
+        QCOMPARE(lines[6], QByteArray("#     Endpoint 2 is 42:06.902N 076:54.740W"));
+        QCOMPARE(lines[7], QByteArray("#     IS 0.625 MILES WIDE"));
+        QCOMPARE(lines[12], QByteArray("BASE=1500"));
+        QCOMPARE(lines[13], QByteArray("TOPS=3000"));
+        QCOMPARE(lines[14], QByteArray("POINT=N420710 W0765407"));
+        QCOMPARE(lines[15], QByteArray("POINT=N420655 W0765444"));
+    }
+
+    void endingTheNameWithTxtGivesTheExtensionTwice() {
+        exportWith({prompt("export-test.txt"), prompt("1500"), prompt("3000"), message()});
+        QVERIFY(QFile::exists(pathOf("export-test.txt")));
+    }
+
+    void cancelOrAnEmptiedNameWritesNothing_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("Cancel") << true;
+        QTest::newRow("OK on an emptied name") << false;
+    }
+    void cancelOrAnEmptiedNameWritesNothing() {
+        QFETCH(bool, cancel);
+        const QList<Seen> seen = exportWith({cancel ? cancelPrompt() : prompt("")});
+        QCOMPARE(seen.size(), 1);
+        QTest::qWait(50);  // no message box follows
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(QDir(folder).entryList({"export-test*"}, QDir::Files).isEmpty());
+    }
+
+    void heightsThatReadAsZeroAreAskedAgain() {
+        const QList<Seen> seen = exportWith({prompt("export-test"), prompt("0"), cancelPrompt(), prompt("abc"),
+                                             prompt("0.4"), prompt("0.4"), prompt("40000"), message(), prompt("3.5"),
+                                             message()});
+        QCOMPARE(seen.size(), 10);
+        for (int i : {1, 2, 3, 4}) {
+            QCOMPARE(seen[i].text, kMinimumPrompt);
+        }
+        QCOMPARE(seen[5].text, kMaximumPrompt);
+        QCOMPARE(seen[6].text, kMaximumPrompt);
+        QVERIFY2(seen[7].text.contains("-32768 to 32767"), qPrintable(seen[7].text));
+        QCOMPARE(seen[8].text, kMaximumPrompt);
+        const QList<QByteArray> lines = linesOf(readAll(pathOf("export-test")));
+        QCOMPARE(lines[12], QByteArray("BASE=0.4"));
+        QCOMPARE(lines[13], QByteArray("TOPS=4"));
+    }
+
+    void aLengthThatIsNotANumberIsReportedBeforeAnyPrompt() {
+        window->textBox(vantorel::Field::Lwidth)->setText("3300 ft");
+        const QList<Seen> seen = exportWith({message()});
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].title, QStringLiteral("Vantorel"));
+        QVERIFY2(seen[0].text.startsWith("Line length: \"3300 ft\" is not a number"), qPrintable(seen[0].text));
+        QVERIFY(QDir(folder).entryList({"export-test*"}, QDir::Files).isEmpty());
+    }
+
+    void aFileThatCannotBeWrittenIsReportedAndTheOldOneKept() {
+        const QList<Seen> missing = exportWith(
+            {prompt("export-test-missing/line"), prompt("1500"), prompt("3000"), message()});
+        QVERIFY2(missing[3].text.contains(pathOf("export-test-missing/line")), qPrintable(missing[3].text));
+        QVERIFY(!missing[3].text.startsWith("File written as"));
+
+        exportWith({prompt("export-test"), prompt("1500"), prompt("3000"), message()});
+        const QByteArray before = readAll(pathOf("export-test"));
+        QFile::setPermissions(pathOf("export-test"), QFileDevice::ReadOwner);
+        const QList<Seen> readOnly = exportWith({prompt("export-test"), prompt("2000"), prompt("3000"), message()});
+        QVERIFY2(readOnly[3].text.contains("read-only"), qPrintable(readOnly[3].text));
+        QCOMPARE(readAll(pathOf("export-test")), before);
+        QFile::setPermissions(pathOf("export-test"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    void aSecondExportReplacesTheFirst() {
+        exportWith({prompt("export-test"), prompt("1500"), prompt("3000"), message()});
+        window->textBox(vantorel::Field::Lwidth)->setText("1000");
+        exportWith({prompt("export-test"), prompt("250.5"), prompt("2.5"), message()});
+        const QList<QByteArray> lines = linesOf(readAll(pathOf("export-test")));
+        QCOMPARE(lines[7], QByteArray("#     IS 0.189393939393939 MILES WIDE"));
+        QCOMPARE(lines[12], QByteArray("BASE=250.5"));
+        QCOMPARE(lines[13], QByteArray("TOPS=2"));
+    }
+};
+
+QTEST_MAIN(ExportClickTest)
+#include "export_click_test.moc"
