@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdio>
+#include <istream>
+#include <string_view>
+
+namespace vantorel::cli {
+
+// The header that a batch input must begin with.
+inline constexpr std::string_view kBatchHeader = "mode,lat,lon,heading,length";
+
+// Solves every row of a batch CSV from `in` and writes the output CSV to `out`, one row per
+// input row in input order, streaming (memory does not grow with the number of rows). A row
+// that cannot be solved gets its error column, and its message also goes to `err` under
+// `source` with its row and line numbers. A UTF-8 byte order mark before the header is
+// skipped. Returns the exit status: 0 all rows solved, 1 a row failed or the output could not
+// be written, 2 the header is not kBatchHeader (nothing is then written to `out`).
+int runBatch(std::istream& in, std::string_view source, std::FILE* out, std::FILE* err);
+
+}  // namespace vantorel::cli

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace vantorel::cli {
+
+// One subcommand: takes the words after its name, returns the exit status. Throws
+// UsageError when the command line is wrong.
+using Command = int (*)(std::span<const std::string_view> args);
+
+int runSolve(std::span<const std::string_view> args);
+int runExport(std::span<const std::string_view> args);
+
+// The whole interface, for --help.
+extern const char* const kHelpText;
+
+}  // namespace vantorel::cli

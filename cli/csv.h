@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantorel::csv {
+
+// CSV as RFC 4180 describes it, standard library only.
+//
+// Reading: a field that begins with a quote runs to the next lone quote; inside it a doubled
+// quote is one quote, and commas, CR and LF are text. A record ends at LF, at CR LF or at the
+// end of the input (a final line may have no line break). A quote inside an unquoted field is
+// kept as text, and so is a CR that is not followed by LF. An empty line is a record with one
+// empty field. Memory is bounded: a record longer than kMaxRecordBytes is read to its end but
+// kept no further, and reported as an error.
+
+// The most text one record may hold (all fields together), in bytes.
+inline constexpr std::size_t kMaxRecordBytes = 1 << 20;
+
+// Reads one record from `in` into `fields` (cleared first). Returns false when the input held
+// no further record. Returns true otherwise; `error` is then empty for a well-formed record, or
+// tells what is wrong with it (the reader has then skipped to the end of the line where the
+// fault is, and the next call reads on from there). `lineBreaks`, when given, is increased by the number of line breaks
+// consumed, quoted ones included.
+bool readRecord(std::istream& in, std::vector<std::string>& fields, std::string& error,
+                std::size_t* lineBreaks = nullptr);
+
+// Reads records one by one and knows the line each begins on (1 for the first).
+class Reader {
+public:
+    explicit Reader(std::istream& in) : in_(in) {}
+
+    // As readRecord; line() then tells where the record just read began.
+    bool next(std::vector<std::string>& fields, std::string& error);
+    [[nodiscard]] std::size_t line() const { return recordLine_; }
+
+private:
+    std::istream& in_;
+    std::size_t lineBreaks_ = 0;
+    std::size_t recordLine_ = 0;
+};
+
+// Appends `field` to `out`, in quotes (inner quotes doubled) when it holds a comma, a quote,
+// CR or LF, and as it is otherwise.
+void appendField(std::string& out, std::string_view field);
+
+// Appends the fields joined by commas and ended by LF.
+void appendRecord(std::string& out, const std::vector<std::string_view>& fields);
+
+}  // namespace vantorel::csv

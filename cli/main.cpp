@@ -1,0 +1,113 @@
+// vantorel-cli: the line calculator for scripts, batch work and other programs. It parses,
+// calls calculateLine and prints; all the maths is in the engine.
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/options.h"
+
+namespace vantorel::cli {
+
+const char* const kHelpText =
+    "Usage:\n"
+    "  vantorel-cli solve [--mode endpoint|center] --lat TEXT --lon TEXT --heading TEXT --length TEXT [--json]\n"
+    "  vantorel-cli solve --batch FILE\n"
+    "  vantorel-cli --help | --version\n"
+    "\n"
+    "Lays out a straight line on the earth from one point, a true heading and a length, as the\n"
+    "Vantorel window does, and prints every point of it.\n"
+    "\n"
+    "solve options:\n"
+    "  --mode endpoint|center  which point --lat and --lon give: endpoint 1 (the default) or the centre\n"
+    "  --lat TEXT              latitude of that point, degrees and decimal minutes, e.g. 42:07.173N\n"
+    "  --lon TEXT              longitude of that point, e.g. 076:54.106W\n"
+    "  --heading TEXT          degrees true, from endpoint 1 toward endpoint 2, e.g. 240\n"
+    "  --length TEXT           feet, end to end, e.g. 3300\n"
+    "  --json                  print one JSON object instead of lines\n"
+    "  --batch FILE            solve every row of a CSV file (FILE - reads standard input)\n"
+    "\n"
+    "Every option takes its value as --opt VALUE or --opt=VALUE; write the second form for a value\n"
+    "that is empty or starts with \"-\" (--lat=-42). Texts reach the calculator exactly as given,\n"
+    "blanks included; heading and length are the number that their text begins with.\n"
+    "\n"
+    "Output: one line \"name: text\" per field, in this order:\n"
+    "  endpoint1_lat endpoint1_lon center_lat center_lon endpoint2_lat endpoint2_lon\n"
+    "  nearest1_lat nearest1_lon nearest2_lat nearest2_lon error\n"
+    "nearest1/nearest2 are the whole-second positions nearest each endpoint inside the line.\n"
+    "--json prints one object with these keys and \"mode\", every value a string; \"error\" is \"\"\n"
+    "on success. When the line cannot be solved, the known texts are still printed, the error\n"
+    "field holds the message, the message also goes to standard error, and the exit status is 1.\n"
+    "\n"
+    "Batch: the file is CSV (RFC 4180: a field in double quotes may hold commas, line breaks and\n"
+    "doubled quotes; LF or CR LF line ends; a UTF-8 byte order mark is skipped). Its first row is\n"
+    "exactly\n"
+    "  mode,lat,lon,heading,length\n"
+    "and each further row names one line; mode is endpoint or center (anything else, an empty\n"
+    "line or a row without exactly 5 fields is that row's error). Standard output gets a CSV with\n"
+    "the header\n"
+    "  endpoint1_lat,endpoint1_lon,center_lat,center_lon,endpoint2_lat,endpoint2_lon,nearest1_lat,\n"
+    "  nearest1_lon,nearest2_lat,nearest2_lon,error\n"
+    "(one line), then one row per input row in order, LF line ends. A row that cannot be solved\n"
+    "keeps the texts that are known and says why in error, and the batch goes on; each such\n"
+    "message also goes to standard error with its row and line number.\n"
+    "\n"
+    "Exit status: 0 done; 1 a line could not be solved or the output not written; 2 the command\n"
+    "line is wrong (unknown option, missing value, unreadable batch file, bad header).\n";
+
+namespace {
+
+struct Subcommand {
+    std::string_view name;
+    Command run;
+};
+
+constexpr Subcommand kSubcommands[] = {
+    {"solve", runSolve},
+    {"export", runExport},
+};
+
+int run(std::span<const std::string_view> words) {
+    if (words.empty()) {
+        throw UsageError("no command given");
+    }
+    const std::string_view first = words.front();
+    if (first == "--help") {
+        std::fputs(kHelpText, stdout);
+        return 0;
+    }
+    if (first == "--version") {
+        std::puts("vantorel-cli " VANTOREL_VERSION);
+        return 0;
+    }
+    for (const Subcommand& subcommand : kSubcommands) {
+        if (subcommand.name == first) {
+            return subcommand.run(words.subspan(1));
+        }
+    }
+    throw UsageError(first.starts_with('-') ? "unknown option " + std::string(first)
+                                            : "unknown command \"" + std::string(first) + "\"");
+}
+
+}  // namespace
+
+}  // namespace vantorel::cli
+
+int main(int argc, char** argv) {
+    // The batch reader takes standard input through iostreams; unsynchronised, they buffer.
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string_view> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+    try {
+        return vantorel::cli::run(words);
+    } catch (const vantorel::cli::UsageError& error) {
+        std::fprintf(stderr, "vantorel-cli: %s\nTry 'vantorel-cli --help'.\n", error.what());
+        return 2;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vantorel-cli: %s\n", error.what());
+        return 1;
+    }
+}

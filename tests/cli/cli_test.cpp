@@ -1,0 +1,362 @@
+// Runs the built vantorel-cli on real command lines and inputs and checks what it prints
+// and its exit status.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/csv.h"
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+CliRun runCli(const QStringList& args, const std::string& input = {}) {
+    QProcess process;
+    process.start(QStringLiteral(VANTOREL_CLI_PATH), args);
+    EXPECT_TRUE(process.waitForStarted());
+    if (!input.empty()) {
+        process.write(input.data(), static_cast<qint64>(input.size()));
+    }
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    CliRun run;
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::vector<std::vector<std::string>> parseCsv(const std::string& bytes) {
+    std::istringstream in(bytes);
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> fields;
+    std::string error;
+    while (vantorel::csv::readRecord(in, fields, error)) {
+        EXPECT_EQ(error, "");
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+// Quotes every field, so that any text can go into a batch row.
+std::string csvRow(const std::vector<std::string>& fields) {
+    std::string row;
+    for (const std::string& field : fields) {
+        row += row.empty() ? "\"" : ",\"";
+        for (const char c : field) {
+            row += c == '"' ? "\"\"" : std::string(1, c);
+        }
+        row += '"';
+    }
+    return row + "\n";
+}
+
+const QStringList kSample{"solve", "--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240", "--length", "3300"};
+const QStringList kSampleCentre{"solve", "--mode", "center", "--lat", "42:07.037N", "--lon",
+                                "076:54.423W", "--heading", "240", "--length", "3300"};
+
+const std::string kSamplePlain =
+    "endpoint1_lat: 42:07.173N\n"
+    "endpoint1_lon: 076:54.106W\n"
+    "center_lat: 42:07.037N\n"
+    "center_lon: 076:54.423W\n"
+    "endpoint2_lat: 42:06.902N\n"
+    "endpoint2_lon: 076:54.740W\n"
+    "nearest1_lat: N420710\n"
+    "nearest1_lon: W0765407\n"
+    "nearest2_lat: N420655\n"
+    "nearest2_lon: W0765444\n"
+    "error: \n";
+
+const std::string kSampleCentreJson =
+    "{\"mode\": \"center\", \"endpoint1_lat\": \"42:07.173N\", \"endpoint1_lon\": \"076:54.106W\", "
+    "\"center_lat\": \"42:07.037N\", \"center_lon\": \"076:54.423W\", \"endpoint2_lat\": \"42:06.901N\", "
+    "\"endpoint2_lon\": \"076:54.740W\", \"nearest1_lat\": \"N420710\", \"nearest1_lon\": \"W0765407\", "
+    "\"nearest2_lat\": \"N420655\", \"nearest2_lon\": \"W0765444\", \"error\": \"\"}\n";
+
+const std::string kOutputHeader =
+    "endpoint1_lat,endpoint1_lon,center_lat,center_lon,endpoint2_lat,endpoint2_lon,nearest1_lat,nearest1_lon,"
+    "nearest2_lat,nearest2_lon,error\n";
+const std::string kSampleRow = "42:07.173N,076:54.106W,42:07.037N,076:54.423W,42:06.902N,076:54.740W,N420710,W0765407,N420655,W0765444,\n";
+const std::string kSampleCentreRow = "42:07.173N,076:54.106W,42:07.037N,076:54.423W,42:06.901N,076:54.740W,N420710,W0765407,N420655,W0765444,\n";
+
+TEST(CliSolve, SampleLinePlainAndJson) {
+    const CliRun plain = runCli(kSample);
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.out, kSamplePlain);
+    EXPECT_EQ(plain.err, "");
+
+    const CliRun json = runCli(kSampleCentre + QStringList{"--json"});
+    EXPECT_EQ(json.status, 0);
+    EXPECT_EQ(json.out, kSampleCentreJson);
+}
+
+// Option spellings that must all reach the engine as the same texts.
+TEST(CliSolve, OptionFormsGiveTheSameLine) {
+    struct Case {
+        const char* what;
+        QStringList args;
+        QStringList sameAs;
+    };
+    const Case cases[] = {
+        {"every option as --opt=VALUE",
+         {"solve", "--mode=center", "--lat=42:07.037N", "--lon=076:54.423W", "--heading=240", "--length=3300"},
+         kSampleCentre},
+        {"options in another order",
+         {"solve", "--length", "3300", "--heading", "240", "--lon", "076:54.106W", "--lat", "42:07.173N"},
+         kSample},
+        {"--mode endpoint is the default", kSample + QStringList{"--mode", "endpoint"}, kSample},
+        {"--heading=-60 is a value, same as 300",
+         {"solve", "--lat", "42:07.173N", "--lon", "076:54.106W", "--heading=-60", "--length", "3300"},
+         {"solve", "--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "300", "--length", "3300"}},
+        {"--heading -60 with a blank is a value too",
+         {"solve", "--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "-60", "--length", "3300"},
+         {"solve", "--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "300", "--length", "3300"}},
+    };
+    for (const Case& c : cases) {
+        const CliRun got = runCli(c.args);
+        const CliRun want = runCli(c.sameAs);
+        EXPECT_EQ(got.status, 0) << c.what << "\n" << got.err;
+        EXPECT_EQ(got.out, want.out) << c.what;
+    }
+}
+
+TEST(CliSolve, GivenTextsAreEchoedUnchanged) {
+    const CliRun run = runCli({"solve", "--lat=-42:7.173N", "--lon", "076:54.106W ", "--heading", "240", "--length", "3300"});
+    EXPECT_TRUE(contains(run.out, "endpoint1_lat: -42:7.173N\n")) << run.out;
+    EXPECT_TRUE(contains(run.out, "endpoint1_lon: 076:54.106W \n")) << run.out;
+}
+
+TEST(CliSolve, HelpAndVersion) {
+    for (const QStringList& args : {QStringList{"--help"}, QStringList{"solve", "--help"}}) {
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.status, 0);
+        for (const char* part : {"solve", "--mode", "--lat", "--lon", "--heading", "--length", "--json", "--batch",
+                                 "mode,lat,lon,heading,length", "Exit status"}) {
+            EXPECT_TRUE(contains(run.out, part)) << part;
+        }
+    }
+    const CliRun version = runCli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.starts_with("vantorel-cli ")) << version.out;
+}
+
+// Every input that the engine refuses: its message in a single solve and in a batch row.
+struct EngineErrorCase {
+    const char* what;
+    const char* mode;
+    std::string lat, lon, heading, length;
+    const char* message;
+};
+
+const std::vector<EngineErrorCase>& engineErrorCases() {
+    static const std::vector<EngineErrorCase> cases = {
+        {"empty endpoint latitude", "endpoint", "", "076:54.106W", "240", "3300", "Endpoint 1 latitude: the text is empty"},
+        {"empty centre longitude", "center", "42:07.037N", "", "240", "3300", "Center longitude: the text is empty"},
+        {"length 0", "endpoint", "42:07.173N", "076:54.106W", "240", "0", "Line length: the length reads as 0 feet"},
+        {"empty length", "center", "42:07.037N", "076:54.423W", "240", "", "Line length: \"\" does not begin with a number"},
+        {"length too short", "endpoint", "42:07.173N", "076:54.106W", "240", "0.0000001", "Line length: \"0.0000001\" feet is too short"},
+        {"length infinite", "endpoint", "42:07.173N", "076:54.106W", "240", "1" + std::string(400, '0'), "is too large a number"},
+        {"heading infinite as a 32-bit turn", "endpoint", "42:07.173N", "076:54.106W", "1" + std::string(50, '0'), "3300",
+         "is too large a number for a heading"},
+        {"north pole", "endpoint", "90:00.000N", "076:54.106W", "240", "3300", "Endpoint 1 latitude: the point is too close to a pole"},
+        {"next to the south pole", "center", "89:59.999S", "000:00.000E", "240", "3300", "Center latitude: the point is too close to a pole"},
+        {"computed point does not fit", "endpoint", "42:07.173N", "999:59.999W", "270", "3300",
+         "Center longitude: the computed value of 1000 degrees does not fit"},
+    };
+    return cases;
+}
+
+TEST(CliSolve, EngineErrorsExitOneWithTheMessage) {
+    for (const EngineErrorCase& c : engineErrorCases()) {
+        SCOPED_TRACE(c.what);
+        const QStringList args{"solve",
+                               "--mode=" + QString(c.mode),
+                               "--lat=" + QString::fromStdString(c.lat),
+                               "--lon=" + QString::fromStdString(c.lon),
+                               "--heading=" + QString::fromStdString(c.heading),
+                               "--length=" + QString::fromStdString(c.length)};
+        const CliRun plain = runCli(args);
+        EXPECT_EQ(plain.status, 1);
+        EXPECT_TRUE(contains(plain.err, c.message)) << plain.err;
+        EXPECT_TRUE(contains(plain.out, "error: ")) << plain.out;
+        EXPECT_TRUE(contains(plain.out, c.message)) << plain.out;
+        const std::string givenLat = std::string(c.mode) == "center" ? "center_lat: " : "endpoint1_lat: ";
+        EXPECT_TRUE(contains(plain.out, givenLat + c.lat + "\n")) << plain.out;
+
+        const CliRun json = runCli(args + QStringList{"--json"});
+        EXPECT_EQ(json.status, 1);
+        EXPECT_TRUE(contains(json.out, "\"error\": \"")) << json.out;
+        EXPECT_FALSE(contains(json.out, "\"error\": \"\"")) << json.out;
+    }
+}
+
+TEST(CliSolve, JsonErrorEscapesTheEchoedTexts) {
+    const CliRun run = runCli({"solve", "--lat", "4\"2\\\t:07", "--lon=", "--heading", "240", "--length", "3300", "--json"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(contains(run.out, "\"endpoint1_lat\": \"4\\\"2\\\\\\t:07\"")) << run.out;
+    EXPECT_TRUE(contains(run.out, "\"error\": \"Endpoint 1 longitude: the text is empty")) << run.out;
+}
+
+TEST(CliSolve, WrongCommandLinesExitTwoAndPrintNothing) {
+    struct Case {
+        const char* what;
+        QStringList args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no command", {}, "no command"},
+        {"unknown command", {"solv"}, "unknown command"},
+        {"unknown option", kSample + QStringList{"--bogus"}, "unknown option --bogus"},
+        {"unknown option with a value", kSample + QStringList{"--bogus=1"}, "unknown option --bogus"},
+        {"single-dash option", kSample + QStringList{"-j"}, "unknown option -j"},
+        {"missing value at the end", {"solve", "--lon", "076:54.106W", "--heading", "240", "--length", "3300", "--lat"},
+         "--lat needs a value"},
+        {"missing value before an option", {"solve", "--lat", "--lon", "076:54.106W", "--heading", "240", "--length", "3300"},
+         "--lat needs a value"},
+        {"missing option", {"solve", "--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240"}, "--length is missing"},
+        {"unknown mode", kSample + QStringList{"--mode", "centre"}, "--mode: \"centre\" is not a mode"},
+        {"value given to a flag", kSample + QStringList{"--json=yes"}, "--json takes no value"},
+        {"option given twice", kSample + QStringList{"--lat", "42:07.000N"}, "--lat is given more than once"},
+        {"stray argument", kSample + QStringList{"extra"}, "unexpected argument \"extra\""},
+        {"batch with line options", {"solve", "--batch", "-", "--json"}, "--batch takes no other option"},
+        {"batch without a file", {"solve", "--batch"}, "--batch needs a value"},
+        {"batch file missing", {"solve", "--batch", "/nonexistent/rows.csv"}, "cannot read the batch file"},
+        {"batch file is a folder", {"solve", "--batch", QDir::tempPath()}, "it is a folder"},
+        {"export not yet built", {"export"}, "export is not available"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = runCli(c.args);
+        EXPECT_EQ(run.status, 2) << c.what;
+        EXPECT_EQ(run.out, "") << c.what;
+        EXPECT_TRUE(contains(run.err, c.message)) << c.what << "\n" << run.err;
+    }
+}
+
+TEST(CliBatch, BadHeaderExitsTwoAndWritesNothing) {
+    struct Case {
+        const char* what;
+        std::string input;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty input", "", "the input is empty"},
+        {"a column missing", "mode,lat,lon,heading\n", "it has 4 fields"},
+        {"a column extra", "mode,lat,lon,heading,length,name\n", "it has 6 fields"},
+        {"another name", "Mode,lat,lon,heading,length\n", "field 1 is \"Mode\""},
+        {"blank around a name", "mode, lat,lon,heading,length\n", "field 2 is \" lat\""},
+        {"no header, data first", "endpoint,42:07.173N,076:54.106W,240,3300\n", "field 1 is \"endpoint\""},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = runCli({"solve", "--batch", "-"}, c.input);
+        EXPECT_EQ(run.status, 2) << c.what;
+        EXPECT_EQ(run.out, "") << c.what;
+        EXPECT_TRUE(contains(run.err, "mode,lat,lon,heading,length")) << c.what << "\n" << run.err;
+        EXPECT_TRUE(contains(run.err, c.message)) << c.what << "\n" << run.err;
+    }
+}
+
+TEST(CliBatch, SolvesRowsInOrderFromStdinOrAFile) {
+    // CR LF in, a quoted header, a byte order mark and no final line break: all accepted.
+    const std::string input =
+        "\xEF\xBB\xBF\"mode\",lat,lon,heading,length\r\n"
+        "endpoint,42:07.173N,076:54.106W,240,3300\r\n"
+        "center,\"42:07.037N\",\"076:54.423W\",\"240\",\"3300\"\r\n"
+        "endpoint,42:07.173N,076:54.106W,240,3300";
+    const std::string expected = kOutputHeader + kSampleRow + kSampleCentreRow + kSampleRow;
+
+    const CliRun piped = runCli({"solve", "--batch", "-"}, input);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, expected);
+    EXPECT_EQ(piped.err, "");
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("rows.csv");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(input.data(), static_cast<qint64>(input.size()));
+    file.close();
+    const CliRun fromFile = runCli({"solve", "--batch=" + path});
+    EXPECT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_EQ(fromFile.out, expected);
+}
+
+TEST(CliBatch, QuotedTextsComeBackQuotedAndUnchanged) {
+    const std::string odd = "a,\"b\"\nc";  // a comma, quotes and a line break in one latitude text
+    const CliRun run = runCli({"solve", "--batch", "-"},
+                           "mode,lat,lon,heading,length\n" + csvRow({"endpoint", odd, "076:54.106W", "240", "3300"}));
+    const std::vector<std::vector<std::string>> rows = parseCsv(run.out);
+    ASSERT_EQ(rows.size(), 2U) << run.out;
+    EXPECT_EQ(rows[1][0], odd);
+    EXPECT_TRUE(contains(run.out, "\"a,\"\"b\"\"\nc\"")) << run.out;
+}
+
+TEST(CliBatch, BadRowsGetTheirErrorAndTheBatchGoesOn) {
+    std::string input = "mode,lat,lon,heading,length\n";
+    std::vector<std::string> expectedMessages;
+    std::vector<std::string> expectedGivenLat;
+    const auto addRow = [&](const std::string& row, const std::string& message, const std::string& givenLat) {
+        input += row;
+        expectedMessages.push_back(message);
+        expectedGivenLat.push_back(givenLat);
+    };
+    for (const EngineErrorCase& c : engineErrorCases()) {
+        addRow(csvRow({c.mode, c.lat, c.lon, c.heading, c.length}), c.message, c.lat);
+        addRow("endpoint,42:07.173N,076:54.106W,240,3300\n", "", "42:07.173N");
+    }
+    addRow("centre,42:07.037N,076:54.423W,240,3300\n", "Mode: \"centre\" is not a mode", "");
+    addRow("endpoint,42:07.173N,076:54.106W,240\n", "the row has 4 fields", "");
+    addRow("\n", "the row is empty", "");
+    addRow("endpoint,\"42:07\"173N,076:54.106W,240,3300\n", "text follows the closing quote", "");
+    addRow("center,42:07.037N,076:54.423W,240,3300\n", "", "42:07.037N");
+    addRow("endpoint,\"42:07.173N,076:54.106W,240,3300\n", "not closed before the end of the input", "");
+
+    const CliRun run = runCli({"solve", "--batch", "-"}, input);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.find('\r'), std::string::npos);
+    const std::vector<std::vector<std::string>> rows = parseCsv(run.out);
+    ASSERT_EQ(rows.size(), expectedMessages.size() + 1) << run.out;
+    EXPECT_EQ(run.out.substr(0, kOutputHeader.size()), kOutputHeader);
+    std::size_t failures = 0;
+    for (std::size_t i = 0; i < expectedMessages.size(); ++i) {
+        const std::vector<std::string>& row = rows[i + 1];
+        SCOPED_TRACE("row " + std::to_string(i + 1));
+        ASSERT_EQ(row.size(), 11U);
+        const std::string& error = row[10];
+        if (expectedMessages[i].empty()) {
+            EXPECT_EQ(error, "");
+            EXPECT_NE(row[9], "");  // solved to the last whole second
+        } else {
+            ++failures;
+            EXPECT_TRUE(contains(error, expectedMessages[i])) << error;
+            EXPECT_TRUE(contains(run.err, "row " + std::to_string(i + 1) + " ")) << run.err;
+            // The message goes to standard error as well, up to its first line break.
+            EXPECT_TRUE(contains(run.err, expectedMessages[i])) << run.err;
+        }
+        if (!expectedGivenLat[i].empty()) {
+            EXPECT_TRUE(row[0] == expectedGivenLat[i] || row[2] == expectedGivenLat[i]);
+        }
+    }
+    EXPECT_TRUE(contains(run.err, std::to_string(failures) + " of " + std::to_string(expectedMessages.size()) + " rows"))
+        << run.err;
+    // Every good row is the sample line solved from scratch, whatever failed before it.
+    EXPECT_TRUE(contains(run.out, kSampleRow));
+}
+
+}  // namespace
