@@ -81,8 +81,4 @@ int runSolve(std::span<const std::string_view> args) {
     return solveOne(options);
 }
 
-int runExport(std::span<const std::string_view> /*args*/) {
-    throw UsageError("export is not available in this build");
-}
-
 }  // namespace vantorel::cli

@@ -13,33 +13,10 @@
 #include <vector>
 
 #include "cli/csv.h"
+#include "tests/cli/cli_run.h"
 
 namespace {
 
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-CliRun runCli(const QStringList& args, const std::string& input = {}) {
-    QProcess process;
-    process.start(QStringLiteral(VANTOREL_CLI_PATH), args);
-    EXPECT_TRUE(process.waitForStarted());
-    if (!input.empty()) {
-        process.write(input.data(), static_cast<qint64>(input.size()));
-    }
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    CliRun run;
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
-}
-
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::vector<std::vector<std::string>> parseCsv(const std::string& bytes) {
     std::istringstream in(bytes);
@@ -238,7 +215,7 @@ TEST(CliSolve, WrongCommandLinesExitTwoAndPrintNothing) {
         {"batch without a file", {"solve", "--batch"}, "--batch needs a value"},
         {"batch file missing", {"solve", "--batch", "/nonexistent/rows.csv"}, "cannot read the batch file"},
         {"batch file is a folder", {"solve", "--batch", QDir::tempPath()}, "it is a folder"},
-        {"export not yet built", {"export"}, "export is not available"},
+        {"export without its options", {"export"}, "--lat is missing"},
     };
     for (const Case& c : cases) {
         const CliRun run = runCli(c.args);

@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -174,6 +175,36 @@ class ExportClickTest : public QObject {
         QCOMPARE(lines[13], QByteArray("TOPS=3000"));
         QCOMPARE(lines[14], QByteArray("POINT=N420710 W0765407"));
         QCOMPARE(lines[15], QByteArray("POINT=N420655 W0765444"));
+    }
+
+    // The command line writes the same bytes for the same field texts and answers.
+    void theCommandLineWritesTheSameBytes_data() {
+        QTest::addColumn<bool>("centreKnown");
+        QTest::newRow("endpoint known") << false;
+        QTest::newRow("centre known") << true;
+    }
+    void theCommandLineWritesTheSameBytes() {
+        QFETCH(bool, centreKnown);
+        if (centreKnown) {
+            QTest::mouseClick(window->findChild<QWidget*>("Kpoint1"), Qt::LeftButton);
+        }
+        window->textBox(vantorel::Field::FTdir)->setText("30");
+        window->textBox(vantorel::Field::Lwidth)->setText("5000.5");
+        calculate();
+        exportWith({prompt("export-test"), prompt("-250.5"), prompt("12000.5"), message()});
+        const QByteArray written = readAll(pathOf("export-test"));
+        QVERIFY(!written.isEmpty());
+
+        const vantorel::Field lat = centreKnown ? vantorel::Field::CenterLat : vantorel::Field::Elat1;
+        const vantorel::Field lon = centreKnown ? vantorel::Field::CenterLon : vantorel::Field::Elon1;
+        QProcess cli;
+        cli.start(QStringLiteral(VANTOREL_CLI_PATH),
+                  {"export", centreKnown ? "--mode=center" : "--mode=endpoint", "--lat=" + window->fieldText(lat),
+                   "--lon=" + window->fieldText(lon), "--heading=30", "--length=5000.5", "--base=-250.5",
+                   "--tops=12000.5"});
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 0);
+        QCOMPARE(cli.readAllStandardOutput(), written);
     }
 
     void endingTheNameWithTxtGivesTheExtensionTwice() {

@@ -1,0 +1,132 @@
+// vantorel-cli export: solves the line as Calculate does, then writes it as the window's
+// Export would (or as OpenAir or GeoJSON), to standard output or whole to a file.
+
+#include <QByteArray>
+#include <QLocale>
+#include <QString>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cli/commands.h"
+#include "cli/options.h"
+#include "export/airspace_file.h"
+#include "export/other_formats.h"
+#include "geodesy/constants.h"
+#include "solver/line_solution.h"
+
+namespace vantorel::cli {
+
+namespace {
+
+QString fromText(const std::string& text) { return QString::fromStdString(text); }
+
+AirspaceFields fieldsOf(const LineTexts& t, const LineInput& input) {
+    AirspaceFields f;
+    f.CenterLat = fromText(t.CenterLat);
+    f.CenterLon = fromText(t.CenterLon);
+    f.Elat1 = fromText(t.Elat1);
+    f.Elon1 = fromText(t.Elon1);
+    f.Elat2 = fromText(t.Elat2);
+    f.Elon2 = fromText(t.Elon2);
+    f.Lwidth = fromText(input.length);
+    f.FTdir = fromText(input.heading);
+    f.NSlat1 = fromText(t.NSlat1);
+    f.NSlon1 = fromText(t.NSlon1);
+    f.NSlat2 = fromText(t.NSlat2);
+    f.NSlon2 = fromText(t.NSlon2);
+    return f;
+}
+
+// A value that cannot be used: the message on standard error, exit status 1.
+int refuse(const std::string& message) {
+    std::fprintf(stderr, "vantorel-cli: %s\n", message.c_str());
+    return 1;
+}
+
+const std::string& required(const ParsedOptions& options, std::string_view name) {
+    const std::string* value = options.value(name);
+    if (value == nullptr) {
+        throw UsageError("export needs --" + std::string(name));
+    }
+    return *value;
+}
+
+}  // namespace
+
+int runExport(std::span<const std::string_view> args) {
+    static constexpr OptionSpec kSpecs[] = {
+        kLineOptions[0], kLineOptions[1], kLineOptions[2], kLineOptions[3], kLineOptions[4],
+        {"base", true},  {"tops", true},  {"name", true},  {"format", true}, {"output", true},
+        {"help", false},
+    };
+    const ParsedOptions options = parseOptions(args, kSpecs);
+    if (options.has("help")) {
+        std::fputs(kHelpText, stdout);
+        return 0;
+    }
+    rejectPositional(options);
+    const LineInput input = lineInputFrom(options);
+    const std::string& base = required(options, "base");
+    const std::string& tops = required(options, "tops");
+    const std::string* format = options.value("format");
+    const std::string formatName = format != nullptr ? *format : "tnp";
+    if (formatName != "tnp" && formatName != "openair" && formatName != "geojson") {
+        throw UsageError("--format is tnp, openair or geojson, not \"" + formatName + "\"");
+    }
+    const std::string* name = options.value("name");
+    if (name != nullptr && name->empty()) {
+        return refuse("--name is empty; the window ends an export without writing when the name is empty");
+    }
+
+    // There is nobody to ask again, so a height that reads as 0 is an error here.
+    const HeightAnswer minimum = readMinimumHeight(fromText(base));
+    if (minimum.status == HeightAnswer::Status::Zero) {
+        return refuse("--base: the minimum finish height \"" + base + "\" reads as 0 feet; give a height other than 0");
+    }
+    if (minimum.status == HeightAnswer::Status::Refused) {
+        return refuse("--base: " + minimum.message.toStdString());
+    }
+    const HeightAnswer maximum = readMaximumHeight(fromText(tops));
+    if (maximum.status == HeightAnswer::Status::Zero) {
+        return refuse("--tops: the maximum finish height \"" + tops +
+                      "\" rounds to 0 feet; give a height other than 0");
+    }
+    if (maximum.status == HeightAnswer::Status::Refused) {
+        return refuse("--tops: " + maximum.message.toStdString());
+    }
+    const Heights heights{minimum.minimumFt, maximum.maximumFt};
+
+    LineState state;
+    state.Pi = kPi;
+    const LineResult line = calculateLine(input, state);
+    if (!line.ok()) {
+        return refuse(line.error->message);
+    }
+    const AirspaceFields fields = fieldsOf(line.texts, input);
+    const FileBytes file = formatName == "openair"   ? buildOpenAir(fields, heights)
+                           : formatName == "geojson" ? buildGeoJson(fields, heights)
+                                                     : buildAirspaceFile(fields, heights, QLocale::system());
+    if (!file.ok()) {
+        return refuse(file.error.toStdString());
+    }
+
+    if (const std::string* output = options.value("output")) {
+        if (output->empty()) {
+            return refuse("--output is empty; give a file path, or leave --output out for standard output");
+        }
+        if (const std::optional<QString> failure = writeFileWhole(fromText(*output), file.bytes)) {
+            return refuse(failure->toStdString());
+        }
+        return 0;
+    }
+    const auto size = static_cast<std::size_t>(file.bytes.size());
+    if (std::fwrite(file.bytes.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0) {
+        return refuse(std::string("writing to standard output failed: ") + std::strerror(errno));
+    }
+    return 0;
+}
+
+}  // namespace vantorel::cli

@@ -1,0 +1,203 @@
+// vantorel-cli export run end to end: the three formats, the heights as the window reads
+// them, and files written whole or not at all.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <string>
+
+#include "tests/cli/cli_run.h"
+
+namespace {
+
+const QStringList kSampleExport{"export", "--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240",
+                                "--length", "3300", "--base", "1500", "--tops", "3000"};
+
+const std::string kSampleFile =
+    "INCLUDE = YES\r\n"
+    "TYPE=CTA/CTR\r\n"
+    "#\r\n"
+    "TITLE=VANTOREL\r\n"
+    "#     IS CENTERED ON 42:07.037N 076:54.423W\r\n"
+    "#     Endpoint 1 is 42:07.173N 076:54.106W\r\n"
+    "#     Endpoint 2 is 42:06.902N 076:54.740W\r\n"
+    "#     IS 0.625 MILES WIDE\r\n"
+    "#     AND HAS AN END TO END BEARING OF 240 DEGREES TRUE\r\n"
+    "#     THE APPROXIMATE ENDPOINTS ARE BELOW\r\n"
+    "#     THESE ARE ROUNDED TO NEAREST SECOND THAT FALLS INSIDE THE ACTUAL ENDPOINTS\r\n"
+    "#\r\n"
+    "BASE=1500\r\n"
+    "TOPS=3000\r\n"
+    "POINT=N420710 W0765407\r\n"
+    "POINT=N420655 W0765444\r\n"
+    "End\r\n";
+
+QStringList withArgs(QStringList args, const QStringList& more) {
+    // A later --opt=VALUE replaces the sample's value of that option.
+    for (const QString& extra : more) {
+        const QString option = extra.section('=', 0, 0);
+        const qsizetype at = args.indexOf(option);
+        if (extra.contains('=') && at >= 0) {
+            args.remove(at, 2);
+        }
+        args << extra;
+    }
+    return args;
+}
+
+std::string readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("(unreadable)");
+}
+
+TEST(CliExport, KeywordFileOfTheSampleLine) {
+    const CliRun run = runCli(kSampleExport);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, kSampleFile);
+    EXPECT_EQ(run.err, "");
+    // From the centre the same file results, but for endpoint 2's last digit.
+    const CliRun centre = runCli({"export", "--mode", "center", "--lat", "42:07.037N", "--lon", "076:54.423W",
+                                  "--heading", "240", "--length", "3300", "--base", "1500", "--tops", "3000",
+                                  "--format", "tnp"});
+    EXPECT_EQ(centre.status, 0);
+    std::string expected = kSampleFile;
+    expected.replace(expected.find("42:06.902N"), 10, "42:06.901N");
+    EXPECT_EQ(centre.out, expected);
+}
+
+TEST(CliExport, NumberTextsFollowTheRegionalFormat) {
+    QProcessEnvironment german = QProcessEnvironment::systemEnvironment();
+    german.insert("LC_ALL", "de_DE.UTF-8");
+    const CliRun run = runCli(withArgs(kSampleExport, {"--base=250.5", "--length=3.300"}), {}, german);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(contains(run.out, "#     IS 0,625 MILES WIDE\r\n")) << run.out;
+    EXPECT_TRUE(contains(run.out, "BASE=250,5\r\n")) << run.out;
+    EXPECT_TRUE(contains(run.out, "#     AND HAS AN END TO END BEARING OF 240 DEGREES TRUE\r\n"));
+}
+
+TEST(CliExport, HeightsAreReadAsTheWindowReadsThem) {
+    const struct {
+        const char* what;
+        QStringList args;
+        const char* baseLine;
+        const char* topsLine;
+    } cases[] = {
+        {"fraction of a foot", {"--base=0.4", "--tops=2.5"}, "BASE=0.4\r\n", "TOPS=2\r\n"},
+        {"half rounds to even", {"--base=250.5", "--tops=3.5"}, "BASE=250.5\r\n", "TOPS=4\r\n"},
+        {"leading number only", {"--base=1,500", "--tops=3000 ft"}, "BASE=1\r\n", "TOPS=3000\r\n"},
+        {"negative heights", {"--base=-200", "--tops=-100"}, "BASE=-200\r\n", "TOPS=-100\r\n"},
+        {"fifteen digits", {"--length=1000"}, "#     IS 0.189393939393939 MILES WIDE\r\n", "TOPS=3000\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun run = runCli(withArgs(kSampleExport, c.args));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(contains(run.out, c.baseLine)) << run.out;
+        EXPECT_TRUE(contains(run.out, c.topsLine)) << run.out;
+    }
+}
+
+TEST(CliExport, OpenAirAndGeoJson) {
+    const CliRun openAir = runCli(withArgs(kSampleExport, {"--format=openair"}));
+    ASSERT_EQ(openAir.status, 0) << openAir.err;
+    EXPECT_TRUE(contains(openAir.out,
+                         "AC CTR\r\nAN VANTOREL\r\nAL 1500ft MSL\r\nAH 3000ft MSL\r\n"
+                         "DP 42:07:10 N 076:54:07 W\r\nDP 42:06:55 N 076:54:44 W\r\nDP 42:07:10 N 076:54:07 W\r\n"))
+        << openAir.out;
+
+    const CliRun geo = runCli(withArgs(kSampleExport, {"--format=geojson"}));
+    ASSERT_EQ(geo.status, 0) << geo.err;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(geo.out));
+    const QJsonArray features = doc["features"].toArray();
+    ASSERT_EQ(features.size(), 4);
+    const QJsonArray line = features[0]["geometry"]["coordinates"].toArray();
+    EXPECT_NEAR(line[1][0].toDouble(), -(76 + 54 / 60.0 + 44 / 3600.0), 1e-7);  // seven decimals
+    EXPECT_NEAR(line[1][1].toDouble(), 42 + 6 / 60.0 + 55 / 3600.0, 1e-7);
+}
+
+TEST(CliExport, OutputFileIsWrittenWholeAndReplaced) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("line.txt");
+    EXPECT_EQ(runCli(withArgs(kSampleExport, {"--output=" + path, "--tops=9999"})).status, 0);
+    const CliRun run = runCli(withArgs(kSampleExport, {"--output", path}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(readAll(path), kSampleFile);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"line.txt"});
+}
+
+TEST(CliExport, OutputFailuresNameThePathAndKeepTheOldFile) {
+    QTemporaryDir dir;
+    const QString kept = dir.filePath("kept.txt");
+    ASSERT_EQ(runCli(withArgs(kSampleExport, {"--output=" + kept})).status, 0);
+    QFile::setPermissions(kept, QFileDevice::ReadOwner);
+    const QString missing = dir.filePath("no-such-folder/line.txt");
+    const struct {
+        const char* what;
+        QString path;
+        const char* reason;
+    } cases[] = {
+        {"missing folder", missing, ""},
+        {"read-only file", kept, "read-only"},
+        {"a folder", dir.path(), ""},
+        {"full device", "/dev/full", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun run = runCli(withArgs(kSampleExport, {"--output=" + c.path, "--base=2000"}));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(contains(run.err, c.path.toStdString())) << run.err;
+        EXPECT_TRUE(contains(run.err, c.reason)) << run.err;
+    }
+    EXPECT_EQ(readAll(kept), kSampleFile);
+    EXPECT_FALSE(QFile::exists(missing));
+    QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST(CliExport, ValuesThatCannotBeWrittenExitOne) {
+    const struct {
+        const char* what;
+        QStringList args;
+        const char* message;
+    } cases[] = {
+        {"base reads as 0", {"--base=0"}, "--base: the minimum finish height \"0\" reads as 0 feet"},
+        {"base without a number", {"--base=abc"}, "reads as 0 feet"},
+        {"tops rounds to 0", {"--tops=0.4"}, "--tops: the maximum finish height \"0.4\" rounds to 0 feet"},
+        {"tops too high", {"--tops=40000"}, "-32768 to 32767"},
+        {"length with a unit", {"--length=3300 ft"}, "Line length: \"3300 ft\" is not a number"},
+        {"line that cannot be solved", {"--lat="}, "Endpoint 1 latitude: the text is empty"},
+        {"character beyond 8 bits", {"--lat=42:07.173N\u20ac"}, "cannot be written to the airspace file"},
+        {"empty name", {"--name="}, "--name is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun run = runCli(withArgs(kSampleExport, c.args));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(contains(run.err, c.message)) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(CliExport, WrongCommandLinesExitTwo) {
+    const QStringList cases[] = {
+        {"export", "--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240", "--length", "3300", "--tops", "3000"},
+        withArgs(kSampleExport, {"--format=kml"}),
+        withArgs(kSampleExport, {"--colour=red"}),
+        withArgs(kSampleExport, {"--json"}),
+        withArgs(kSampleExport, {"extra"}),
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+}  // namespace
