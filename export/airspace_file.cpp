@@ -227,7 +227,9 @@ std::optional<QString> writeFileWhole(const QString& path, const QByteArray& byt
     if (!file.open(QIODevice::WriteOnly)) {
         return failed(file.errorString());
     }
-    if (file.write(bytes) != bytes.size()) {
+    // Flush before committing and check it: commit() alone puts the file in place even when
+    // the buffered write failed (a full disk), which would replace the old file by an empty one.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return failed(reason);
