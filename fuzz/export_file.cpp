@@ -1,0 +1,129 @@
+// Fuzz target: the airspace file builders on arbitrary field texts and height answers.
+//
+// Input: LF-separated lines: the twelve field texts (CenterLat, CenterLon, Elat1, Elon1,
+// Elat2, Elon2, Lwidth, FTdir, NSlat1, NSlon1, NSlat2, NSlon2), then the two height answers;
+// the first byte of the input picks the number format (odd: German, even: C). Missing lines
+// are empty.
+//
+// - Height answers are accepted, asked again (0) or refused with a message; an accepted
+//   maximum lies within -32768 to 32767 and is not 0; an accepted minimum is finite, not 0.
+// - The keyword file is either refused with a message and no bytes, or exactly 17 lines, each
+//   ended by CR LF with no other CR or LF, the fixed lines as they stand and every field
+//   text copied as 8-bit text; the miles and base numbers are plain decimal texts.
+// - OpenAir and GeoJSON never crash; GeoJSON that is written parses as JSON.
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "export/airspace_file.h"
+#include "export/other_formats.h"
+#include "fuzz/fuzz_check.h"
+
+namespace vantorel::fuzz {
+namespace {
+
+std::string show(const QByteArray& bytes) { return bytes.toStdString(); }
+
+// A number as the number-to-text rule writes it: optional "-", digits, at most one separator
+// followed by digits, or Qt's exponent form for the extremes.
+bool isNumberText(const QByteArray& text, char separator) {
+    if (text.contains('e') || text.contains('E')) {
+        return true;  // magnitudes from 1e15 up or below 1e-15
+    }
+    int i = text.startsWith('-') ? 1 : 0;
+    bool digit = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c == separator && !point && digit) {
+            point = true;
+            digit = false;
+        } else {
+            return false;
+        }
+    }
+    return digit && !(point && text.endsWith('0'));
+}
+
+void checkKeywordFile(const AirspaceFields& f, const Heights& h, const QLocale& locale) {
+    const FileBytes file = buildAirspaceFile(f, h, locale);
+    if (!file.ok()) {
+        FUZZ_CHECK(file.bytes.isEmpty(), show(file.bytes));
+        FUZZ_CHECK(!file.error.trimmed().isEmpty(), "an empty message");
+        return;
+    }
+    QList<QByteArray> lines = file.bytes.split('\n');
+    FUZZ_CHECK(lines.size() == 18 && lines.last().isEmpty(), show(file.bytes));
+    lines.removeLast();
+    for (QByteArray& line : lines) {
+        FUZZ_CHECK(line.endsWith('\r'), show(line));
+        line.chop(1);
+        FUZZ_CHECK(!line.contains('\r'), show(line));
+    }
+    const auto latin1 = [](const QString& s) { return s.toLatin1(); };
+    FUZZ_CHECK(lines[0] == "INCLUDE = YES" && lines[1] == "TYPE=CTA/CTR" && lines[2] == "#" &&
+                   lines[3] == "TITLE=VANTOREL" && lines[11] == "#" && lines[16] == "End",
+               show(file.bytes));
+    FUZZ_CHECK(lines[4] == "#     IS CENTERED ON " + latin1(f.CenterLat) + " " + latin1(f.CenterLon), show(lines[4]));
+    FUZZ_CHECK(lines[5] == "#     Endpoint 1 is " + latin1(f.Elat1) + " " + latin1(f.Elon1), show(lines[5]));
+    FUZZ_CHECK(lines[6] == "#     Endpoint 2 is " + latin1(f.Elat2) + " " + latin1(f.Elon2), show(lines[6]));
+    FUZZ_CHECK(lines[8] == "#     AND HAS AN END TO END BEARING OF " + latin1(f.FTdir) + " DEGREES TRUE",
+               show(lines[8]));
+    FUZZ_CHECK(lines[14] == "POINT=" + latin1(f.NSlat1) + " " + latin1(f.NSlon1), show(lines[14]));
+    FUZZ_CHECK(lines[15] == "POINT=" + latin1(f.NSlat2) + " " + latin1(f.NSlon2), show(lines[15]));
+    const char separator = locale.decimalPoint().at(0).toLatin1();
+    FUZZ_CHECK(lines[7].startsWith("#     IS ") && lines[7].endsWith(" MILES WIDE"), show(lines[7]));
+    FUZZ_CHECK(isNumberText(lines[7].mid(9, lines[7].size() - 9 - 11), separator), show(lines[7]));
+    FUZZ_CHECK(lines[12].startsWith("BASE=") && isNumberText(lines[12].mid(5), separator), show(lines[12]));
+    FUZZ_CHECK(lines[13] == "TOPS=" + QByteArray::number(h.maximumFt), show(lines[13]));
+}
+
+}  // namespace
+}  // namespace vantorel::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace vantorel;
+    static const QLocale c = QLocale::c();
+    static const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale& locale = size > 0 && (data[0] & 1U) ? german : c;
+
+    QStringList lines = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)).split('\n');
+    while (lines.size() < 14) {
+        lines.append(QString());
+    }
+    AirspaceFields f{lines[0], lines[1], lines[2], lines[3], lines[4],  lines[5], lines[6],
+                     lines[7], lines[8], lines[9], lines[10], lines[11]};
+
+    const HeightAnswer minimum = readMinimumHeight(lines[12]);
+    const HeightAnswer maximum = readMaximumHeight(lines[13]);
+    for (const HeightAnswer* a : {&minimum, &maximum}) {
+        FUZZ_CHECK((a->status == HeightAnswer::Status::Refused) == !a->message.isEmpty(), "a refusal needs a message");
+    }
+    if (minimum.status == HeightAnswer::Status::Accepted) {
+        FUZZ_CHECK(std::isfinite(minimum.minimumFt) && minimum.minimumFt != 0.0, lines[12].toStdString());
+    }
+    if (maximum.status == HeightAnswer::Status::Accepted) {
+        FUZZ_CHECK(maximum.maximumFt != 0, lines[13].toStdString());
+    }
+    const Heights heights{minimum.status == HeightAnswer::Status::Accepted ? minimum.minimumFt : 1500.0,
+                          maximum.status == HeightAnswer::Status::Accepted ? maximum.maximumFt : std::int16_t{3000}};
+
+    fuzz::checkKeywordFile(f, heights, locale);
+    buildOpenAir(f, heights);
+    const FileBytes geo = buildGeoJson(f, heights);
+    if (geo.ok()) {
+        QJsonParseError error;
+        QJsonDocument::fromJson(geo.bytes, &error);
+        FUZZ_CHECK(error.error == QJsonParseError::NoError, geo.bytes.toStdString());
+    }
+    return 0;
+}
