@@ -11,6 +11,7 @@
 #include "geodesy/constants.h"
 #include "geodesy/coord_text.h"
 #include "geodesy/leading_number.h"
+#include "solver/line_solution.h"
 
 namespace vantorel {
 
@@ -60,6 +61,21 @@ const QString kNoPoints = QStringLiteral("The whole-second endpoints are missing
 // The machine formats write numbers the same way everywhere, whatever the user's locale.
 QString plainNumber(double value) { return numberToText(value, QLocale::c()); }
 
+struct LinePoints {
+    WholeSecondPoint first, second;
+};
+
+// The two whole-second points of the line, or the reason in `error`.
+std::optional<LinePoints> linePoints(const AirspaceFields& f, QString& error) {
+    const auto p1 = pointOf(f.NSlat1, f.NSlon1);
+    const auto p2 = pointOf(f.NSlat2, f.NSlon2);
+    if (!p1 || !p2) {
+        error = kNoPoints;
+        return std::nullopt;
+    }
+    return LinePoints{*p1, *p2};
+}
+
 }  // namespace
 
 FileBytes buildOpenAir(const AirspaceFields& f, const Heights& heights) {
@@ -68,10 +84,8 @@ FileBytes buildOpenAir(const AirspaceFields& f, const Heights& heights) {
     if (!out.ok()) {
         return out;
     }
-    const auto p1 = pointOf(f.NSlat1, f.NSlon1);
-    const auto p2 = pointOf(f.NSlat2, f.NSlon2);
-    if (!p1 || !p2) {
-        out.error = kNoPoints;
+    const std::optional<LinePoints> points = linePoints(f, out.error);
+    if (!points) {
         return out;
     }
     const auto dp = [](const WholeSecondPoint& p) {
@@ -92,9 +106,9 @@ FileBytes buildOpenAir(const AirspaceFields& f, const Heights& heights) {
         QStringLiteral("AN VANTOREL"),
         QStringLiteral("AL %1ft MSL").arg(plainNumber(heights.minimumFt)),
         QStringLiteral("AH %1ft MSL").arg(heights.maximumFt),
-        dp(*p1),
-        dp(*p2),
-        dp(*p1),
+        dp(points->first),
+        dp(points->second),
+        dp(points->first),
     };
     for (const QString& line : lines) {
         out.bytes += line.toLatin1();
@@ -107,13 +121,12 @@ FileBytes buildGeoJson(const AirspaceFields& f, const Heights& heights) {
     FileBytes out;
     const std::optional<double> feet = wholeTextNumber(f.Lwidth, QLocale::c());
     if (!feet) {
-        out.error = checkFields(f, QLocale::c());
+        out.error = QStringLiteral("%1: \"%2\" is not a number; give the length as a plain number of feet.")
+                        .arg(QString::fromUtf8(fieldLabel(Field::Lwidth)), f.Lwidth);
         return out;
     }
-    const auto p1 = pointOf(f.NSlat1, f.NSlon1);
-    const auto p2 = pointOf(f.NSlat2, f.NSlon2);
-    if (!p1 || !p2) {
-        out.error = kNoPoints;
+    const std::optional<LinePoints> points = linePoints(f, out.error);
+    if (!points) {
         return out;
     }
     // Longitude first, decimal degrees to seven places (about a centimetre).
@@ -139,7 +152,8 @@ FileBytes buildGeoJson(const AirspaceFields& f, const Heights& heights) {
     const QJsonObject line{
         {"type", "Feature"},
         {"geometry", QJsonObject{{"type", "LineString"},
-                                 {"coordinates", QJsonArray{wholeSecondPosition(*p1), wholeSecondPosition(*p2)}}}},
+                                 {"coordinates", QJsonArray{wholeSecondPosition(points->first),
+                                                            wholeSecondPosition(points->second)}}}},
         {"properties",
          QJsonObject{
              {"name", "VANTOREL"},
