@@ -87,6 +87,13 @@ float narrowTurn(double degrees, const std::string& headingText) {
 // Lays the arm due east of the pivot along its parallel and turns it: the turned point lies
 // at `arc` from the pivot on the wanted bearing.
 GeoPoint turnArm(LineState& state, GeoPoint pivot, double arc, float turn, Field givenLatField, const std::string& lengthText) {
+    // The turn finds each point from its longitude offset by an arc sine, which reaches a
+    // quarter turn at most: an arm of a quarter of the way round the earth or more cannot be
+    // turned.
+    if (!(std::fabs(arc) < state.Pi / 2.0)) {
+        fail(Field::Lwidth, quoted(lengthText) +
+                                " feet is too long to lay out: the line would reach a quarter of the way round the earth");
+    }
     const double armLon = arc / std::cos(pivot.lat) + pivot.lon;
     if (!(std::fabs((armLon - pivot.lon) * std::sin(pivot.lat)) <= kMaxPolarSpread)) {
         fail(givenLatField, "the point is too close to a pole for a line of this length");
@@ -159,20 +166,29 @@ void solveCenterKnown(const LineInput& input, LineState& state, LineResult& resu
     result.texts.Elon2 = lonText(result.solution.Endpoint2.lon, Field::Elon2, pi);
 }
 
+// The whole-second texts of one endpoint into its two fields, each as soon as it is known.
+void nearestSecondsOf(LineState& state, GeoPoint endpoint, GeoPoint center, Field latField, Field lonField,
+                      std::string& latText, std::string& lonText) {
+    const std::optional<WholeSecondTexts> texts = nearestWholeSecond(state, endpoint, center);
+    if (!texts) {
+        fail(latField, "no whole-second position results from these inputs");
+    }
+    if (!texts->lat) {
+        fail(latField, "the whole-second position does not fit the form N000000");
+    }
+    latText = *texts->lat;
+    if (!texts->lon) {
+        fail(lonField, "the whole-second position does not fit the form W0000000");
+    }
+    lonText = *texts->lon;
+}
+
 void nearestSeconds(LineState& state, LineResult& result) {
     const LineSolution& line = result.solution;
-    const std::optional<WholeSecondTexts> first = nearestWholeSecond(state, line.Endpoint1, line.Center);
-    if (!first) {
-        fail(Field::NSlat1, "no whole-second position fits the text form");
-    }
-    result.texts.NSlat1 = first->lat;
-    result.texts.NSlon1 = first->lon;
-    const std::optional<WholeSecondTexts> second = nearestWholeSecond(state, line.Endpoint2, line.Center);
-    if (!second) {
-        fail(Field::NSlat2, "no whole-second position fits the text form");
-    }
-    result.texts.NSlat2 = second->lat;
-    result.texts.NSlon2 = second->lon;
+    nearestSecondsOf(state, line.Endpoint1, line.Center, Field::NSlat1, Field::NSlon1, result.texts.NSlat1,
+                     result.texts.NSlon1);
+    nearestSecondsOf(state, line.Endpoint2, line.Center, Field::NSlat2, Field::NSlon2, result.texts.NSlat2,
+                     result.texts.NSlon2);
 }
 
 }  // namespace

@@ -68,12 +68,7 @@ std::optional<WholeSecondTexts> nearestWholeSecond(LineState& state, GeoPoint en
         return std::nullopt;
     }
     // The texts come from the 64-bit candidates, not from the 32-bit values measured.
-    std::optional<std::string> latText = radlattosec(lats[bestLat], state.Pi);
-    std::optional<std::string> lonText = radlontosec(lons[bestLon], state.Pi);
-    if (!latText || !lonText) {
-        return std::nullopt;
-    }
-    return WholeSecondTexts{std::move(*latText), std::move(*lonText)};
+    return WholeSecondTexts{radlattosec(lats[bestLat], state.Pi), radlontosec(lons[bestLon], state.Pi)};
 }
 
 }  // namespace vantorel

@@ -25,11 +25,10 @@ SecondCandidates wholeSecondCandidates(LineState& state, double coordinate);
 // The whole-second texts of one endpoint: of the four whole-second positions around it,
 // the one nearest the centre, so the rounded endpoint falls inside the line.
 struct WholeSecondTexts {
-    std::string lat;  // e.g. "N420710"
-    std::string lon;  // e.g. "W0765407"
+    std::optional<std::string> lat;  // e.g. "N420710"; empty when it does not fit the form
+    std::optional<std::string> lon;  // e.g. "W0765407"; empty when it does not fit the form
 };
-// Empty when no candidate has a distance (a point that is not a number) or a text does not
-// fit its form.
+// Empty when no candidate has a distance (a point that is not a number).
 std::optional<WholeSecondTexts> nearestWholeSecond(LineState& state, GeoPoint endpoint, GeoPoint center);
 
 }  // namespace vantorel

@@ -145,6 +145,9 @@ TEST(LineSolution, InputsThatCannotMakeALineAreRefused) {
         {"north pole", E, "90:00.000N", "076:54.106W", "240", "3300", Field::Elat1, "Endpoint 1 latitude: the point is too close to a pole"},
         {"next to the south pole", C, "89:59.999S", "000:00.000E", "240", "3300", Field::CenterLat, "Center latitude: the point is too close to a pole"},
         {"computed longitude too wide", E, "42:07.173N", "999:59.999W", "270", "3300", Field::CenterLon, "Center longitude: the computed value of 1000 degrees"},
+        {"round the earth at the equator", E, "00:00.000N", "000:00.000E", "240", "1" + std::string(300, '0'), Field::Lwidth, "Line length: \"1000"},
+        {"a quarter of the way round", E, "00:00.000N", "000:00.000E", "90", "33000000", Field::Lwidth, "Line length: \"33000000\" feet is too long"},
+        {"half the way round from the centre", C, "00:00.000N", "000:00.000E", "90", "66000000", Field::Lwidth, "Line length: \"66000000\" feet is too long"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,6 +166,24 @@ TEST(LineSolution, InputsThatCannotMakeALineAreRefused) {
         }
         EXPECT_EQ(t.Elat2 + t.Elon2 + t.NSlat1 + t.NSlon1 + t.NSlat2 + t.NSlon2, "");
     }
+}
+
+TEST(LineSolution, LongLinesWithinAQuarterOfTheEarthSolve) {
+    // 30 million feet is about 9,144 km: less than a quarter of the way round.
+    const LineResult r = solve(SolveMode::EndpointKnown, "00:00.000N", "000:00.000E", "90", "30000000");
+    ASSERT_TRUE(r.ok()) << r.error->message;
+    EXPECT_EQ(r.texts.Elon2.substr(0, 4), "082:");
+}
+
+TEST(LineSolution, AWholeSecondTextThatDoesNotFitNamesItsOwnField) {
+    // Endpoint 1 lies just below 1000 degrees east: its whole-second longitude rounds up to
+    // 1000 degrees, which the form cannot hold; its latitude fits and is kept.
+    const LineResult r = solve(SolveMode::EndpointKnown, "42:07.173N", "999:59.999E", "0");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error->field, Field::NSlon1);
+    EXPECT_EQ(r.error->message.rfind("Nearest second endpoint 1 longitude: ", 0), 0U) << r.error->message;
+    EXPECT_EQ(r.texts.NSlat1, "N420711");  // toward the centre, to the north
+    EXPECT_EQ(r.texts.NSlon1, "");
 }
 
 TEST(LineSolution, PartialResultsBeforeAFailureAreKept) {
