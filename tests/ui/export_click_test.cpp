@@ -136,6 +136,7 @@ class ExportClickTest : public QObject {
         for (const QString& f : dir.entryList({"export-test*"}, QDir::Files)) {
             QFile::remove(dir.filePath(f));
         }
+        QDir(dir.filePath("export-test-sub")).removeRecursively();
     }
 
    private slots:
@@ -210,6 +211,13 @@ class ExportClickTest : public QObject {
     void endingTheNameWithTxtGivesTheExtensionTwice() {
         exportWith({prompt("export-test.txt"), prompt("1500"), prompt("3000"), message()});
         QVERIFY(QFile::exists(pathOf("export-test.txt")));
+    }
+
+    void aNameWithAFolderWritesIntoThatSubFolder() {
+        QVERIFY(QDir(folder).mkdir("export-test-sub"));
+        const QList<Seen> seen = exportWith({prompt("export-test-sub/line"), prompt("1500"), prompt("3000"), message()});
+        QCOMPARE(seen[3].text, QStringLiteral("File written as ") + pathOf("export-test-sub/line"));
+        QCOMPARE(linesOf(readAll(pathOf("export-test-sub/line"))).size(), 17);
     }
 
     void cancelOrAnEmptiedNameWritesNothing_data() {
