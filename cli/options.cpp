@@ -24,8 +24,8 @@ ParsedOptions parseOptions(std::span<const std::string_view> args, std::span<con
         }
         const std::size_t equals = word.find('=');
         const std::string_view name = word.substr(2, equals == std::string_view::npos ? word.npos : equals - 2);
-        const auto spec = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });
-        if (spec == specs.end()) {
+        const auto option = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });
+        if (option == specs.end()) {
             throw UsageError("unknown option --" + std::string(name));
         }
         if (parsed.has(name)) {
@@ -33,11 +33,11 @@ ParsedOptions parseOptions(std::span<const std::string_view> args, std::span<con
         }
         std::string value;
         if (equals != std::string_view::npos) {
-            if (!spec->takesValue) {
+            if (!option->takesValue) {
                 throw UsageError("--" + std::string(name) + " takes no value");
             }
             value = std::string(word.substr(equals + 1));
-        } else if (spec->takesValue) {
+        } else if (option->takesValue) {
             if (i + 1 == args.size() || args[i + 1].starts_with("--")) {
                 throw UsageError("--" + std::string(name) + " needs a value (write --" + std::string(name) +
                                  "=VALUE for a value that is empty or starts with \"-\")");

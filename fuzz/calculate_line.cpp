@@ -13,6 +13,7 @@
 //   texts are unchanged, the others are empty or well-formed texts written before the
 //   failure (in the order they are written), and no point is made up.
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -69,6 +70,20 @@ struct Slot {
     bool wholeSecond;
 };
 
+// The eight texts a Calculate writes, in the order it writes them.
+std::array<Slot, 8> outputSlots(const LineTexts& t, bool endpointKnown) {
+    return {{
+        {endpointKnown ? &t.CenterLat : &t.Elat1, Axis::Lat, false},
+        {endpointKnown ? &t.CenterLon : &t.Elon1, Axis::Lon, false},
+        {&t.Elat2, Axis::Lat, false},
+        {&t.Elon2, Axis::Lon, false},
+        {&t.NSlat1, Axis::Lat, true},
+        {&t.NSlon1, Axis::Lon, true},
+        {&t.NSlat2, Axis::Lat, true},
+        {&t.NSlon2, Axis::Lon, true},
+    }};
+}
+
 std::string describeInput(const LineInput& in) {
     return std::string(in.mode == SolveMode::CenterKnown ? "center" : "endpoint") + " lat=\"" + in.lat + "\" lon=\"" +
            in.lon + "\" heading=\"" + in.heading + "\" length=\"" + in.length + "\"";
@@ -83,16 +98,7 @@ void checkSolved(const LineInput& in, const LineResult& r, const std::string& sh
     for (const GeoPoint p : {s.Endpoint1, s.Center, s.Endpoint2}) {
         FUZZ_CHECK(std::isfinite(p.lat) && std::isfinite(p.lon), shown);
     }
-    const Slot computed[] = {
-        {endpointKnown ? &t.CenterLat : &t.Elat1, Axis::Lat, false},
-        {endpointKnown ? &t.CenterLon : &t.Elon1, Axis::Lon, false},
-        {&t.Elat2, Axis::Lat, false},
-        {&t.Elon2, Axis::Lon, false},
-        {&t.NSlat1, Axis::Lat, true},
-        {&t.NSlon1, Axis::Lon, true},
-        {&t.NSlat2, Axis::Lat, true},
-        {&t.NSlon2, Axis::Lon, true},
-    };
+    const std::array<Slot, 8> computed = outputSlots(t, endpointKnown);
     for (const Slot& slot : computed) {
         const bool good = slot.wholeSecond ? isWholeSecondText(*slot.text, slot.axis) : isDecimalMinuteText(*slot.text, slot.axis);
         FUZZ_CHECK(good, shown + " wrote \"" + *slot.text + "\"");
@@ -175,16 +181,7 @@ void checkRefused(const LineInput& in, const LineResult& r, const std::string& s
     FUZZ_CHECK((endpointKnown ? t.Elat1 : t.CenterLat) == in.lat, shown);
     FUZZ_CHECK((endpointKnown ? t.Elon1 : t.CenterLon) == in.lon, shown);
     // The other texts in the order they are written: a finished prefix, then nothing.
-    const Slot order[] = {
-        {endpointKnown ? &t.CenterLat : &t.Elat1, Axis::Lat, false},
-        {endpointKnown ? &t.CenterLon : &t.Elon1, Axis::Lon, false},
-        {&t.Elat2, Axis::Lat, false},
-        {&t.Elon2, Axis::Lon, false},
-        {&t.NSlat1, Axis::Lat, true},
-        {&t.NSlon1, Axis::Lon, true},
-        {&t.NSlat2, Axis::Lat, true},
-        {&t.NSlon2, Axis::Lon, true},
-    };
+    const std::array<Slot, 8> order = outputSlots(t, endpointKnown);
     bool ended = false;
     for (const Slot& slot : order) {
         if (slot.text->empty()) {
