@@ -23,7 +23,7 @@ namespace {
 
 QString fromText(const std::string& text) { return QString::fromStdString(text); }
 
-AirspaceFields fieldsOf(const LineTexts& t, const LineInput& input) {
+AirspaceFields fieldsOf(const LineTexts& t) {
     AirspaceFields f;
     f.CenterLat = fromText(t.CenterLat);
     f.CenterLon = fromText(t.CenterLon);
@@ -31,8 +31,8 @@ AirspaceFields fieldsOf(const LineTexts& t, const LineInput& input) {
     f.Elon1 = fromText(t.Elon1);
     f.Elat2 = fromText(t.Elat2);
     f.Elon2 = fromText(t.Elon2);
-    f.Lwidth = fromText(input.length);
-    f.FTdir = fromText(input.heading);
+    f.Lwidth = fromText(t.Lwidth);
+    f.FTdir = fromText(t.FTdir);
     f.NSlat1 = fromText(t.NSlat1);
     f.NSlon1 = fromText(t.NSlon1);
     f.NSlat2 = fromText(t.NSlat2);
@@ -105,7 +105,7 @@ int runExport(std::span<const std::string_view> args) {
     if (!line.ok()) {
         return refuse(line.error->message);
     }
-    const AirspaceFields fields = fieldsOf(line.texts, input);
+    const AirspaceFields fields = fieldsOf(line.texts);
     const FileBytes file = formatName == "openair"   ? buildOpenAir(fields, heights)
                            : formatName == "geojson" ? buildGeoJson(fields, heights)
                                                      : buildAirspaceFile(fields, heights, QLocale::system());

@@ -10,6 +10,7 @@
 
 #include "geodesy/constants.h"
 #include "geodesy/leading_number.h"
+#include "geodesy/typed_text.h"
 #include "solver/line_solution.h"
 
 namespace vantorel {
@@ -44,25 +45,55 @@ QString charName(QChar c) {
 
 }  // namespace
 
-HeightAnswer readMinimumHeight(const QString& answer) {
+namespace {
+
+// A height answer read by the typed-text reader. An empty answer (Cancel included) and a
+// height of 0 ask again; a text that is not a height in feet MSL is refused with the reason.
+HeightAnswer readHeight(const QString& answer, const char* label, double& feet) {
     HeightAnswer result;
-    const double feet = leadingNumber(utf8(answer));
-    if (feet == 0.0) {
+    if (answer.trimmed().isEmpty()) {
         result.status = HeightAnswer::Status::Zero;
-    } else if (!std::isfinite(feet)) {
+        return result;
+    }
+    const TypedReading reading = readHeightText(utf8(answer));
+    if (!reading.ok()) {
         result.status = HeightAnswer::Status::Refused;
-        result.message = QStringLiteral("The minimum finish height %1 is too large a number.").arg(quotedAnswer(answer));
-    } else {
-        result.status = HeightAnswer::Status::Accepted;
-        result.minimumFt = feet;
+        result.message = QStringLiteral("%1: %2.").arg(QLatin1StringView(label), QString::fromStdString(reading.refusal));
+        return result;
+    }
+    feet = leadingNumber(reading.plain);
+    if (!std::isfinite(feet)) {
+        result.status = HeightAnswer::Status::Refused;
+        result.message = QStringLiteral("%1: %2 is too large a number.").arg(QLatin1StringView(label), quotedAnswer(answer));
+        return result;
+    }
+    result.status = HeightAnswer::Status::Accepted;
+    return result;
+}
+
+}  // namespace
+
+HeightAnswer readMinimumHeight(const QString& answer) {
+    double feet = 0.0;
+    HeightAnswer result = readHeight(answer, "Minimum finish height", feet);
+    if (result.status == HeightAnswer::Status::Accepted) {
+        if (feet == 0.0) {
+            result.status = HeightAnswer::Status::Zero;
+        } else {
+            result.minimumFt = feet;
+        }
     }
     return result;
 }
 
 HeightAnswer readMaximumHeight(const QString& answer) {
-    HeightAnswer result;
+    double feet = 0.0;
+    HeightAnswer result = readHeight(answer, "Maximum finish height", feet);
+    if (result.status != HeightAnswer::Status::Accepted) {
+        return result;
+    }
     // Halves go to the even neighbour: the default rounding mode of nearbyint.
-    const double rounded = std::nearbyint(leadingNumber(utf8(answer)));
+    const double rounded = std::nearbyint(feet);
     if (rounded == 0.0) {
         result.status = HeightAnswer::Status::Zero;
     } else if (!(rounded >= -32768.0 && rounded <= 32767.0)) {
@@ -70,7 +101,6 @@ HeightAnswer readMaximumHeight(const QString& answer) {
         result.message = QStringLiteral("The maximum finish height must lie from -32768 to 32767 feet; %1 does not.")
                              .arg(quotedAnswer(answer));
     } else {
-        result.status = HeightAnswer::Status::Accepted;
         result.maximumFt = static_cast<std::int16_t>(rounded);
     }
     return result;
@@ -128,7 +158,7 @@ QString numberToText(double value, const QLocale& locale) {
     return text;
 }
 
-QString checkFields(const AirspaceFields& f, const QLocale& locale) {
+QString checkFields(const AirspaceFields& f, [[maybe_unused]] const QLocale& locale) {
     const struct {
         Field field;
         const QString& text;
@@ -145,12 +175,20 @@ QString checkFields(const AirspaceFields& f, const QLocale& locale) {
                 .arg(QString::fromUtf8(fieldLabel(entry.field)), charName(*bad));
         }
     }
-    if (!wholeTextNumber(f.Lwidth, locale)) {
-        return QStringLiteral("%1: %2 is not a number; the file gives the length in miles, so it must be a plain "
-                              "number of feet such as %3.")
-            .arg(QString::fromUtf8(fieldLabel(Field::Lwidth)), quotedAnswer(f.Lwidth), locale.toString(3300.5, 'f', 1));
+    // The file states the length in miles: it is read as Calculate reads it.
+    if (const TypedReading length = readLengthText(utf8(f.Lwidth)); !length.ok()) {
+        return QStringLiteral("%1: %2.").arg(QString::fromUtf8(fieldLabel(Field::Lwidth)),
+                                             QString::fromStdString(length.refusal));
+    } else if (!std::isfinite(leadingNumber(length.plain))) {
+        return QStringLiteral("%1: %2 is too large a number.")
+            .arg(QString::fromUtf8(fieldLabel(Field::Lwidth)), quotedAnswer(f.Lwidth));
     }
     return {};
+}
+
+double lengthFeet(const QString& text) {
+    const TypedReading length = readLengthText(utf8(text));
+    return length.ok() ? leadingNumber(length.plain) : std::nan("");
 }
 
 FileBytes buildAirspaceFile(const AirspaceFields& f, const Heights& heights, const QLocale& locale) {
@@ -159,7 +197,7 @@ FileBytes buildAirspaceFile(const AirspaceFields& f, const Heights& heights, con
     if (!out.ok()) {
         return out;
     }
-    const double miles = *wholeTextNumber(f.Lwidth, locale) / kFeetPerStatuteMile;
+    const double miles = lengthFeet(f.Lwidth) / kFeetPerStatuteMile;
     const QString lines[] = {
         QStringLiteral("INCLUDE = YES"),
         QStringLiteral("TYPE=CTA/CTR"),

@@ -36,13 +36,14 @@ struct HeightAnswer {
     QString message;
 };
 
-// The minimum height: the number the answer begins with. 0 asks again; a number too large
-// for a double is refused.
+// The minimum height: a number of feet MSL as the typed-text reader reads a height ("1500",
+// "1500 ft MSL"). An empty answer or 0 asks again; a text that is no height in feet MSL
+// (grouping, AGL, a flight level, another unit, words) is refused with the reason.
 HeightAnswer readMinimumHeight(const QString& answer);
 
-// The maximum height: the number the answer begins with, rounded to the nearest integer
-// with halves to even (2.5 gives 2, 3.5 gives 4). 0 asks again; outside -32768 to 32767 it
-// is refused.
+// The maximum height: read the same way, then rounded to the nearest integer with halves to
+// even (2.5 gives 2, 3.5 gives 4). An empty answer or a height that rounds to 0 asks again;
+// outside -32768 to 32767 it is refused.
 HeightAnswer readMaximumHeight(const QString& answer);
 
 // The whole-text rule: the entire text, apart from surrounding blanks, is one number in the
@@ -55,9 +56,13 @@ std::optional<double> wholeTextNumber(const QString& text, const QLocale& locale
 // are written with an exponent.
 QString numberToText(double value, const QLocale& locale);
 
+// The length in feet of a length text, read as Calculate reads it; NaN when it is refused.
+double lengthFeet(const QString& text);
+
 // What can make the field texts unwritable, checked before anything is asked or opened:
-// a length that is not a number by the whole-text rule, and characters that the file's
-// 8-bit text (ISO 8859-1) cannot hold or that would break its lines. Empty when fine.
+// a length that the typed-text reader refuses, and characters that the file's
+// 8-bit text (ISO 8859-1) cannot hold or that would break its lines. Empty when fine. The
+// length reads the same in every locale, as Calculate reads it.
 QString checkFields(const AirspaceFields& fields, const QLocale& locale);
 
 struct FileBytes {

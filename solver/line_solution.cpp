@@ -7,6 +7,7 @@
 #include "geodesy/coord_text.h"
 #include "geodesy/leading_number.h"
 #include "geodesy/rotation.h"
+#include "geodesy/typed_text.h"
 #include "solver/whole_second.h"
 
 namespace vantorel {
@@ -51,20 +52,29 @@ std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\
 // evaluated left to right.
 double arcOfFeet(double feet, double pi) { return feet / kFeetPerKm / kKmPerDegree * pi / kDegreesPerHalfTurn; }
 
-GeoPoint readGivenPoint(const LineInput& input, Field latField, Field lonField, double pi) {
-    if (input.lat.empty()) {
-        fail(latField, "the text is empty; type a latitude such as 42:07.173N");
+// The four typed inputs, each read as meant or refused, in the order the fields are
+// checked: the given latitude, its longitude, the length, the heading.
+struct PlainInputs {
+    std::string lat, lon, length, heading;
+};
+
+std::string plainOrFail(const TypedReading& reading, Field field) {
+    if (!reading.ok()) {
+        fail(field, reading.refusal);
     }
-    if (input.lon.empty()) {
-        fail(lonField, "the text is empty; type a longitude such as 076:54.106W");
-    }
-    return GeoPoint{datlattorad(input.lat, pi), datlontorad(input.lon, pi)};
+    return reading.plain;
+}
+
+PlainInputs readInputs(const LineInput& input, Field latField, Field lonField) {
+    PlainInputs plain;
+    plain.lat = plainOrFail(readLatitudeText(input.lat), latField);
+    plain.lon = plainOrFail(readLongitudeText(input.lon), lonField);
+    plain.length = plainOrFail(readLengthText(input.length), Field::Lwidth);
+    plain.heading = plainOrFail(readHeadingText(input.heading), Field::FTdir);
+    return plain;
 }
 
 double readLength(const std::string& text) {
-    if (!beginsWithNumber(text)) {
-        fail(Field::Lwidth, quoted(text) + " does not begin with a number; type the length in feet");
-    }
     const double feet = leadingNumber(text);
     if (feet == 0.0) {
         fail(Field::Lwidth, "the length reads as 0 feet; a line needs a length");
@@ -74,6 +84,21 @@ double readLength(const std::string& text) {
     }
     return feet;
 }
+
+// A computed longitude past the 180th meridian, brought back within -180 to 180 degrees,
+// so that the texts name the point the way a map does. Longitudes within that range are
+// left exactly as they are.
+double withinHalfTurn(double lon, double pi) {
+    if (lon > pi) {
+        return lon - 2.0 * pi;
+    }
+    if (lon < -pi) {
+        return lon + 2.0 * pi;
+    }
+    return lon;
+}
+
+GeoPoint onMap(GeoPoint p, double pi) { return GeoPoint{p.lat, withinHalfTurn(p.lon, pi)}; }
 
 // The turn handed to RotateLine is a 32-bit float; the rotation depends on the narrowing.
 float narrowTurn(double degrees, const std::string& headingText) {
@@ -125,14 +150,15 @@ std::string writeOrFail(std::optional<std::string> text, double value, Field fie
 std::string latText(double lat, Field field, double pi) { return writeOrFail(radlattodec(lat, pi), lat, field, "dd:mm.sssN", pi); }
 std::string lonText(double lon, Field field, double pi) { return writeOrFail(radlontodec(lon, pi), lon, field, "ddd:mm.sssW", pi); }
 
-void solveEndpointKnown(const LineInput& input, LineState& state, LineResult& result) {
+void solveEndpointKnown(const PlainInputs& input, LineState& state, LineResult& result) {
     const double pi = state.Pi;
-    const GeoPoint given = readGivenPoint(input, Field::Elat1, Field::Elon1, pi);
+    const GeoPoint given{datlattorad(input.lat, pi), datlontorad(input.lon, pi)};
     result.solution.Endpoint1 = given;
     const double length = readLength(input.length);
     const float turn = narrowTurn(leadingNumber(input.heading) - 90.0, input.heading);
 
-    const GeoPoint centre = turnArm(state, given, arcOfFeet(length / 2.0, pi), turn, Field::Elat1, input.length);
+    const GeoPoint centre =
+        onMap(turnArm(state, given, arcOfFeet(length / 2.0, pi), turn, Field::Elat1, input.length), pi);
     requireNumber(centre.lat, Field::CenterLat);
     requireNumber(centre.lon, Field::CenterLon);
     // The centre carries exactly the precision of its texts: it is written and read back.
@@ -141,27 +167,28 @@ void solveEndpointKnown(const LineInput& input, LineState& state, LineResult& re
     result.texts.CenterLat = latText(result.solution.Center.lat, Field::CenterLat, pi);
     result.texts.CenterLon = lonText(result.solution.Center.lon, Field::CenterLon, pi);
 
-    result.solution.Endpoint2 = turnArm(state, given, arcOfFeet(length, pi), turn, Field::Elat1, input.length);
+    result.solution.Endpoint2 =
+        onMap(turnArm(state, given, arcOfFeet(length, pi), turn, Field::Elat1, input.length), pi);
     result.texts.Elat2 = latText(result.solution.Endpoint2.lat, Field::Elat2, pi);
     result.texts.Elon2 = lonText(result.solution.Endpoint2.lon, Field::Elon2, pi);
 }
 
-void solveCenterKnown(const LineInput& input, LineState& state, LineResult& result) {
+void solveCenterKnown(const PlainInputs& input, LineState& state, LineResult& result) {
     const double pi = state.Pi;
-    const GeoPoint given = readGivenPoint(input, Field::CenterLat, Field::CenterLon, pi);
+    const GeoPoint given{datlattorad(input.lat, pi), datlontorad(input.lon, pi)};
     result.solution.Center = given;
     const double length = readLength(input.length);
     const double halfArc = arcOfFeet(length / 2.0, pi);
     const double turnToEnd1 = leadingNumber(input.heading) - 270.0;
     const float turn1 = narrowTurn(turnToEnd1, input.heading);
 
-    result.solution.Endpoint1 = turnArm(state, given, halfArc, turn1, Field::CenterLat, input.length);
+    result.solution.Endpoint1 = onMap(turnArm(state, given, halfArc, turn1, Field::CenterLat, input.length), pi);
     result.texts.Elat1 = latText(result.solution.Endpoint1.lat, Field::Elat1, pi);
     result.texts.Elon1 = lonText(result.solution.Endpoint1.lon, Field::Elon1, pi);
 
     // The half turn is added in 64 bits before the narrowing.
     const float turn2 = narrowTurn(turnToEnd1 + 180.0, input.heading);
-    result.solution.Endpoint2 = turnArm(state, given, halfArc, turn2, Field::CenterLat, input.length);
+    result.solution.Endpoint2 = onMap(turnArm(state, given, halfArc, turn2, Field::CenterLat, input.length), pi);
     result.texts.Elat2 = latText(result.solution.Endpoint2.lat, Field::Elat2, pi);
     result.texts.Elon2 = lonText(result.solution.Endpoint2.lon, Field::Elon2, pi);
 }
@@ -195,18 +222,25 @@ void nearestSeconds(LineState& state, LineResult& result) {
 
 LineResult calculateLine(const LineInput& input, LineState& state) {
     LineResult result;
-    if (input.mode == SolveMode::EndpointKnown) {
-        result.texts.Elat1 = input.lat;
-        result.texts.Elon1 = input.lon;
-    } else {
-        result.texts.CenterLat = input.lat;
-        result.texts.CenterLon = input.lon;
-    }
+    const bool endpointKnown = input.mode == SolveMode::EndpointKnown;
+    std::string& givenLat = endpointKnown ? result.texts.Elat1 : result.texts.CenterLat;
+    std::string& givenLon = endpointKnown ? result.texts.Elon1 : result.texts.CenterLon;
+    givenLat = input.lat;
+    givenLon = input.lon;
+    result.texts.Lwidth = input.length;
+    result.texts.FTdir = input.heading;
     try {
-        if (input.mode == SolveMode::EndpointKnown) {
-            solveEndpointKnown(input, state, result);
+        // Every input is read before any is rewritten: a refused input leaves all as typed.
+        const PlainInputs plain = readInputs(input, endpointKnown ? Field::Elat1 : Field::CenterLat,
+                                             endpointKnown ? Field::Elon1 : Field::CenterLon);
+        givenLat = plain.lat;
+        givenLon = plain.lon;
+        result.texts.Lwidth = plain.length;
+        result.texts.FTdir = plain.heading;
+        if (endpointKnown) {
+            solveEndpointKnown(plain, state, result);
         } else {
-            solveCenterKnown(input, state, result);
+            solveCenterKnown(plain, state, result);
         }
         nearestSeconds(state, result);
     } catch (const Failure& failure) {

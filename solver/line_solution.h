@@ -33,14 +33,18 @@ struct LineInput {
     std::string length;   // feet, end to end
 };
 
-// The ten coordinate texts of a line, as the window shows them. The given point's two
-// texts are the input texts unchanged.
+// The texts of a line as the window shows them after a Calculate: the ten coordinate texts
+// and the heading and length. The inputs (the given point's two texts, FTdir, Lwidth) are
+// in their plain form: the typed text itself when it was plain, else the plain text it was
+// read as. When an input is refused, every input stays as typed.
 struct LineTexts {
     std::string Elat1, Elon1;
     std::string CenterLat, CenterLon;
     std::string Elat2, Elon2;
     std::string NSlat1, NSlon1;
     std::string NSlat2, NSlon2;
+    std::string FTdir;   // heading, degrees true
+    std::string Lwidth;  // length, feet
 };
 
 // Why a line could not be made; `message` names the field and the problem.
@@ -56,9 +60,11 @@ struct LineResult {
     [[nodiscard]] bool ok() const { return !error.has_value(); }
 };
 
-// One Calculate: the line solution, then the whole-second endpoints. `state` is the
-// channel between the steps (its Pi must be set); nothing that an earlier call left in it
-// is read. Inputs that cannot make a line give an error instead of made-up points.
+// One Calculate: the typed inputs read (or refused), the line solution, then the
+// whole-second endpoints. `state` is the channel between the steps (its Pi must be set);
+// nothing that an earlier call left in it is read. Inputs that cannot make a line give an
+// error instead of made-up points. Computed longitudes are written within -180 to 180
+// degrees, so a line across the 180th meridian goes from E179... to W179....
 LineResult calculateLine(const LineInput& input, LineState& state);
 
 }  // namespace vantorel

@@ -53,12 +53,71 @@ TEST(LineSolution, CentreCarriesThePrecisionOfItsTexts) {
     EXPECT_NE(r.solution.Endpoint2.lat, datlattorad(r.texts.Elat2, kPi));
 }
 
-TEST(LineSolution, GivenTextsStayAsTyped) {
-    const LineResult r = solve(SolveMode::EndpointKnown, "42:7.173N", "76:54.106W");
-    ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.texts.Elat1, "42:7.173N");
+// The inputs come back in their plain form: a plain text as typed, any other notation as
+// the plain text it was read as, which gives the same line as typing that text.
+TEST(LineSolution, InputsComeBackInTheirPlainForm) {
+    const LineResult plain = solve(SolveMode::EndpointKnown, "42:07.173N", "076:54.106W", "240", "3300");
+    ASSERT_TRUE(plain.ok());
+    EXPECT_EQ(plain.texts.FTdir, "240");
+    EXPECT_EQ(plain.texts.Lwidth, "3300");
+
+    const struct {
+        const char* what;
+        SolveMode mode;
+        const char *lat, *lon, *heading, *length;
+    } rows[] = {
+        {"single minute digit, two degree digits", SolveMode::EndpointKnown, "42:7.173N", "76:54.106W", "240", "3300"},
+        {"degrees, minutes, seconds", SolveMode::EndpointKnown, "42 07 10.4 N", "76 54 06.36 W", "240", "3300"},
+        {"hemisphere first, units", SolveMode::EndpointKnown, "N42°07.173'", "W076°54.106'", "240°T", "3300 ft"},
+        {"decimal degrees with signs", SolveMode::EndpointKnown, "42.11955", "-76.90176667", " 240 deg", "3300ft"},
+        {"blanks around", SolveMode::EndpointKnown, " 42:07.173N ", " 076:54.106W", "240 ", " 3300"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const LineResult r = solve(row.mode, row.lat, row.lon, row.heading, row.length);
+        ASSERT_TRUE(r.ok()) << r.error->message;
+        EXPECT_EQ(all(r.texts), all(plain.texts));
+        EXPECT_EQ(r.texts.FTdir, "240");
+        EXPECT_EQ(r.texts.Lwidth, "3300");
+        EXPECT_EQ(r.solution.Endpoint1.lat, plain.solution.Endpoint1.lat);
+        EXPECT_EQ(r.solution.Endpoint1.lon, plain.solution.Endpoint1.lon);
+    }
+    const LineResult centre = solve(SolveMode::CenterKnown, "42 07 02.22N", "076°54'25.38\"W", "240T", "3300'");
+    ASSERT_TRUE(centre.ok()) << centre.error->message;
+    EXPECT_EQ(centre.texts.CenterLat, "42:07.037N");
+    EXPECT_EQ(centre.texts.CenterLon, "076:54.423W");
+    EXPECT_EQ(centre.texts.NSlat2 + " " + centre.texts.NSlon2, "N420655 W0765444");
+}
+
+// A refused input leaves every input as typed, so the person sees what to mend.
+TEST(LineSolution, ARefusedInputLeavesEveryInputAsTyped) {
+    const LineResult r = solve(SolveMode::EndpointKnown, "42 07 10.4 N", "76:54.106W", "240M", "3300 ft");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error->field, Field::FTdir);
+    EXPECT_EQ(r.error->message, "Heading: \"240M\" is magnetic: headings are true; convert the magnetic heading first");
+    EXPECT_EQ(r.texts.Elat1, "42 07 10.4 N");
     EXPECT_EQ(r.texts.Elon1, "76:54.106W");
-    EXPECT_EQ(r.texts.CenterLat.size(), 10U);
+    EXPECT_EQ(r.texts.FTdir, "240M");
+    EXPECT_EQ(r.texts.Lwidth, "3300 ft");
+}
+
+// Computed longitudes are written within -180 to 180 degrees: a line across the 180th
+// meridian runs from east to west longitudes, in both modes.
+TEST(LineSolution, ALineAcrossThe180thMeridianStaysWithin180Degrees) {
+    const LineResult fromEnd = solve(SolveMode::EndpointKnown, "10:00.000N", "179:59.900E", "90", "3300");
+    ASSERT_TRUE(fromEnd.ok()) << fromEnd.error->message;
+    EXPECT_EQ(fromEnd.texts.Elon2.back(), 'W') << all(fromEnd.texts);
+    EXPECT_EQ(fromEnd.texts.Elon2.substr(0, 4), "179:");
+    EXPECT_EQ(fromEnd.texts.NSlon2.substr(0, 4), "W179");
+    EXPECT_EQ(fromEnd.texts.NSlon1.substr(0, 4), "E179");
+    EXPECT_LT(fromEnd.solution.Endpoint2.lon, 0.0);
+    EXPECT_GT(fromEnd.solution.Endpoint2.lon, -kPi);
+
+    const LineResult fromCentre = solve(SolveMode::CenterKnown, "10:00.000N", "179:59.900W", "270", "3300");
+    ASSERT_TRUE(fromCentre.ok()) << fromCentre.error->message;
+    EXPECT_EQ(fromCentre.texts.Elon1.back(), 'W');
+    EXPECT_EQ(fromCentre.texts.Elon2.back(), 'E') << all(fromCentre.texts);
+    EXPECT_EQ(fromCentre.texts.NSlon2.substr(0, 4), "E179");
 }
 
 TEST(LineSolution, NumbersWithUnitsReadAsTheNumberAlone) {
@@ -99,13 +158,6 @@ TEST(LineSolution, LongitudesBeyondHundredDegreesKeepThreeDigits) {
     EXPECT_EQ(r.solution.Center.lon, datlontorad(r.texts.CenterLon, kPi));
 }
 
-TEST(LineSolution, RangesAreNotTested) {
-    const LineResult r = solve(SolveMode::EndpointKnown, "95:00.000N", "076:54.106W");
-    EXPECT_TRUE(r.ok()) << r.error->message;
-    const LineResult minutes = solve(SolveMode::EndpointKnown, "42:75.000N", "076:54.106W");
-    EXPECT_TRUE(minutes.ok());
-}
-
 TEST(LineSolution, NothingOfAnEarlierCallIsRead) {
     const LineResult fresh = solve(SolveMode::EndpointKnown, "42:07.173N", "076:54.106W");
     LineState used = freshState();
@@ -137,14 +189,20 @@ TEST(LineSolution, InputsThatCannotMakeALineAreRefused) {
         {"empty centre longitude", C, "42:07.037N", "", "240", "3300", Field::CenterLon, "Center longitude: the text is empty"},
         {"zero length", E, "42:07.173N", "076:54.106W", "240", "0", Field::Lwidth, "Line length: the length reads as 0 feet"},
         {"length without a number", E, "42:07.173N", "076:54.106W", "240", "abc", Field::Lwidth, "Line length: \"abc\" does not begin"},
-        {"empty length", C, "42:07.037N", "076:54.423W", "240", "", Field::Lwidth, "Line length: \"\" does not begin"},
+        {"empty length", C, "42:07.037N", "076:54.423W", "240", "", Field::Lwidth, "Line length: the length is empty"},
+        {"length in metres", E, "42:07.173N", "076:54.106W", "240", "1000m", Field::Lwidth, "Line length: \"1000m\" is in metres"},
+        {"grouped length", E, "42:07.173N", "076:54.106W", "240", "3,300", Field::Lwidth, "Line length: \"3,300\" uses digit grouping; type 3300"},
+        {"negative length", E, "42:07.173N", "076:54.106W", "240", "-3300", Field::Lwidth, "Line length: \"-3300\" is negative"},
+        {"empty heading", E, "42:07.173N", "076:54.106W", "", "3300", Field::FTdir, "Heading: the heading is empty"},
+        {"latitude beyond 90", E, "95:00.000N", "076:54.106W", "240", "3300", Field::Elat1, "Endpoint 1 latitude: \"95:00.000N\": the degrees lie beyond 90"},
+        {"minutes of 60 or more", E, "42:75.000N", "076:54.106W", "240", "3300", Field::Elat1, "Endpoint 1 latitude: \"42:75.000N\": the minutes must be under 60"},
+        {"longitude beyond 180", C, "42:07.037N", "181:00.000E", "240", "3300", Field::CenterLon, "Center longitude: \"181:00.000E\": the degrees lie beyond 180"},
         {"length under a foot", E, "42:07.173N", "076:54.106W", "240", "0.0000001", Field::Lwidth, "Line length: \"0.0000001\" feet is too short"},
         {"length under a foot from the centre", C, "42:07.037N", "076:54.423W", "240", "0.0000001", Field::Lwidth, "Line length: \"0.0000001\" feet is too short"},
         {"length too large", E, "42:07.173N", "076:54.106W", "240", huge, Field::Lwidth, "Line length: \"1000"},
         {"heading too large", E, "42:07.173N", "076:54.106W", "1" + std::string(50, '0'), "3300", Field::FTdir, "Heading: \"1000"},
         {"north pole", E, "90:00.000N", "076:54.106W", "240", "3300", Field::Elat1, "Endpoint 1 latitude: the point is too close to a pole"},
         {"next to the south pole", C, "89:59.999S", "000:00.000E", "240", "3300", Field::CenterLat, "Center latitude: the point is too close to a pole"},
-        {"computed longitude too wide", E, "42:07.173N", "999:59.999W", "270", "3300", Field::CenterLon, "Center longitude: the computed value of 1000 degrees"},
         {"round the earth at the equator", E, "00:00.000N", "000:00.000E", "240", "1" + std::string(300, '0'), Field::Lwidth, "Line length: \"1000"},
         {"a quarter of the way round", E, "00:00.000N", "000:00.000E", "90", "33000000", Field::Lwidth, "Line length: \"33000000\" feet is too long"},
         {"half the way round from the centre", C, "00:00.000N", "000:00.000E", "90", "66000000", Field::Lwidth, "Line length: \"66000000\" feet is too long"},
@@ -175,24 +233,15 @@ TEST(LineSolution, LongLinesWithinAQuarterOfTheEarthSolve) {
     EXPECT_EQ(r.texts.Elon2.substr(0, 4), "082:");
 }
 
-TEST(LineSolution, AWholeSecondTextThatDoesNotFitNamesItsOwnField) {
-    // Endpoint 1 lies just below 1000 degrees east: its whole-second longitude rounds up to
-    // 1000 degrees, which the form cannot hold; its latitude fits and is kept.
-    const LineResult r = solve(SolveMode::EndpointKnown, "42:07.173N", "999:59.999E", "0");
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error->field, Field::NSlon1);
-    EXPECT_EQ(r.error->message.rfind("Nearest second endpoint 1 longitude: ", 0), 0U) << r.error->message;
-    EXPECT_EQ(r.texts.NSlat1, "N420711");  // toward the centre, to the north
-    EXPECT_EQ(r.texts.NSlon1, "");
-}
-
 TEST(LineSolution, PartialResultsBeforeAFailureAreKept) {
-    // Endpoint 1 fits its form, endpoint 2 does not.
-    const LineResult r = solve(SolveMode::CenterKnown, "42:07.037N", "999:59.990W", "270");
+    // Near the pole the half-length arm still turns, the full-length arm does not: the
+    // centre is kept, endpoint 2 and the whole seconds stay empty.
+    const LineResult r = solve(SolveMode::EndpointKnown, "89:00.000N", "000:00.000E", "0", "83600");
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error->field, Field::Elon2);
-    EXPECT_EQ(r.texts.Elon1.size(), 11U);
-    EXPECT_EQ(r.texts.Elon2, "");
+    EXPECT_EQ(r.error->field, Field::Elat1);
+    EXPECT_EQ(r.texts.CenterLat.size(), 10U);
+    EXPECT_EQ(r.texts.CenterLon.size(), 11U);
+    EXPECT_EQ(r.texts.Elat2 + r.texts.Elon2 + r.texts.NSlat1, "");
 }
 
 }  // namespace

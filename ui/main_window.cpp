@@ -53,8 +53,8 @@ const std::string& resultText(const LineTexts& texts, Field field) {
         case Field::NSlon1: return texts.NSlon1;
         case Field::NSlat2: return texts.NSlat2;
         case Field::NSlon2: return texts.NSlon2;
-        case Field::FTdir:
-        case Field::Lwidth: break;
+        case Field::FTdir: return texts.FTdir;
+        case Field::Lwidth: return texts.Lwidth;
     }
     static const std::string none;
     return none;
@@ -251,6 +251,13 @@ void MainWindow::Kpoint_Click([[maybe_unused]] std::int16_t Index) {
     for (QLineEdit* output : {NSlat1, NSlon1, NSlat2, NSlon2, Elat2, Elon2}) {
         output->clear();
     }
+    shownLine.reset();
+}
+
+MainWindow::CalculatedFrom MainWindow::inputsNow() const {
+    const bool endpointKnown = solveMode() == SolveMode::EndpointKnown;
+    return CalculatedFrom{solveMode(), endpointKnown ? Elat1->text() : CenterLat->text(),
+                          endpointKnown ? Elon1->text() : CenterLon->text(), FTdir->text(), Lwidth->text()};
 }
 
 void MainWindow::Calculate_Click() {
@@ -263,6 +270,16 @@ void MainWindow::Calculate_Click() {
                           toEngine(Lwidth->text())};
     const LineResult result = calculateLine(input, state);
 
+    // The inputs as they were read: a text in another notation is replaced by the plain
+    // text it was read as, so the person sees what was understood. A refused input leaves
+    // every input as typed.
+    for (Field given : {givenLat, givenLon, Field::FTdir, Field::Lwidth}) {
+        const QString understood = fromEngine(resultText(result.texts, given));
+        if (textBox(given)->text() != understood) {
+            textBox(given)->setText(understood);
+        }
+    }
+
     // Every output of the mode, in the order the line is solved. After a refused input the
     // result holds only what was computed before the fault, and every other output is
     // emptied, so no point of an earlier line is left standing.
@@ -271,6 +288,12 @@ void MainWindow::Calculate_Click() {
     for (Field output :
          {otherLat, otherLon, Field::Elat2, Field::Elon2, Field::NSlat1, Field::NSlon1, Field::NSlat2, Field::NSlon2}) {
         textBox(output)->setText(fromEngine(resultText(result.texts, output)));
+    }
+
+    if (result.ok()) {
+        shownLine = inputsNow();
+    } else {
+        shownLine.reset();
     }
 
     if (result.error) {
@@ -315,6 +338,18 @@ AirspaceFields MainWindow::airspaceFields() const {
 }
 
 void MainWindow::Export_Click() {
+    // The file says what was calculated: only the line shown, and only while the inputs
+    // are those it was calculated from.
+    if (!shownLine) {
+        tell(QStringLiteral("Press Calculate first"), QMessageBox::Warning);
+        return;
+    }
+    if (*shownLine != inputsNow()) {
+        tell(QStringLiteral("The inputs changed since the last Calculate: press Calculate, then Export"),
+             QMessageBox::Warning);
+        return;
+    }
+
     const QString folder = QCoreApplication::applicationDirPath();
     const QLocale locale = QLocale::system();
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "export/airspace_file.h"
 #include "geodesy/line_state.h"
@@ -68,6 +69,18 @@ class MainWindow : public QWidget {
     QPushButton* addButton(const char* name, const char* caption, int left, int top, int width, int height,
                            double points);
     QRadioButton* addOption(int index, const char* caption, int left, int top, int width, int height);
+
+    // The inputs that the line shown was calculated from, as the fields held them after
+    // that Calculate; none while no line is shown (at start-up, after a mode switch, after
+    // a refused Calculate). Export writes only the line shown, and only while the inputs
+    // still say what it was calculated from.
+    struct CalculatedFrom {
+        SolveMode mode;
+        QString lat, lon, heading, length;
+        bool operator==(const CalculatedFrom&) const = default;
+    };
+    [[nodiscard]] CalculatedFrom inputsNow() const;
+    std::optional<CalculatedFrom> shownLine;
 
     LineState state;
 

@@ -74,9 +74,10 @@ TEST(CliExport, KeywordFileOfTheSampleLine) {
 TEST(CliExport, NumberTextsFollowTheRegionalFormat) {
     QProcessEnvironment german = QProcessEnvironment::systemEnvironment();
     german.insert("LC_ALL", "de_DE.UTF-8");
-    const CliRun run = runCli(withArgs(kSampleExport, {"--base=250.5", "--length=3.300"}), {}, german);
+    // A decimal comma is read in every locale; the file writes the locale's separator.
+    const CliRun run = runCli(withArgs(kSampleExport, {"--base=250.5", "--length=3300,5"}), {}, german);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(contains(run.out, "#     IS 0,625 MILES WIDE\r\n")) << run.out;
+    EXPECT_TRUE(contains(run.out, "#     IS 0,625094696969697 MILES WIDE\r\n")) << run.out;
     EXPECT_TRUE(contains(run.out, "BASE=250,5\r\n")) << run.out;
     EXPECT_TRUE(contains(run.out, "#     AND HAS AN END TO END BEARING OF 240 DEGREES TRUE\r\n"));
 }
@@ -90,7 +91,7 @@ TEST(CliExport, HeightsAreReadAsTheWindowReadsThem) {
     } cases[] = {
         {"fraction of a foot", {"--base=0.4", "--tops=2.5"}, "BASE=0.4\r\n", "TOPS=2\r\n"},
         {"half rounds to even", {"--base=250.5", "--tops=3.5"}, "BASE=250.5\r\n", "TOPS=4\r\n"},
-        {"leading number only", {"--base=1,500", "--tops=3000 ft"}, "BASE=1\r\n", "TOPS=3000\r\n"},
+        {"feet and MSL", {"--base=1500 ft MSL", "--tops=3000 ft"}, "BASE=1500\r\n", "TOPS=3000\r\n"},
         {"negative heights", {"--base=-200", "--tops=-100"}, "BASE=-200\r\n", "TOPS=-100\r\n"},
         {"fifteen digits", {"--length=1000"}, "#     IS 0.189393939393939 MILES WIDE\r\n", "TOPS=3000\r\n"},
     };
@@ -167,12 +168,16 @@ TEST(CliExport, ValuesThatCannotBeWrittenExitOne) {
         const char* message;
     } cases[] = {
         {"base reads as 0", {"--base=0"}, "--base: the minimum finish height \"0\" reads as 0 feet"},
-        {"base without a number", {"--base=abc"}, "reads as 0 feet"},
+        {"base without a number", {"--base=abc"}, "--base: Minimum finish height: \"abc\" does not begin with a number"},
+        {"grouped base", {"--base=1,500"}, "\"1,500\" uses digit grouping; type 1500"},
+        {"tops above the ground", {"--tops=3000 AGL"}, "--tops: Maximum finish height: \"3000 AGL\" is a height above the ground"},
+        {"base as a flight level", {"--base=FL55"}, "is a flight level"},
+        {"base in metres", {"--base=500m"}, "500 m is 1640.4 ft"},
         {"tops rounds to 0", {"--tops=0.4"}, "--tops: the maximum finish height \"0.4\" rounds to 0 feet"},
         {"tops too high", {"--tops=40000"}, "-32768 to 32767"},
-        {"length with a unit", {"--length=3300 ft"}, "Line length: \"3300 ft\" is not a number"},
+        {"length with another unit", {"--length=3300 yd"}, "Line length: \"3300 yd\": \"yd\" after the number is not a unit"},
         {"line that cannot be solved", {"--lat="}, "Endpoint 1 latitude: the text is empty"},
-        {"character beyond 8 bits", {"--lat=42:07.173N\u20ac"}, "cannot be written to the airspace file"},
+        {"character that is no part of a position", {"--lat=42:07.173N\u20ac"}, "is not part of a latitude"},
         {"empty name", {"--name="}, "--name is empty"},
     };
     for (const auto& c : cases) {

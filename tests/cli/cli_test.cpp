@@ -146,15 +146,20 @@ const std::vector<EngineErrorCase>& engineErrorCases() {
         {"empty endpoint latitude", "endpoint", "", "076:54.106W", "240", "3300", "Endpoint 1 latitude: the text is empty"},
         {"empty centre longitude", "center", "42:07.037N", "", "240", "3300", "Center longitude: the text is empty"},
         {"length 0", "endpoint", "42:07.173N", "076:54.106W", "240", "0", "Line length: the length reads as 0 feet"},
-        {"empty length", "center", "42:07.037N", "076:54.423W", "240", "", "Line length: \"\" does not begin with a number"},
+        {"empty length", "center", "42:07.037N", "076:54.423W", "240", "", "Line length: the length is empty"},
+        {"grouped length", "endpoint", "42:07.173N", "076:54.106W", "240", "3,300", "Line length: \"3,300\" uses digit grouping; type 3300"},
+        {"length in metres", "endpoint", "42:07.173N", "076:54.106W", "240", "1000m", "1000 m is 3280.8 ft; type 3280.8"},
+        {"magnetic heading", "center", "42:07.037N", "076:54.423W", "240M", "3300", "Heading: \"240M\" is magnetic"},
+        {"latitude beyond 90", "endpoint", "95:00.000N", "076:54.106W", "240", "3300", "Endpoint 1 latitude: \"95:00.000N\": the degrees lie beyond 90"},
+        {"other axis letter", "endpoint", "42:07.173E", "076:54.106W", "240", "3300", "E is a longitude's hemisphere"},
         {"length too short", "endpoint", "42:07.173N", "076:54.106W", "240", "0.0000001", "Line length: \"0.0000001\" feet is too short"},
         {"length infinite", "endpoint", "42:07.173N", "076:54.106W", "240", "1" + std::string(400, '0'), "is too large a number"},
         {"heading infinite as a 32-bit turn", "endpoint", "42:07.173N", "076:54.106W", "1" + std::string(50, '0'), "3300",
          "is too large a number for a heading"},
         {"north pole", "endpoint", "90:00.000N", "076:54.106W", "240", "3300", "Endpoint 1 latitude: the point is too close to a pole"},
         {"next to the south pole", "center", "89:59.999S", "000:00.000E", "240", "3300", "Center latitude: the point is too close to a pole"},
-        {"computed point does not fit", "endpoint", "42:07.173N", "999:59.999W", "270", "3300",
-         "Center longitude: the computed value of 1000 degrees does not fit"},
+        {"longitude beyond 180", "endpoint", "42:07.173N", "999:59.999W", "270", "3300",
+         "Endpoint 1 longitude: \"999:59.999W\": the degrees lie beyond 180"},
     };
     return cases;
 }
@@ -187,7 +192,31 @@ TEST(CliSolve, JsonErrorEscapesTheEchoedTexts) {
     const CliRun run = runCli({"solve", "--lat", "4\"2\\\t:07", "--lon=", "--heading", "240", "--length", "3300", "--json"});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(contains(run.out, "\"endpoint1_lat\": \"4\\\"2\\\\\\t:07\"")) << run.out;
-    EXPECT_TRUE(contains(run.out, "\"error\": \"Endpoint 1 longitude: the text is empty")) << run.out;
+    EXPECT_TRUE(contains(run.out, "\"error\": \"Endpoint 1 latitude: \\\"4\\\"2\\\\\\t:07\\\"")) << run.out;
+}
+
+// Other notations are printed in the given point's columns as the plain text they were
+// read as, in plain, JSON and batch output alike.
+TEST(CliSolve, TypedNotationsPrintThePlainTextTheyWereReadAs) {
+    const CliRun run = runCli({"solve", "--lat", "42 07 10.4 N", "--lon", "W76°54.106'", "--heading", "240T",
+                               "--length", "3300 ft"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(contains(run.out, "endpoint1_lat: 42:07.173N\nendpoint1_lon: 076:54.106W\n")) << run.out;
+    EXPECT_TRUE(contains(run.out, "nearest2_lat: N420655\nnearest2_lon: W0765444\n")) << run.out;
+
+    const CliRun json = runCli({"solve", "--mode", "center", "--lat=42.11728333", "--lon=-76.90705", "--heading", "240",
+                                "--length", "3300", "--json"});
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_TRUE(contains(json.out, "\"center_lat\": \"42:07.037N\", \"center_lon\": \"076:54.423W\"")) << json.out;
+
+    const CliRun batch = runCli({"solve", "--batch", "-"},
+                                "mode,lat,lon,heading,length\nendpoint,N42:07.173,-76.9017667,240,3300\n");
+    EXPECT_EQ(batch.status, 0) << batch.err;
+    const std::vector<std::vector<std::string>> rows = parseCsv(batch.out);
+    ASSERT_EQ(rows.size(), 2U) << batch.out;
+    EXPECT_EQ(rows[1][0], "42:07.173N");
+    EXPECT_EQ(rows[1][1], "076:54.106W");
+    EXPECT_EQ(rows[1][9], "W0765444");
 }
 
 TEST(CliSolve, WrongCommandLinesExitTwoAndPrintNothing) {

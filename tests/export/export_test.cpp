@@ -125,7 +125,10 @@ TEST(AirspaceFile, NumberTextsFollowTheLocale) {
         {"fifteen significant digits", "1000", 1500, 3000, &kC, "#     IS 0.189393939393939 MILES WIDE", "BASE=1500", "TOPS=3000"},
         {"blanks around the length", " 3300 ", 1500, 3000, &kC, "#     IS 0.625 MILES WIDE", "BASE=1500", "TOPS=3000"},
         {"comma locale", "3300", 250.5, 3000, &kGerman, "#     IS 0,625 MILES WIDE", "BASE=250,5", "TOPS=3000"},
-        {"comma locale with grouping", "3.300", 1500, 3000, &kGerman, "#     IS 0,625 MILES WIDE", "BASE=1500", "TOPS=3000"},
+        // A full stop is a decimal point in every locale, as Calculate reads it: the miles
+        // state the length the line was laid out with (3.3 ft), not a grouped 3300.
+        {"comma locale, full stop", "3.300", 1500, 3000, &kGerman, "#     IS 0,000625 MILES WIDE", "BASE=1500", "TOPS=3000"},
+        {"length with a unit", "3300 ft", 1500, 3000, &kC, "#     IS 0.625 MILES WIDE", "BASE=1500", "TOPS=3000"},
         {"comma locale decimal length", "5280,5", 1500, 3000, &kGerman, "#     IS 1,0000946969697 MILES WIDE", "BASE=1500", "TOPS=3000"},
         {"large heights have no grouping", "3300", 12345.5, 32767, &kGerman, "#     IS 0,625 MILES WIDE", "BASE=12345,5", "TOPS=32767"},
     };
@@ -175,9 +178,11 @@ TEST(AirspaceFile, FieldsTheFileCannotHoldAreRefused) {
         QString text;
         const char* messageStart;
     } cases[] = {
-        {"length with a unit", &AirspaceFields::Lwidth, "3300 ft", "Line length: \"3300 ft\" is not a number"},
-        {"empty length", &AirspaceFields::Lwidth, "", "Line length: \"\" is not a number"},
-        {"length that is not finite", &AirspaceFields::Lwidth, "inf", "Line length: \"inf\" is not a number"},
+        {"length in metres", &AirspaceFields::Lwidth, "1000 m", "Line length: \"1000 m\" is in metres"},
+        {"grouped length", &AirspaceFields::Lwidth, "3,300", "Line length: \"3,300\" uses digit grouping; type 3300"},
+        {"empty length", &AirspaceFields::Lwidth, "", "Line length: the length is empty"},
+        {"length that is not finite", &AirspaceFields::Lwidth, "inf", "Line length: \"inf\" does not begin with a number"},
+        {"length too large", &AirspaceFields::Lwidth, QString(400, '9'), "Line length: \"999"},
         {"character beyond 8 bits", &AirspaceFields::Elat1, QString::fromUtf8("42:07.173N\u20AC"),
          "Endpoint 1 latitude: the character \"\u20AC\" (U+20AC) cannot be written"},
         {"line break inside a field", &AirspaceFields::FTdir, "240\n", "Heading: the character U+000A cannot be written"},
@@ -201,7 +206,7 @@ TEST(AirspaceFile, LatinOneCharactersAreWrittenAsOneByte) {
     EXPECT_EQ(linesOf(file.bytes)[5], "#     Endpoint 1 is 42\xB0" "07.173N 076:54.106W");
 }
 
-TEST(Heights, MinimumIsTheLeadingNumber) {
+TEST(Heights, MinimumIsAHeightInFeetMsl) {
     const struct {
         const char* answer;
         HeightAnswer::Status status;
@@ -210,12 +215,19 @@ TEST(Heights, MinimumIsTheLeadingNumber) {
         {"1500", HeightAnswer::Status::Accepted, 1500},
         {"250.5", HeightAnswer::Status::Accepted, 250.5},
         {"0.4", HeightAnswer::Status::Accepted, 0.4},
-        {"1,500", HeightAnswer::Status::Accepted, 1},
+        {"1500 ft MSL", HeightAnswer::Status::Accepted, 1500},
+        // Refused and asked again, never written as another number.
+        {"1,500", HeightAnswer::Status::Refused, 0},
+        {"1500 AGL", HeightAnswer::Status::Refused, 0},
+        {"FL55", HeightAnswer::Status::Refused, 0},
+        {"500 m", HeightAnswer::Status::Refused, 0},
+        {"abc", HeightAnswer::Status::Refused, 0},
         {"-200", HeightAnswer::Status::Accepted, -200},
         {"1500 ft", HeightAnswer::Status::Accepted, 1500},
         {"", HeightAnswer::Status::Zero, 0},
         {"0", HeightAnswer::Status::Zero, 0},
-        {"abc", HeightAnswer::Status::Zero, 0},
+        {"0 ft", HeightAnswer::Status::Zero, 0},
+        {"  ", HeightAnswer::Status::Zero, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -247,6 +259,8 @@ TEST(Heights, MaximumRoundsHalvesToEven) {
         {"-32768.5", HeightAnswer::Status::Accepted, -32768},
         {"-32769", HeightAnswer::Status::Refused, 0},
         {"40000", HeightAnswer::Status::Refused, 0},
+        {"3,000", HeightAnswer::Status::Refused, 0},
+        {"3000 ft AGL", HeightAnswer::Status::Refused, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);

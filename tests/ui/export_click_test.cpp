@@ -145,6 +145,7 @@ class ExportClickTest : public QObject {
         window = std::make_unique<MainWindow>();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        calculate();  // Export writes the line shown, so each export here follows a Calculate
     }
     void cleanup() {
         window.reset();
@@ -234,29 +235,68 @@ class ExportClickTest : public QObject {
         QVERIFY(QDir(folder).entryList({"export-test*"}, QDir::Files).isEmpty());
     }
 
-    void heightsThatReadAsZeroAreAskedAgain() {
-        const QList<Seen> seen = exportWith({prompt("export-test"), prompt("0"), cancelPrompt(), prompt("abc"),
-                                             prompt("0.4"), prompt("0.4"), prompt("40000"), message(), prompt("3.5"),
-                                             message()});
-        QCOMPARE(seen.size(), 10);
-        for (int i : {1, 2, 3, 4}) {
+    // A height that reads as 0 is asked again; one that is no height in feet MSL is refused
+    // with a message and asked again; neither is ever written as another number.
+    void heightsThatReadAsZeroOrAreRefusedAreAskedAgain() {
+        const QList<Seen> seen = exportWith({prompt("export-test"), prompt("0"), cancelPrompt(), prompt("1,500"),
+                                             message(), prompt("0.4"), prompt("0.4"), prompt("3000 AGL"), message(),
+                                             prompt("40000"), message(), prompt("3.5"), message()});
+        QCOMPARE(seen.size(), 13);
+        for (int i : {1, 2, 3, 5}) {
             QCOMPARE(seen[i].text, kMinimumPrompt);
         }
-        QCOMPARE(seen[5].text, kMaximumPrompt);
-        QCOMPARE(seen[6].text, kMaximumPrompt);
-        QVERIFY2(seen[7].text.contains("-32768 to 32767"), qPrintable(seen[7].text));
-        QCOMPARE(seen[8].text, kMaximumPrompt);
+        QVERIFY2(seen[4].text.contains("\"1,500\" uses digit grouping; type 1500"), qPrintable(seen[4].text));
+        for (int i : {6, 7, 9, 11}) {
+            QCOMPARE(seen[i].text, kMaximumPrompt);
+        }
+        QVERIFY2(seen[8].text.contains("above the ground"), qPrintable(seen[8].text));
+        QVERIFY2(seen[10].text.contains("-32768 to 32767"), qPrintable(seen[10].text));
         const QList<QByteArray> lines = linesOf(readAll(pathOf("export-test")));
         QCOMPARE(lines[12], QByteArray("BASE=0.4"));
         QCOMPARE(lines[13], QByteArray("TOPS=4"));
     }
 
-    void aLengthThatIsNotANumberIsReportedBeforeAnyPrompt() {
-        window->textBox(vantorel::Field::Lwidth)->setText("3300 ft");
-        const QList<Seen> seen = exportWith({message()});
+    // The file says what was calculated: Export refuses before the first prompt when no line
+    // is shown or when an input differs from the one the line shown was calculated from.
+    void exportRefusesALineThatIsNotTheOneShown_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("refusal");
+        const QString first = QStringLiteral("Press Calculate first");
+        const QString changed =
+            QStringLiteral("The inputs changed since the last Calculate: press Calculate, then Export");
+        QTest::newRow("after a mode switch") << "mode" << first;
+        QTest::newRow("after a refused Calculate") << "refused" << first;
+        QTest::newRow("length edited") << "Lwidth=5000" << changed;
+        QTest::newRow("heading edited") << "FTdir=250" << changed;
+        QTest::newRow("endpoint edited") << "Elat1=42:07.174N" << changed;
+        QTest::newRow("edited and typed back") << "Lwidth=3300" << QString();
+    }
+    void exportRefusesALineThatIsNotTheOneShown() {
+        QFETCH(QString, change);
+        QFETCH(QString, refusal);
+        if (change == "mode") {
+            QTest::mouseClick(window->findChild<QWidget*>("Kpoint1"), Qt::LeftButton);
+        } else if (change == "refused") {
+            window->textBox(vantorel::Field::Lwidth)->setText("3,300");
+            DialogScript refusal({Step{Step::Kind::Message, {}, false}});
+            calculate();
+            QCOMPARE(refusal.seen.size(), 1);
+        } else {
+            const QStringList parts = change.split('=');
+            window->findChild<QLineEdit*>(parts[0])->setText("x");
+            window->findChild<QLineEdit*>(parts[0])->setText(parts[1]);
+        }
+        if (refusal.isEmpty()) {
+            QCOMPARE(exportWith({prompt("export-test"), prompt("1500"), prompt("3000"), message()}).size(), 4);
+            QVERIFY(QFile::exists(pathOf("export-test")));
+            return;
+        }
+        const QList<Seen> seen = exportWith({Step{Step::Kind::Message, {}, false}});
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].title, QStringLiteral("Vantorel"));
-        QVERIFY2(seen[0].text.startsWith("Line length: \"3300 ft\" is not a number"), qPrintable(seen[0].text));
+        QCOMPARE(seen[0].text, refusal);
+        QTest::qWait(50);  // no prompt follows
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QVERIFY(QDir(folder).entryList({"export-test*"}, QDir::Files).isEmpty());
     }
 
@@ -278,6 +318,7 @@ class ExportClickTest : public QObject {
     void aSecondExportReplacesTheFirst() {
         exportWith({prompt("export-test"), prompt("1500"), prompt("3000"), message()});
         window->textBox(vantorel::Field::Lwidth)->setText("1000");
+        calculate();
         exportWith({prompt("export-test"), prompt("250.5"), prompt("2.5"), message()});
         const QList<QByteArray> lines = linesOf(readAll(pathOf("export-test")));
         QCOMPARE(lines[7], QByteArray("#     IS 0.189393939393939 MILES WIDE"));

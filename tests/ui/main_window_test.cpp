@@ -531,6 +531,18 @@ class MainWindowTest : public QObject {
         QTest::newRow("empty centre latitude") << 1 << "CenterLat"
                                                << ""
                                                << "Center latitude: " << 0;
+        QTest::newRow("grouped length") << 0 << "Lwidth"
+                                        << "3,300"
+                                        << "Line length: \"3,300\" uses digit grouping; type 3300" << 0;
+        QTest::newRow("magnetic heading") << 1 << "FTdir"
+                                          << "240M"
+                                          << "Heading: \"240M\" is magnetic" << 0;
+        QTest::newRow("latitude beyond 90") << 0 << "Elat1"
+                                            << "95:00.000N"
+                                            << "Endpoint 1 latitude: " << 0;
+        QTest::newRow("longitude letter in a latitude") << 1 << "CenterLat"
+                                                        << "42:07.037E"
+                                                        << "Center latitude: " << 0;
         // The half arm for the centre still fits beside the pole, the full arm does not.
         QTest::newRow("too near a pole for endpoint 2") << 0 << "Elat1"
                                                         << "89:00.000N"
@@ -583,6 +595,40 @@ class MainWindowTest : public QObject {
         QCOMPARE(outputs.size() - outputs.count(""), outputsWritten);
         // The field at fault takes the focus when the window is active again.
         QCOMPARE(window->focusWidget(), box(field));
+    }
+
+    // Other notations are read as meant, and Calculate writes the plain text it read into
+    // the field, so the person sees what was understood; the line is the sample line.
+    void typedNotationsAreRewritten_data() {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QStringList>("typed");     // latitude, longitude, heading, length
+        QTest::addColumn<QStringList>("rewritten");
+        QTest::newRow("degrees minutes seconds, letters first, units")
+            << 0 << QStringList{"42 07 10.4 N", "W76°54.106'", "240°T", "3300 ft"}
+            << QStringList{"42:07.173N", "076:54.106W", "240", "3300"};
+        QTest::newRow("decimal degrees with signs")
+            << 1 << QStringList{"42.11728333", "-76.90705", " 240 ", "3300"}
+            << QStringList{"42:07.037N", "076:54.423W", "240", "3300"};
+        QTest::newRow("plain texts stay as typed")
+            << 0 << QStringList{"42:07.173N", "076:54.106W", "240", "3300"}
+            << QStringList{"42:07.173N", "076:54.106W", "240", "3300"};
+    }
+    void typedNotationsAreRewritten() {
+        QFETCH(int, option);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, rewritten);
+        choose(option);
+        const QStringList inputs = option == 0 ? QStringList{"Elat1", "Elon1", "FTdir", "Lwidth"}
+                                               : QStringList{"CenterLat", "CenterLon", "FTdir", "Lwidth"};
+        for (int i = 0; i < inputs.size(); ++i) {
+            type(inputs[i], typed[i]);
+        }
+        calculate();
+        for (int i = 0; i < inputs.size(); ++i) {
+            QCOMPARE(textOf(inputs[i]), rewritten[i]);
+        }
+        QCOMPARE(textOf("NSlat1") + " " + textOf("NSlon1"), QString("N420710 W0765407"));
+        QCOMPARE(textOf("NSlat2") + " " + textOf("NSlon2"), QString("N420655 W0765444"));
     }
 
     // The window as the user sees it after a Calculate, kept as window.png for the README.

@@ -1,0 +1,762 @@
+#include "geodesy/typed_text.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "geodesy/constants.h"
+#include "geodesy/leading_number.h"
+
+namespace vantorel {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// UTF-8 characters
+
+struct Char {
+    char32_t code;         // the code point; 0xFFFD for a byte that starts no valid character
+    std::size_t begin;     // byte offset in the text
+    std::size_t length;    // bytes
+};
+
+std::vector<Char> charsOf(std::string_view text) {
+    std::vector<Char> chars;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[pos]);
+        std::size_t len = 1;
+        char32_t code = lead;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            len = 2;
+            code = lead & 0x1FU;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            len = 3;
+            code = lead & 0x0FU;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            len = 4;
+            code = lead & 0x07U;
+        } else if (lead >= 0x80) {
+            code = 0xFFFD;
+        }
+        if (len > 1) {
+            bool valid = pos + len <= text.size();
+            for (std::size_t k = 1; valid && k < len; ++k) {
+                const auto cont = static_cast<unsigned char>(text[pos + k]);
+                valid = (cont & 0xC0U) == 0x80U;
+                code = (code << 6U) | (cont & 0x3FU);
+            }
+            if (!valid) {
+                len = 1;
+                code = 0xFFFD;
+            }
+        }
+        chars.push_back(Char{code, pos, len});
+        pos += len;
+    }
+    return chars;
+}
+
+bool isBlank(char32_t c) { return c == U' ' || c == U'\t' || c == 0x00A0 || c == 0x2009 || c == 0x202F; }
+bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool isSign(char32_t c) { return c == U'+' || c == U'-' || c == 0x2212; }  // U+2212 is the minus sign
+bool isNegativeSign(char32_t c) { return c == U'-' || c == 0x2212; }
+
+char32_t upper(char32_t c) { return (c >= U'a' && c <= U'z') ? c - U'a' + U'A' : c; }
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// ---------------------------------------------------------------------------------------
+// Positions
+
+enum class Axis { Latitude, Longitude };
+
+struct AxisForm {
+    char positive;          // hemisphere letter of north or east
+    char negative;          // of south or west
+    unsigned maxDegrees;    // 90 or 180
+    int degreeWidth;        // digits of the plain form's degrees
+    const char* name;       // "latitude"
+    const char* example;    // "a latitude such as 42:07.173N"
+    const char* otherAxis;  // "a longitude's"
+};
+
+constexpr AxisForm kLatitude{'N', 'S', 90, 2, "latitude", "a latitude such as 42:07.173N", "a longitude's"};
+constexpr AxisForm kLongitude{'E', 'W', 180, 3, "longitude", "a longitude such as 076:54.106W", "a latitude's"};
+
+enum class TokenKind { Number, Colon, DegreeMark, MinuteMark, SecondMark, Sign, Letter, Blank, Other };
+
+struct Token {
+    TokenKind kind = TokenKind::Other;
+    std::string_view shown;  // the characters as typed
+    // Number
+    std::string_view integerDigits;
+    std::string_view fractionDigits;
+    bool hasDecimalMark = false;
+    bool extraMark = false;  // another full stop or comma follows the decimals
+    // Sign
+    bool negative = false;
+    // Letter (upper case)
+    char32_t letter = 0;
+};
+
+bool isDegreeMark(char32_t c) { return c == 0x00B0 || c == 0x00BA; }              // ° and º
+bool isMinuteMark(char32_t c) { return c == U'\'' || c == 0x2032 || c == 0x2019; }  // ' ′ ’
+bool isSecondMark(char32_t c) { return c == U'"' || c == 0x2033 || c == 0x201D; }   // " ″ ”
+
+struct Refusal {
+    std::string problem;
+};
+
+// Splits a position text into numbers, marks, signs, letters and blanks.
+std::vector<Token> tokensOf(std::string_view text) {
+    const std::vector<Char> chars = charsOf(text);
+    std::vector<Token> tokens;
+    auto span = [&](std::size_t first, std::size_t last) {
+        return text.substr(chars[first].begin, chars[last].begin + chars[last].length - chars[first].begin);
+    };
+    std::size_t i = 0;
+    while (i < chars.size()) {
+        const char32_t c = chars[i].code;
+        Token token;
+        token.shown = span(i, i);
+        if (isDigit(c) || ((c == U'.' || c == U',') && i + 1 < chars.size() && isDigit(chars[i + 1].code))) {
+            const std::size_t first = i;
+            std::size_t intEnd = i;
+            while (intEnd < chars.size() && isDigit(chars[intEnd].code)) {
+                ++intEnd;
+            }
+            std::size_t end = intEnd;
+            token.kind = TokenKind::Number;
+            // Digits and marks are one byte each.
+            token.integerDigits = text.substr(chars[first].begin, intEnd - first);
+            if (end < chars.size() && (chars[end].code == U'.' || chars[end].code == U',')) {
+                token.hasDecimalMark = true;
+                const std::size_t fracFirst = end + 1;
+                std::size_t fracEnd = fracFirst;
+                while (fracEnd < chars.size() && isDigit(chars[fracEnd].code)) {
+                    ++fracEnd;
+                }
+                if (fracEnd > fracFirst) {
+                    token.fractionDigits = text.substr(chars[fracFirst].begin, fracEnd - fracFirst);
+                }
+                end = fracEnd;
+                token.extraMark = end + 1 < chars.size() && (chars[end].code == U'.' || chars[end].code == U',') &&
+                                  isDigit(chars[end + 1].code);
+            }
+            token.shown = span(first, end - 1);
+            tokens.push_back(token);
+            i = end;
+            continue;
+        }
+        if (c == U':') {
+            token.kind = TokenKind::Colon;
+        } else if (isDegreeMark(c)) {
+            token.kind = TokenKind::DegreeMark;
+        } else if (isMinuteMark(c)) {
+            token.kind = TokenKind::MinuteMark;
+            // Two minute marks in a row stand for a seconds mark.
+            if (i + 1 < chars.size() && isMinuteMark(chars[i + 1].code)) {
+                token.kind = TokenKind::SecondMark;
+                token.shown = span(i, i + 1);
+                ++i;
+            }
+        } else if (isSecondMark(c)) {
+            token.kind = TokenKind::SecondMark;
+        } else if (isSign(c)) {
+            token.kind = TokenKind::Sign;
+            token.negative = isNegativeSign(c);
+        } else if (isBlank(c)) {
+            token.kind = TokenKind::Blank;
+        } else if (const char32_t u = upper(c); u == U'N' || u == U'S' || u == U'E' || u == U'W') {
+            token.kind = TokenKind::Letter;
+            token.letter = u;
+        }
+        tokens.push_back(token);
+        ++i;
+    }
+    return tokens;
+}
+
+// One number of a position scaled to billionths: its integer digits and up to nine
+// decimals. Decimals past the ninth are cut off; that never changes the rounding to a
+// thousandth of a minute, because cutting off can only lower a value and never onto the
+// exact half from above it.
+struct Scaled {
+    std::uint64_t billionths = 0;
+    bool tooLarge = false;  // 10000 or more
+};
+
+constexpr std::uint64_t kBillion = 1000000000ULL;
+
+Scaled scaled(const Token& number) {
+    Scaled s;
+    std::uint64_t whole = 0;
+    for (const char d : number.integerDigits) {
+        whole = whole * 10 + static_cast<unsigned>(d - '0');
+        if (whole >= 10000) {
+            s.tooLarge = true;
+            return s;
+        }
+    }
+    std::uint64_t fraction = 0;
+    std::size_t k = 0;
+    for (; k < number.fractionDigits.size() && k < 9; ++k) {
+        fraction = fraction * 10 + static_cast<unsigned>(number.fractionDigits[k] - '0');
+    }
+    for (; k < 9; ++k) {
+        fraction *= 10;
+    }
+    s.billionths = whole * kBillion + fraction;
+    return s;
+}
+
+void appendDigits(std::string& out, std::uint64_t value, int width) {
+    std::array<char, 24> buf{};
+    int n = 0;
+    do {
+        buf.at(static_cast<std::size_t>(n++)) = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int k = n; k < width; ++k) {
+        out.push_back('0');
+    }
+    while (n > 0) {
+        out.push_back(buf.at(static_cast<std::size_t>(--n)));
+    }
+}
+
+const char* partName(std::size_t part) {
+    static constexpr std::array<const char*, 3> kNames = {"degrees", "minutes", "seconds"};
+    return kNames.at(part);
+}
+
+TokenKind markOfPart(std::size_t part) {
+    static constexpr std::array<TokenKind, 3> kMarks = {TokenKind::DegreeMark, TokenKind::MinuteMark,
+                                                        TokenKind::SecondMark};
+    return kMarks.at(part);
+}
+
+bool isMark(TokenKind kind) {
+    return kind == TokenKind::DegreeMark || kind == TokenKind::MinuteMark || kind == TokenKind::SecondMark;
+}
+
+std::string readPosition(std::string_view typed, const AxisForm& form) {
+    const std::vector<Token> tokens = tokensOf(typed);
+    std::size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < tokens.size() && tokens[i].kind == TokenKind::Blank) {
+            ++i;
+        }
+    };
+    auto refuse = [&](const std::string& problem) -> Refusal {
+        return Refusal{quoted(typed) + ": " + problem + "; type " + form.example};
+    };
+
+    bool anyDigit = false;
+    for (const Token& t : tokens) {
+        anyDigit = anyDigit || t.kind == TokenKind::Number;
+        if (t.extraMark) {
+            throw refuse(quoted(t.shown) + " is followed by a second decimal mark");
+        }
+    }
+    if (!anyDigit) {
+        throw refuse("no number in it");
+    }
+
+    // A sign and a hemisphere letter may stand before the numbers.
+    const Token* sign = nullptr;
+    const Token* firstLetter = nullptr;
+    skipBlanks();
+    while (i < tokens.size() && (tokens[i].kind == TokenKind::Sign || tokens[i].kind == TokenKind::Letter)) {
+        const Token*& slot = tokens[i].kind == TokenKind::Sign ? sign : firstLetter;
+        if (slot != nullptr) {
+            throw refuse(std::string(tokens[i].kind == TokenKind::Sign ? "two signs" : "two hemisphere letters") +
+                         " before the numbers");
+        }
+        slot = &tokens[i];
+        ++i;
+        skipBlanks();
+    }
+
+    // Then degrees, minutes and seconds, separated all alike: by colons, by the marks
+    // ° ' ", or by blanks.
+    enum class Separator { None, Colon, Mark, Blank };
+    Separator style = Separator::None;
+    std::array<const Token*, 3> parts{};
+    std::size_t count = 0;
+    for (;;) {
+        if (i >= tokens.size() || tokens[i].kind != TokenKind::Number) {
+            const std::string what = i < tokens.size() ? quoted(tokens[i].shown) : "the end";
+            throw refuse(count == 0 ? "it does not begin with a number (found " + what + ")"
+                                    : "a number must follow the " + std::string(partName(count - 1)));
+        }
+        if (count == 3) {
+            throw refuse("a position has at most degrees, minutes and seconds");
+        }
+        parts.at(count++) = &tokens[i];
+        ++i;
+        // An optional mark right after the number: it must be the mark of this part.
+        skipBlanks();
+        bool marked = false;
+        if (i < tokens.size() && isMark(tokens[i].kind)) {
+            if (tokens[i].kind != markOfPart(count - 1)) {
+                throw refuse(quoted(tokens[i].shown) + " cannot follow the " + partName(count - 1));
+            }
+            marked = true;
+            ++i;
+            skipBlanks();
+        }
+        Separator here = Separator::None;
+        if (i < tokens.size() && tokens[i].kind == TokenKind::Colon) {
+            if (marked) {
+                throw refuse("a colon cannot follow " + quoted(tokens[i - 1].shown));
+            }
+            here = Separator::Colon;
+            ++i;
+            skipBlanks();
+            if (i >= tokens.size() || tokens[i].kind != TokenKind::Number) {
+                throw refuse("a number must follow the colon");
+            }
+        } else if (i < tokens.size() && tokens[i].kind == TokenKind::Number) {
+            here = marked ? Separator::Mark : Separator::Blank;
+        } else {
+            break;  // the numbers end here
+        }
+        if (style != Separator::None && here != style) {
+            throw refuse("it mixes colons, marks and blanks between its numbers");
+        }
+        style = here;
+    }
+
+    // A hemisphere letter may follow the numbers; nothing else may.
+    const Token* lastLetter = nullptr;
+    if (i < tokens.size() && tokens[i].kind == TokenKind::Letter) {
+        lastLetter = &tokens[i];
+        ++i;
+        skipBlanks();
+    }
+    if (i < tokens.size()) {
+        throw refuse(quoted(typed.substr(static_cast<std::size_t>(tokens[i].shown.data() - typed.data()))) +
+                     " is not part of a " + form.name);
+    }
+
+    for (std::size_t k = 0; k + 1 < count; ++k) {
+        if (parts.at(k)->hasDecimalMark) {
+            throw refuse("only the last number may have decimals");
+        }
+    }
+
+    // The hemisphere: from the letters and the sign, which must agree.
+    const char32_t positive = static_cast<unsigned char>(form.positive);
+    const char32_t negative = static_cast<unsigned char>(form.negative);
+    for (const Token* letter : {firstLetter, lastLetter}) {
+        if (letter != nullptr && letter->letter != positive && letter->letter != negative) {
+            throw refuse(std::string(letter->shown) + " is " + form.otherAxis + " hemisphere; a " + form.name +
+                         " takes " + form.positive + " or " + form.negative);
+        }
+    }
+    if (firstLetter != nullptr && lastLetter != nullptr && firstLetter->letter != lastLetter->letter) {
+        throw refuse("the hemispheres " + std::string(firstLetter->shown) + " and " + std::string(lastLetter->shown) +
+                     " contradict each other");
+    }
+    const Token* letter = firstLetter != nullptr ? firstLetter : lastLetter;
+    if (sign != nullptr && letter != nullptr && sign->negative != (letter->letter == negative)) {
+        throw refuse("the sign " + std::string(sign->shown) + " and the hemisphere " + std::string(letter->shown) +
+                     " contradict each other");
+    }
+    const bool isNegative = (sign != nullptr && sign->negative) || (letter != nullptr && letter->letter == negative);
+
+    // The value in units of a three-billionth of a thousandth of a minute, exactly:
+    // degrees × 60000 + minutes × 1000 + seconds × 1000 / 60, each part in billionths.
+    std::array<Scaled, 3> values{};
+    for (std::size_t k = 0; k < count; ++k) {
+        values.at(k) = scaled(*parts.at(k));
+    }
+    if (values[0].tooLarge || values[0].billionths > form.maxDegrees * kBillion) {
+        throw refuse("the degrees lie beyond " + std::to_string(form.maxDegrees));
+    }
+    for (std::size_t k = 1; k < count; ++k) {
+        if (values.at(k).tooLarge || values.at(k).billionths >= 60 * kBillion) {
+            throw refuse(std::string("the ") + partName(k) + " must be under 60");
+        }
+    }
+    const std::uint64_t units = values[0].billionths * 180000 + values[1].billionths * 3000 + values[2].billionths * 50;
+    constexpr std::uint64_t kUnitsPerThousandth = 3 * kBillion;
+    if (units > static_cast<std::uint64_t>(form.maxDegrees) * 60000 * kUnitsPerThousandth) {
+        throw refuse("the position lies beyond " + std::to_string(form.maxDegrees) + " degrees");
+    }
+    // To the nearest thousandth of a minute, an exact half going up.
+    const std::uint64_t thousandths = (units + kUnitsPerThousandth / 2) / kUnitsPerThousandth;
+
+    std::string plain;
+    appendDigits(plain, thousandths / 60000, form.degreeWidth);
+    plain.push_back(':');
+    appendDigits(plain, thousandths % 60000 / 1000, 2);
+    plain.push_back('.');
+    appendDigits(plain, thousandths % 1000, 3);
+    plain.push_back(isNegative ? form.negative : form.positive);
+    return plain;
+}
+
+TypedReading readCoordinate(std::string_view typed, const AxisForm& form) {
+    TypedReading reading;
+    bool blankOnly = true;
+    for (const Char& c : charsOf(typed)) {
+        blankOnly = blankOnly && isBlank(c.code);
+    }
+    if (blankOnly) {
+        reading.refusal = std::string("the text is empty; type ") + form.example;
+        return reading;
+    }
+    try {
+        reading.plain = readPosition(typed, form);
+    } catch (const Refusal& refusal) {
+        reading.refusal = refusal.problem;
+    }
+    return reading;
+}
+
+// ---------------------------------------------------------------------------------------
+// Plain numbers: heading, length, height
+
+struct NumberText {
+    bool negative = false;
+    std::string integerDigits;
+    std::string fractionDigits;
+    std::string rest;         // what follows the number, blanks around it removed
+    std::string ungrouped;    // non-empty when the number was typed with digit grouping
+    bool malformed = false;   // decimal marks that make no number
+    bool found = false;       // a number begins the text
+    bool blankOnly = false;
+};
+
+std::string trimmedRest(std::string_view text, const std::vector<Char>& chars, std::size_t from) {
+    std::size_t last = chars.size();
+    while (last > from && isBlank(chars[last - 1].code)) {
+        --last;
+    }
+    while (from < last && isBlank(chars[from].code)) {
+        ++from;
+    }
+    if (from >= last) {
+        return {};
+    }
+    return std::string(text.substr(chars[from].begin, chars[last - 1].begin + chars[last - 1].length - chars[from].begin));
+}
+
+// Reads the number a plain-number field begins with. Full stops and commas are sorted out
+// here: one full stop is a decimal point; one comma is a decimal comma unless exactly three
+// digits follow it, which is how thousands are grouped; several marks, or digit groups
+// separated by a blank, are digit grouping or no number at all.
+NumberText scanNumber(std::string_view text) {
+    NumberText n;
+    const std::vector<Char> chars = charsOf(text);
+    std::size_t i = 0;
+    while (i < chars.size() && isBlank(chars[i].code)) {
+        ++i;
+    }
+    if (i == chars.size()) {
+        n.blankOnly = true;
+        return n;
+    }
+    if (isSign(chars[i].code)) {
+        n.negative = isNegativeSign(chars[i].code);
+        ++i;
+    }
+    // The run of digits, full stops and commas.
+    std::string run;
+    while (i < chars.size() && (isDigit(chars[i].code) || chars[i].code == U'.' || chars[i].code == U',')) {
+        run.push_back(static_cast<char>(chars[i].code));
+        ++i;
+    }
+    bool anyDigit = false;
+    for (const char c : run) {
+        anyDigit = anyDigit || (c >= '0' && c <= '9');
+    }
+    if (!anyDigit) {
+        n.rest = trimmedRest(text, chars, i - run.size());
+        return n;
+    }
+    n.found = true;
+
+    // Groups of digits between the marks.
+    std::vector<std::string> groups(1);
+    std::string marks;
+    for (const char c : run) {
+        if (c == '.' || c == ',') {
+            marks.push_back(c);
+            groups.emplace_back();
+        } else {
+            groups.back().push_back(c);
+        }
+    }
+    auto groupedThousands = [&](std::size_t lastGroup) {
+        if (groups[0].empty() || groups[0].size() > 3 || groups[0][0] == '0') {
+            return false;
+        }
+        for (std::size_t g = 1; g <= lastGroup; ++g) {
+            if (groups[g].size() != 3) {
+                return false;
+            }
+        }
+        return true;
+    };
+    auto joined = [&](std::size_t lastGroup) {
+        std::string digits;
+        for (std::size_t g = 0; g <= lastGroup; ++g) {
+            digits += groups[g];
+        }
+        return digits;
+    };
+    if (marks.empty()) {
+        n.integerDigits = run;
+    } else if (marks.size() == 1 && !(marks[0] == ',' && groupedThousands(1))) {
+        n.integerDigits = groups[0];
+        n.fractionDigits = groups[1];
+    } else {
+        // Several marks, or a comma before three digits: digit grouping when every group
+        // after the first holds three digits (the last mark may be the decimal one when it
+        // differs from the others).
+        const char groupMark = marks[0];
+        std::size_t lastGroupMark = marks.size();
+        if (marks.back() != groupMark) {
+            lastGroupMark = marks.size() - 1;
+        }
+        bool consistent = true;
+        for (std::size_t m = 0; m < lastGroupMark; ++m) {
+            consistent = consistent && marks[m] == groupMark;
+        }
+        if (consistent && groupedThousands(lastGroupMark)) {
+            n.ungrouped = joined(lastGroupMark);
+            if (lastGroupMark < marks.size()) {
+                n.ungrouped += "." + groups.back();
+            }
+            if (n.negative) {
+                n.ungrouped.insert(0, "-");
+            }
+        } else {
+            n.malformed = true;
+        }
+    }
+    // Digit groups separated by blanks ("3 300") are grouping too.
+    if (marks.empty() && n.integerDigits.size() <= 3) {
+        std::size_t j = i;
+        std::string digits = n.integerDigits;
+        bool grouped = false;
+        while (j + 3 < chars.size() && isBlank(chars[j].code) && isDigit(chars[j + 1].code) &&
+               isDigit(chars[j + 2].code) && isDigit(chars[j + 3].code) &&
+               (j + 4 == chars.size() || !isDigit(chars[j + 4].code))) {
+            for (std::size_t k = 1; k <= 3; ++k) {
+                digits.push_back(static_cast<char>(chars[j + k].code));
+            }
+            j += 4;
+            grouped = true;
+        }
+        if (grouped) {
+            n.ungrouped = (n.negative ? "-" : "") + digits;
+            i = j;
+        }
+    }
+    n.rest = trimmedRest(text, chars, i);
+    return n;
+}
+
+// The number in its plain form: an optional "-", digits, and a fraction if one was typed.
+std::string plainNumber(const NumberText& n) {
+    std::string text = n.negative ? "-" : "";
+    text += n.integerDigits.empty() ? "0" : n.integerDigits;
+    if (!n.fractionDigits.empty()) {
+        text += "." + n.fractionDigits;
+    }
+    return text;
+}
+
+// Lower-case ASCII with every blank removed, to compare a unit with the forms allowed.
+std::string unitKey(std::string_view rest) {
+    std::string key;
+    for (const Char& c : charsOf(rest)) {
+        if (isBlank(c.code)) {
+            continue;
+        }
+        if (c.code >= U'A' && c.code <= U'Z') {
+            key.push_back(static_cast<char>(c.code - U'A' + U'a'));
+        } else {
+            key.append(rest.substr(c.begin, c.length));
+        }
+    }
+    return key;
+}
+
+bool isOneOf(const std::string& key, std::initializer_list<std::string_view> forms) {
+    for (std::string_view f : forms) {
+        if (key == f) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A unit that is not feet: its name and its size in feet (the earth's kilometre is
+// 3280.8 feet, so a length given in metres lays out the same arc).
+struct OtherUnit {
+    const char* name;
+    const char* symbol;
+    double feet;
+};
+
+std::optional<OtherUnit> otherUnit(const std::string& key) {
+    if (isOneOf(key, {"m", "metre", "metres", "meter", "meters"})) {
+        return OtherUnit{"metres", "m", kFeetPerKm / 1000.0};
+    }
+    if (isOneOf(key, {"km", "kilometre", "kilometres", "kilometer", "kilometers"})) {
+        return OtherUnit{"kilometres", "km", kFeetPerKm};
+    }
+    if (isOneOf(key, {"nm", "nmi"})) {
+        return OtherUnit{"nautical miles", "NM", 1.852 * kFeetPerKm};
+    }
+    if (isOneOf(key, {"mi", "mile", "miles", "sm"})) {
+        return OtherUnit{"statute miles", "mi", kFeetPerStatuteMile};
+    }
+    return std::nullopt;
+}
+
+std::string feetText(double feet) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.10g", feet);
+    return buf;
+}
+
+// A height's unit without a trailing "MSL" or "AMSL" ("500 m MSL" is in metres).
+std::string withoutSeaLevel(const std::string& key) {
+    for (std::string_view suffix : {"amsl", "msl"}) {
+        if (key.size() > suffix.size() && key.ends_with(suffix)) {
+            return key.substr(0, key.size() - suffix.size());
+        }
+    }
+    return key;
+}
+
+// The checks every plain-number field shares: a number must begin the text, with no digit
+// grouping and no stray marks. Returns a refusal, or nothing when the number is fine.
+std::optional<std::string> numberProblem(std::string_view typed, const NumberText& n, const char* expected) {
+    if (!n.found) {
+        return quoted(typed) + " does not begin with a number; " + expected;
+    }
+    if (!n.ungrouped.empty()) {
+        return quoted(typed) + " uses digit grouping; type " + n.ungrouped;
+    }
+    if (n.malformed) {
+        return quoted(typed) + " is not a number: it has more than one decimal mark; " + expected;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+TypedReading readLatitudeText(std::string_view typed) { return readCoordinate(typed, kLatitude); }
+
+TypedReading readLongitudeText(std::string_view typed) { return readCoordinate(typed, kLongitude); }
+
+TypedReading readHeadingText(std::string_view typed) {
+    static constexpr char kExpected[] = "type the heading in degrees true, such as 240";
+    TypedReading reading;
+    const NumberText n = scanNumber(typed);
+    if (n.blankOnly) {
+        reading.refusal = std::string("the heading is empty; ") + kExpected;
+        return reading;
+    }
+    if (const auto problem = numberProblem(typed, n, kExpected)) {
+        reading.refusal = *problem;
+        return reading;
+    }
+    std::string key = unitKey(n.rest);
+    for (std::string_view degrees : {"degrees", "deg", "°"}) {
+        if (key.rfind(degrees, 0) == 0) {
+            key.erase(0, degrees.size());
+            break;
+        }
+    }
+    if (isOneOf(key, {"", "t", "true"})) {
+        reading.plain = plainNumber(n);
+    } else if (isOneOf(key, {"m", "mag", "magnetic"})) {
+        reading.refusal = quoted(typed) + " is magnetic: headings are true; convert the magnetic heading first";
+    } else {
+        reading.refusal = quoted(typed) + ": " + quoted(n.rest) + " after the number is not part of a heading; " +
+                          kExpected + " or 240T";
+    }
+    return reading;
+}
+
+TypedReading readLengthText(std::string_view typed) {
+    static constexpr char kExpected[] = "type the length in feet, such as 3300";
+    TypedReading reading;
+    const NumberText n = scanNumber(typed);
+    if (n.blankOnly) {
+        reading.refusal = std::string("the length is empty; ") + kExpected;
+        return reading;
+    }
+    if (const auto problem = numberProblem(typed, n, kExpected)) {
+        reading.refusal = *problem;
+        return reading;
+    }
+    const std::string key = unitKey(n.rest);
+    const std::string number = plainNumber(n);
+    if (n.negative && leadingNumber(number) != 0.0) {
+        reading.refusal = quoted(typed) + " is negative; " + kExpected;
+    } else if (isOneOf(key, {"", "ft", "feet", "foot", "'"})) {
+        reading.plain = number;
+    } else if (const std::optional<OtherUnit> unit = otherUnit(key)) {
+        const std::string feet = feetText(leadingNumber(number) * unit->feet);
+        reading.refusal = quoted(typed) + " is in " + unit->name + ", and the length is in feet: " + number + " " +
+                          unit->symbol + " is " + feet + " ft; type " + feet;
+    } else {
+        reading.refusal = quoted(typed) + ": " + quoted(n.rest) + " after the number is not a unit of length; " +
+                          kExpected;
+    }
+    return reading;
+}
+
+TypedReading readHeightText(std::string_view typed) {
+    static constexpr char kExpected[] = "type the height in feet above mean sea level, such as 1500";
+    TypedReading reading;
+    const NumberText n = scanNumber(typed);
+    if (n.blankOnly) {
+        reading.refusal = std::string("the height is empty; ") + kExpected;
+        return reading;
+    }
+    if (!n.found && unitKey(n.rest).rfind("fl", 0) == 0) {
+        reading.refusal = quoted(typed) + " is a flight level, not a height in feet; " + std::string(kExpected);
+        return reading;
+    }
+    if (const auto problem = numberProblem(typed, n, kExpected)) {
+        reading.refusal = *problem;
+        return reading;
+    }
+    std::string key = unitKey(n.rest);
+    const std::string number = plainNumber(n);
+    for (std::string_view feet : {"feet", "foot", "ft", "'"}) {
+        if (key.rfind(feet, 0) == 0) {
+            key.erase(0, feet.size());
+            break;
+        }
+    }
+    if (isOneOf(key, {"", "msl", "amsl"})) {
+        reading.plain = number;
+    } else if (isOneOf(key, {"agl", "gnd", "sfc", "aal"})) {
+        reading.refusal = quoted(typed) + " is a height above the ground; the file takes feet above mean sea level: " +
+                          kExpected;
+    } else if (const std::optional<OtherUnit> unit = otherUnit(withoutSeaLevel(key))) {
+        const std::string feet = feetText(leadingNumber(number) * unit->feet);
+        reading.refusal = quoted(typed) + " is in " + unit->name + ", and the height is in feet: " + number + " " +
+                          unit->symbol + " is " + feet + " ft; type " + feet;
+    } else {
+        reading.refusal = quoted(typed) + ": " + quoted(n.rest) + " after the number is not part of a height; " +
+                          kExpected;
+    }
+    return reading;
+}
+
+}  // namespace vantorel

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vantorel {
+
+// The reader of what a person types into a field: a position, a heading, a length or a
+// height. Each text is either read as the person meant it and given back in the window's
+// plain form, or refused with the reason. A text already in the plain form is given back
+// unchanged, byte for byte, so the numbers computed from it are the same as ever.
+//
+// Plain forms:
+//   latitude   dd:mm.mmmH  (H is N or S), 0 to 90 degrees          "42:07.173N"
+//   longitude  ddd:mm.mmmH (H is E or W), 0 to 180 degrees         "076:54.106W"
+//   heading    a number of degrees true                            "240", "-60"
+//   length     a positive number of feet                           "3300"
+//   height     a number of feet above mean sea level               "1500", "-200"
+// where a number is an optional "-", digits, and optionally "." and more digits.
+//
+// Texts are UTF-8. The refusal says what is wrong and shows the expected form with an
+// example; the caller puts the field's name in front of it.
+struct TypedReading {
+    std::string plain;    // the text in its plain form; empty when refused
+    std::string refusal;  // why the text was refused; empty when it was read
+    [[nodiscard]] bool ok() const { return refusal.empty(); }
+};
+
+// A latitude in any of the usual notations: degrees and decimal minutes ("42:07.173N",
+// "42 07.173 N", "N42°07.173'"), degrees, minutes and seconds ("42 07 10.4 N",
+// "42°07'10.4\"N"), decimal degrees ("42.11955", "-33.8333"); the hemisphere as a letter
+// before or after (either case) or a sign ("-" is south), north when neither is given.
+// Given back to the thousandth of a minute.
+TypedReading readLatitudeText(std::string_view typed);
+
+// A longitude in the same notations, with E and W ("-" is west, east when neither is given).
+TypedReading readLongitudeText(std::string_view typed);
+
+// A heading in degrees true: a number, optionally followed by "T", "°", "°T", "true" or
+// "deg"/"degrees". A magnetic heading ("240M", "240 mag") is refused.
+TypedReading readHeadingText(std::string_view typed);
+
+// A length in feet: a positive number, optionally followed by "ft", "feet" or "'". Digit
+// grouping ("3,300", "3 300") and other units ("1000m", "2 NM") are refused, the latter
+// with the value in feet.
+TypedReading readLengthText(std::string_view typed);
+
+// A height in feet above mean sea level: a number, optionally followed by "ft", "feet" or
+// "'", and "MSL" or "AMSL". Heights above ground (AGL), flight levels, digit grouping and
+// other units are refused. The empty text is refused too; the caller decides whether that
+// means "ask again".
+TypedReading readHeightText(std::string_view typed);
+
+}  // namespace vantorel

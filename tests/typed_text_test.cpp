@@ -1,0 +1,212 @@
+#include "geodesy/typed_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "geodesy/constants.h"
+#include "geodesy/coord_text.h"
+
+namespace vantorel {
+namespace {
+
+// One typed text and what it must give: the plain text, or a refusal whose text holds
+// `refusalHas`.
+struct Row {
+    const char* what;
+    const char* typed;
+    const char* plain;       // nullptr: refused
+    const char* refusalHas;  // for refusals
+};
+
+void check(TypedReading (*reader)(std::string_view), const Row& row) {
+    SCOPED_TRACE(std::string(row.what) + ": \"" + row.typed + "\"");
+    const TypedReading r = reader(row.typed);
+    if (row.plain != nullptr) {
+        EXPECT_TRUE(r.ok()) << r.refusal;
+        EXPECT_EQ(r.plain, row.plain);
+    } else {
+        EXPECT_FALSE(r.ok()) << "read as " << r.plain;
+        EXPECT_TRUE(r.plain.empty());
+        EXPECT_NE(r.refusal.find(row.refusalHas), std::string::npos) << r.refusal;
+    }
+}
+
+TEST(TypedText, Latitudes) {
+    const Row rows[] = {
+        // The plain form comes back byte for byte.
+        {"plain north", "42:07.173N", "42:07.173N", nullptr},
+        {"plain south", "33:50.000S", "33:50.000S", nullptr},
+        {"plain zero south keeps its letter", "00:00.000S", "00:00.000S", nullptr},
+        {"the pole", "90:00.000N", "90:00.000N", nullptr},
+        // Other notations, read as meant.
+        {"decimal degrees", "42.11955N", "42:07.173N", nullptr},
+        {"decimal degrees, no letter", "42.11955", "42:07.173N", nullptr},
+        {"decimal degrees, minus is south", "-33.8333333", "33:50.000S", nullptr},
+        {"hemisphere first", "N42:07.173", "42:07.173N", nullptr},
+        {"hemisphere first, blank", "S 33:50", "33:50.000S", nullptr},
+        {"leading blank as pasted", " 42:07.173N", "42:07.173N", nullptr},
+        {"trailing blank", "33:50.000S ", "33:50.000S", nullptr},
+        {"lower-case s", "42:07.173s", "42:07.173S", nullptr},
+        {"degrees minutes seconds with colons", "42:07:10.4N", "42:07.173N", nullptr},
+        {"degrees minutes seconds with blanks", "42 07 10.4 N", "42:07.173N", nullptr},
+        {"degrees minutes seconds with marks", "42°07'10.4\"N", "42:07.173N", nullptr},
+        {"typographic marks", "42° 07′ 10.4″ N", "42:07.173N", nullptr},
+        {"two apostrophes for seconds", "42°07'10.4''N", "42:07.173N", nullptr},
+        {"degree sign in place of the colon", "42°07.173N", "42:07.173N", nullptr},
+        {"one degree digit", "4:17.173N", "04:17.173N", nullptr},
+        {"one minute digit", "42:7.173N", "42:07.173N", nullptr},
+        {"whole degrees", "42N", "42:00.000N", nullptr},
+        {"decimal comma", "42:07,173N", "42:07.173N", nullptr},
+        {"fourth decimal rounds", "42:07.1735N", "42:07.174N", nullptr},
+        {"rounding carries into the degree", "42:59.9996N", "43:00.000N", nullptr},
+        {"sign and letter agree", "-33:50S", "33:50.000S", nullptr},
+        {"plus sign", "+42:07.173", "42:07.173N", nullptr},
+        // Refused, with the reason.
+        {"empty", "", nullptr, "the text is empty; type a latitude such as 42:07.173N"},
+        {"blank", "   ", nullptr, "the text is empty"},
+        {"no digits", "N", nullptr, "no number"},
+        {"longitude letter", "42:07.173E", nullptr, "E is a longitude's hemisphere"},
+        {"letters contradict", "N42:07.173S", nullptr, "contradict"},
+        {"sign contradicts letter", "-42:07.173N", nullptr, "contradict"},
+        {"plus contradicts south", "+42:07.173S", nullptr, "contradict"},
+        {"beyond 90", "95:00.000N", nullptr, "beyond 90"},
+        {"just beyond the pole", "90:00.001N", nullptr, "beyond 90"},
+        {"minutes of 60", "42:75.000N", nullptr, "minutes must be under 60"},
+        {"seconds of 60", "42:07:60N", nullptr, "seconds must be under 60"},
+        {"decimals before the last number", "42.5:30N", nullptr, "only the last number"},
+        {"four numbers", "42 07 10 5", nullptr, "at most degrees, minutes and seconds"},
+        {"left-over text", "42:07.173N x", nullptr, "\"x\" is not part of a latitude"},
+        {"a pair pasted", "42.1, -76.9", nullptr, "is not part of a latitude"},
+        {"mixed separators", "4 2:07.173N", nullptr, "mixes"},
+        {"minute mark after degrees", "42'07N", nullptr, "cannot follow the degrees"},
+        {"nothing after the colon", "42:N", nullptr, "must follow the colon"},
+        {"compact degrees and minutes", "4207.173N", nullptr, "beyond 90"},
+        {"exponent", "4.2e1", nullptr, "is not part of a latitude"},
+        {"two decimal marks", "42:07.17.3N", nullptr, "second decimal mark"},
+    };
+    for (const Row& row : rows) {
+        check(readLatitudeText, row);
+    }
+}
+
+TEST(TypedText, Longitudes) {
+    const Row rows[] = {
+        {"plain west", "076:54.106W", "076:54.106W", nullptr},
+        {"plain east", "005:30.250E", "005:30.250E", nullptr},
+        {"the antimeridian", "180:00.000W", "180:00.000W", nullptr},
+        {"two degree digits", "76:54.106W", "076:54.106W", nullptr},
+        {"one degree digit", "5:30.25E", "005:30.250E", nullptr},
+        {"decimal degrees, minus is west", "-76.9017667", "076:54.106W", nullptr},
+        {"hemisphere first, lower case", "w076 54.106", "076:54.106W", nullptr},
+        {"seconds", "076°54'06.36\"W", "076:54.106W", nullptr},
+        {"no letter is east", "5:30.250", "005:30.250E", nullptr},
+        {"beyond 180", "181:00.000E", nullptr, "beyond 180"},
+        {"just beyond 180", "180:00.001W", nullptr, "beyond 180"},
+        {"latitude letter", "076:54.106N", nullptr, "N is a latitude's hemisphere"},
+        {"empty", "", nullptr, "the text is empty; type a longitude such as 076:54.106W"},
+        {"too many degree digits", "1000:00.000E", nullptr, "beyond 180"},
+    };
+    for (const Row& row : rows) {
+        check(readLongitudeText, row);
+    }
+}
+
+TEST(TypedText, Headings) {
+    const Row rows[] = {
+        {"plain", "240", "240", nullptr},
+        {"negative plain", "-60", "-60", nullptr},
+        {"decimals", "240.5", "240.5", nullptr},
+        {"leading zero kept", "0240", "0240", nullptr},
+        {"true", "240T", "240", nullptr},
+        {"degree sign", "240°", "240", nullptr},
+        {"degree sign and T", "240°T", "240", nullptr},
+        {"word true with blanks", " 240 true ", "240", nullptr},
+        {"deg", "240 deg", "240", nullptr},
+        {"plus sign", "+240", "240", nullptr},
+        {"decimal comma", "240,5", "240.5", nullptr},
+        {"magnetic", "240M", nullptr, "headings are true; convert the magnetic heading first"},
+        {"magnetic word", "240 mag", nullptr, "headings are true; convert the magnetic heading first"},
+        {"magnetic with degree sign", "240°M", nullptr, "convert the magnetic heading first"},
+        {"empty", "", nullptr, "the heading is empty"},
+        {"not a number", "west", nullptr, "does not begin with a number"},
+        {"other text", "240 to the west", nullptr, "\"to the west\" after the number is not part of a heading"},
+        {"two numbers", "240 10", nullptr, "is not part of a heading"},
+    };
+    for (const Row& row : rows) {
+        check(readHeadingText, row);
+    }
+}
+
+TEST(TypedText, Lengths) {
+    const Row rows[] = {
+        {"plain", "3300", "3300", nullptr},
+        {"decimals", "3300.5", "3300.5", nullptr},
+        {"a full stop and three digits is a decimal point", "1.500", "1.500", nullptr},
+        {"feet", "3300 ft", "3300", nullptr},
+        {"feet spelled out", "3300feet", "3300", nullptr},
+        {"foot mark", "3300'", "3300", nullptr},
+        {"decimal comma", "3300,5", "3300.5", nullptr},
+        {"decimal comma below one", "0,625", "0.625", nullptr},
+        {"zero is read, the line refuses it", "0", "0", nullptr},
+        {"comma grouping", "3,300", nullptr, "uses digit grouping; type 3300"},
+        {"blank grouping", "3 300", nullptr, "uses digit grouping; type 3300"},
+        {"grouping with decimals", "1,234,567.5", nullptr, "type 1234567.5"},
+        {"grouping with a decimal comma", "1.234,5", nullptr, "type 1234.5"},
+        {"metres", "1000m", nullptr, "1000 m is 3280.8 ft; type 3280.8"},
+        {"kilometres", "1 km", nullptr, "1 km is 3280.8 ft; type 3280.8"},
+        {"nautical miles", "2 NM", nullptr, "2 NM is 12152.0832 ft; type 12152.0832"},
+        {"statute miles", "0.625 mi", nullptr, "0.625 mi is 3300 ft; type 3300"},
+        {"negative", "-3300", nullptr, "is negative"},
+        {"empty", "", nullptr, "the length is empty; type the length in feet, such as 3300"},
+        {"not a number", "abc", nullptr, "does not begin with a number"},
+        {"other text", "3300 yards", nullptr, "is not a unit of length"},
+        {"two decimal marks", "33.00.0", nullptr, "more than one decimal mark"},
+    };
+    for (const Row& row : rows) {
+        check(readLengthText, row);
+    }
+}
+
+TEST(TypedText, Heights) {
+    const Row rows[] = {
+        {"plain", "1500", "1500", nullptr},
+        {"negative", "-200", "-200", nullptr},
+        {"decimals", "250.5", "250.5", nullptr},
+        {"feet", "1500 ft", "1500", nullptr},
+        {"MSL", "1500 MSL", "1500", nullptr},
+        {"feet MSL", "1500ft MSL", "1500", nullptr},
+        {"feet AMSL", "1500 ft amsl", "1500", nullptr},
+        {"AGL", "1500 AGL", nullptr, "above the ground"},
+        {"feet AGL", "1500ft AGL", nullptr, "above the ground"},
+        {"flight level", "FL55", nullptr, "flight level"},
+        {"flight level with a blank", "FL 055", nullptr, "flight level"},
+        {"grouping", "1,500", nullptr, "type 1500"},
+        {"metres", "500 m", nullptr, "500 m is 1640.4 ft; type 1640.4"},
+        {"metres MSL", "500m MSL", nullptr, "type 1640.4"},
+        {"other text", "1500 high", nullptr, "is not part of a height"},
+        {"empty", "", nullptr, "the height is empty"},
+        {"ground", "GND", nullptr, "does not begin with a number"},
+    };
+    for (const Row& row : rows) {
+        check(readHeightText, row);
+    }
+}
+
+// Every plain text that the writers produce comes back unchanged, and every other notation
+// gives the same position as the plain text it is turned into.
+TEST(TypedText, PlainTextsOfTheWritersComeBackUnchanged) {
+    for (double deg = -90.0; deg <= 90.0; deg += 0.0137) {
+        const auto text = radlattodec(deg * kPi / 180.0, kPi);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(readLatitudeText(*text).plain, *text);
+    }
+    for (double deg = -180.0; deg <= 180.0; deg += 0.0291) {
+        const auto text = radlontodec(deg * kPi / 180.0, kPi);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(readLongitudeText(*text).plain, *text);
+    }
+}
+
+}  // namespace
+}  // namespace vantorel
