@@ -5,19 +5,21 @@
 // missing line is an empty text. Each input is solved with a fresh LineState and again with
 // one whose every value (but Pi) is NaN: the results must be the same, since no call reads
 // what an earlier one left there. Then either
-// - the line solves: the given texts are returned unchanged, the other eight are
-//   well-formed, computed latitudes lie within 90 degrees, the centre is the value of its
-//   texts, each whole-second text lies within a little over a second of its endpoint, and
-//   every point is finite; or
+// - the line solves: the given texts come back as the typed-text reader gives them (the
+//   plain form), the other eight are well-formed, latitudes lie within 90 degrees and
+//   longitudes within 180, the centre is the value of its texts, each whole-second text lies
+//   within a little over a second of its endpoint, and every point is finite; or
 // - it does not: the error names a field and says what is wrong in plain text; the given
-//   texts are unchanged, the others are empty or well-formed texts written before the
-//   failure (in the order they are written), and no point is made up.
+//   texts are as typed when an input was refused, else their plain form; the others are
+//   empty or well-formed texts written before the failure (in the order they are written),
+//   and no point is made up.
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "fuzz/text_forms.h"
 #include "geodesy/constants.h"
 #include "geodesy/coord_text.h"
+#include "geodesy/typed_text.h"
 #include "solver/line_solution.h"
 
 namespace vantorel::fuzz {
@@ -91,6 +94,20 @@ std::string describeInput(const LineInput& in) {
 
 double degreesOf(double radians) { return radians * 180.0 / kPi; }
 
+// The given point's two texts as a Calculate must return them: every input read, so their
+// plain forms; or one refused, so all as typed.
+struct GivenTexts {
+    std::string lat, lon;
+    bool read;
+};
+
+GivenTexts expectedGiven(const LineInput& in) {
+    const TypedReading lat = readLatitudeText(in.lat);
+    const TypedReading lon = readLongitudeText(in.lon);
+    const bool read = lat.ok() && lon.ok() && readLengthText(in.length).ok() && readHeadingText(in.heading).ok();
+    return read ? GivenTexts{lat.plain, lon.plain, true} : GivenTexts{in.lat, in.lon, false};
+}
+
 void checkSolved(const LineInput& in, const LineResult& r, const std::string& shown) {
     const LineTexts& t = r.texts;
     const LineSolution& s = r.solution;
@@ -102,17 +119,19 @@ void checkSolved(const LineInput& in, const LineResult& r, const std::string& sh
     for (const Slot& slot : computed) {
         const bool good = slot.wholeSecond ? isWholeSecondText(*slot.text, slot.axis) : isDecimalMinuteText(*slot.text, slot.axis);
         FUZZ_CHECK(good, shown + " wrote \"" + *slot.text + "\"");
-        // Computed latitudes come out of the turn, within 90 degrees; only the typed point
-        // (and in the endpoint-known mode its whole second, NSlat1) is taken as it comes.
-        if (slot.axis == Axis::Lat && !(endpointKnown && slot.text == &t.NSlat1)) {
-            const double seconds = slot.wholeSecond ? wholeSecondTextSeconds(*slot.text, Axis::Lat)
-                                                    : degreesOf(datlattorad(*slot.text, kPi)) * 3600.0;
-            FUZZ_CHECK(std::fabs(seconds) <= 90.0 * 3600.0, shown + " wrote latitude " + *slot.text);
-        }
+        // Every point lies on the earth: latitudes within 90 degrees, longitudes within 180.
+        const double seconds = slot.wholeSecond ? wholeSecondTextSeconds(*slot.text, slot.axis)
+                                                : degreesOf(slot.axis == Axis::Lat ? datlattorad(*slot.text, kPi)
+                                                                                   : datlontorad(*slot.text, kPi)) *
+                                                      3600.0;
+        FUZZ_CHECK(std::fabs(seconds) <= (slot.axis == Axis::Lat ? 90.0 : 180.0) * 3600.0 + 1e-6,
+                   shown + " wrote " + *slot.text);
     }
-    // The given point's texts come back as typed.
-    FUZZ_CHECK((endpointKnown ? t.Elat1 : t.CenterLat) == in.lat, shown);
-    FUZZ_CHECK((endpointKnown ? t.Elon1 : t.CenterLon) == in.lon, shown);
+    // The given point's texts come back in their plain form.
+    const GivenTexts given = expectedGiven(in);
+    FUZZ_CHECK(given.read, shown + ": solved from an input the reader refuses");
+    FUZZ_CHECK((endpointKnown ? t.Elat1 : t.CenterLat) == given.lat, shown);
+    FUZZ_CHECK((endpointKnown ? t.Elon1 : t.CenterLon) == given.lon, shown);
 
     // The centre is the value of its texts in both modes. (A centre just west of the prime
     // meridian is -0 written "000:00.000W", read back as -0 and then written east; both
@@ -120,8 +139,8 @@ void checkSolved(const LineInput& in, const LineResult& r, const std::string& sh
     FUZZ_CHECK(s.Center.lat == datlattorad(t.CenterLat, kPi), shown);
     FUZZ_CHECK(s.Center.lon == datlontorad(t.CenterLon, kPi), shown);
     if (endpointKnown) {
-        FUZZ_CHECK(sameBits(s.Endpoint1.lat, datlattorad(in.lat, kPi)), shown);
-        FUZZ_CHECK(sameBits(s.Endpoint1.lon, datlontorad(in.lon, kPi)), shown);
+        FUZZ_CHECK(sameBits(s.Endpoint1.lat, datlattorad(given.lat, kPi)), shown);
+        FUZZ_CHECK(sameBits(s.Endpoint1.lon, datlontorad(given.lon, kPi)), shown);
         FUZZ_CHECK(t.CenterLat == radlattodec(s.Center.lat, kPi), shown);
         FUZZ_CHECK(t.CenterLon == radlontodec(s.Center.lon, kPi), shown);
     } else {
@@ -151,14 +170,24 @@ bool isPlainText(std::string_view s) {
     return true;
 }
 
-// The message without the typed text it quotes (the heading's or the length's, right after
-// the field's label), which may hold any bytes.
-std::string withoutQuoted(std::string message, std::size_t labelSize, const std::string& typed) {
-    const std::string quoted = "\"" + typed + "\"";
-    if (message.compare(labelSize, quoted.size(), quoted) == 0) {
-        message.erase(labelSize, quoted.size());
+// The message without the parts of typed texts that it quotes, which may hold any bytes;
+// nothing when a typed text holds a quote itself, since the quoted parts cannot then be told.
+std::optional<std::string> withoutQuoted(const std::string& message, const LineInput& in) {
+    for (const std::string* typed : {&in.lat, &in.lon, &in.heading, &in.length}) {
+        if (typed->find('"') != std::string::npos) {
+            return std::nullopt;
+        }
     }
-    return message;
+    std::string own;
+    bool inside = false;
+    for (const char c : message) {
+        if (c == '"') {
+            inside = !inside;
+        } else if (!inside) {
+            own.push_back(c);
+        }
+    }
+    return own;
 }
 
 void checkRefused(const LineInput& in, const LineResult& r, const std::string& shown) {
@@ -168,18 +197,19 @@ void checkRefused(const LineInput& in, const LineResult& r, const std::string& s
     const std::string label = std::string(fieldLabel(e.field)) + ": ";
     FUZZ_CHECK(e.message.size() > label.size() && e.message.compare(0, label.size(), label) == 0,
                shown + " -> " + e.message);
-    // Apart from a typed text it quotes, the message is plain words and numbers.
-    const std::string* typed = e.field == Field::Lwidth ? &in.length : e.field == Field::FTdir ? &in.heading : nullptr;
-    const std::string own = typed ? withoutQuoted(e.message, label.size(), *typed) : e.message;
-    FUZZ_CHECK(isPlainText(own), shown + " -> " + e.message);
-    for (const char* bad : {"nan", "NaN", "inf"}) {
-        FUZZ_CHECK(own.find(bad) == std::string::npos, shown + " -> " + e.message);
+    // Apart from the typed texts it quotes, the message is plain words and numbers.
+    if (const std::optional<std::string> own = withoutQuoted(e.message, in)) {
+        FUZZ_CHECK(isPlainText(*own), shown + " -> " + e.message);
+        for (const char* bad : {"nan", "NaN", "inf"}) {
+            FUZZ_CHECK(own->find(bad) == std::string::npos, shown + " -> " + e.message);
+        }
     }
 
     const LineTexts& t = r.texts;
     const bool endpointKnown = in.mode == SolveMode::EndpointKnown;
-    FUZZ_CHECK((endpointKnown ? t.Elat1 : t.CenterLat) == in.lat, shown);
-    FUZZ_CHECK((endpointKnown ? t.Elon1 : t.CenterLon) == in.lon, shown);
+    const GivenTexts given = expectedGiven(in);
+    FUZZ_CHECK((endpointKnown ? t.Elat1 : t.CenterLat) == given.lat, shown);
+    FUZZ_CHECK((endpointKnown ? t.Elon1 : t.CenterLon) == given.lon, shown);
     // The other texts in the order they are written: a finished prefix, then nothing.
     const std::array<Slot, 8> order = outputSlots(t, endpointKnown);
     bool ended = false;

@@ -354,17 +354,17 @@ std::string readPosition(std::string_view typed, const AxisForm& form) {
     const char32_t negative = static_cast<unsigned char>(form.negative);
     for (const Token* letter : {firstLetter, lastLetter}) {
         if (letter != nullptr && letter->letter != positive && letter->letter != negative) {
-            throw refuse(std::string(letter->shown) + " is " + form.otherAxis + " hemisphere; a " + form.name +
+            throw refuse(quoted(letter->shown) + " is " + form.otherAxis + " hemisphere; a " + form.name +
                          " takes " + form.positive + " or " + form.negative);
         }
     }
     if (firstLetter != nullptr && lastLetter != nullptr && firstLetter->letter != lastLetter->letter) {
-        throw refuse("the hemispheres " + std::string(firstLetter->shown) + " and " + std::string(lastLetter->shown) +
+        throw refuse("the hemispheres " + quoted(firstLetter->shown) + " and " + quoted(lastLetter->shown) +
                      " contradict each other");
     }
     const Token* letter = firstLetter != nullptr ? firstLetter : lastLetter;
     if (sign != nullptr && letter != nullptr && sign->negative != (letter->letter == negative)) {
-        throw refuse("the sign " + std::string(sign->shown) + " and the hemisphere " + std::string(letter->shown) +
+        throw refuse("the sign " + quoted(sign->shown) + " and the hemisphere " + quoted(letter->shown) +
                      " contradict each other");
     }
     const bool isNegative = (sign != nullptr && sign->negative) || (letter != nullptr && letter->letter == negative);

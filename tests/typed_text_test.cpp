@@ -66,7 +66,7 @@ TEST(TypedText, Latitudes) {
         {"empty", "", nullptr, "the text is empty; type a latitude such as 42:07.173N"},
         {"blank", "   ", nullptr, "the text is empty"},
         {"no digits", "N", nullptr, "no number"},
-        {"longitude letter", "42:07.173E", nullptr, "E is a longitude's hemisphere"},
+        {"longitude letter", "42:07.173E", nullptr, "\"E\" is a longitude's hemisphere"},
         {"letters contradict", "N42:07.173S", nullptr, "contradict"},
         {"sign contradicts letter", "-42:07.173N", nullptr, "contradict"},
         {"plus contradicts south", "+42:07.173S", nullptr, "contradict"},
@@ -103,7 +103,7 @@ TEST(TypedText, Longitudes) {
         {"no letter is east", "5:30.250", "005:30.250E", nullptr},
         {"beyond 180", "181:00.000E", nullptr, "beyond 180"},
         {"just beyond 180", "180:00.001W", nullptr, "beyond 180"},
-        {"latitude letter", "076:54.106N", nullptr, "N is a latitude's hemisphere"},
+        {"latitude letter", "076:54.106N", nullptr, "\"N\" is a latitude's hemisphere"},
         {"empty", "", nullptr, "the text is empty; type a longitude such as 076:54.106W"},
         {"too many degree digits", "1000:00.000E", nullptr, "beyond 180"},
     };

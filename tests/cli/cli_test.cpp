@@ -151,7 +151,7 @@ const std::vector<EngineErrorCase>& engineErrorCases() {
         {"length in metres", "endpoint", "42:07.173N", "076:54.106W", "240", "1000m", "1000 m is 3280.8 ft; type 3280.8"},
         {"magnetic heading", "center", "42:07.037N", "076:54.423W", "240M", "3300", "Heading: \"240M\" is magnetic"},
         {"latitude beyond 90", "endpoint", "95:00.000N", "076:54.106W", "240", "3300", "Endpoint 1 latitude: \"95:00.000N\": the degrees lie beyond 90"},
-        {"other axis letter", "endpoint", "42:07.173E", "076:54.106W", "240", "3300", "E is a longitude's hemisphere"},
+        {"other axis letter", "endpoint", "42:07.173E", "076:54.106W", "240", "3300", "\"E\" is a longitude's hemisphere"},
         {"length too short", "endpoint", "42:07.173N", "076:54.106W", "240", "0.0000001", "Line length: \"0.0000001\" feet is too short"},
         {"length infinite", "endpoint", "42:07.173N", "076:54.106W", "240", "1" + std::string(400, '0'), "is too large a number"},
         {"heading infinite as a 32-bit turn", "endpoint", "42:07.173N", "076:54.106W", "1" + std::string(50, '0'), "3300",
