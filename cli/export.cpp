@@ -1,7 +1,9 @@
 // vantorel-cli export: solves the line as Calculate does, then writes it as the window's
-// Export would (or as OpenAir or GeoJSON), to standard output or whole to a file.
+// Export would (or as OpenAir or GeoJSON, or draws it as SVG or PNG), to standard output or
+// whole to a file.
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QString>
 
@@ -15,6 +17,7 @@
 #include "export/airspace_file.h"
 #include "export/other_formats.h"
 #include "geodesy/constants.h"
+#include "picture/line_picture.h"
 #include "solver/line_solution.h"
 
 namespace vantorel::cli {
@@ -54,13 +57,43 @@ const std::string& required(const ParsedOptions& options, std::string_view name)
     return *value;
 }
 
+// Qt's notes while it paints with no display (no runtime folder set, and the like) say nothing
+// about the picture, which either comes out whole or fails with its own message; only its
+// critical messages reach standard error.
+void criticalOnly(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(stderr, "vantorel-cli: %s\n", message.toLocal8Bit().constData());
+    }
+}
+
+// Painting needs fonts and so a QGuiApplication; a command line has no display, so it paints
+// on the offscreen platform unless QT_QPA_PLATFORM names another.
+FileBytes buildPicture(const std::string& formatName, const LineResult& line, const LineInput& input,
+                       int widthPx) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    static int argc = 1;
+    static char name[] = "vantorel-cli";
+    static char* argv[] = {name, nullptr};
+    const QtMessageHandler previous = qInstallMessageHandler(criticalOnly);
+    FileBytes file;
+    {
+        const QGuiApplication application(argc, argv);
+        file = formatName == "svg" ? picture::buildLineSvg(line, input, widthPx)
+                                   : picture::buildLinePng(line, input, widthPx);
+    }
+    qInstallMessageHandler(previous);
+    return file;
+}
+
 }  // namespace
 
 int runExport(std::span<const std::string_view> args) {
     static constexpr OptionSpec kSpecs[] = {
         kLineOptions[0], kLineOptions[1], kLineOptions[2], kLineOptions[3], kLineOptions[4],
         {"base", true},  {"tops", true},  {"name", true},  {"format", true}, {"output", true},
-        {"help", false},
+        {"width", true}, {"help", false},
     };
     const ParsedOptions options = parseOptions(args, kSpecs);
     if (options.has("help")) {
@@ -73,8 +106,22 @@ int runExport(std::span<const std::string_view> args) {
     const std::string& tops = required(options, "tops");
     const std::string* format = options.value("format");
     const std::string formatName = format != nullptr ? *format : "tnp";
-    if (formatName != "tnp" && formatName != "openair" && formatName != "geojson") {
-        throw UsageError("--format is tnp, openair or geojson, not \"" + formatName + "\"");
+    if (formatName != "tnp" && formatName != "openair" && formatName != "geojson" && formatName != "svg" &&
+        formatName != "png") {
+        throw UsageError("--format is tnp, openair, geojson, svg or png, not \"" + formatName + "\"");
+    }
+    const bool isPicture = formatName == "svg" || formatName == "png";
+    int widthPx = picture::kDefaultWidthPx;
+    if (const std::string* width = options.value("width")) {
+        if (!isPicture) {
+            throw UsageError("--width is for --format svg or png");
+        }
+        const std::optional<int> read = picture::readWidthPx(*width);
+        if (!read) {
+            throw UsageError("--width is a whole number of pixels from " + std::to_string(picture::kMinimumWidthPx) +
+                             " to " + std::to_string(picture::kMaximumWidthPx) + ", not \"" + *width + "\"");
+        }
+        widthPx = *read;
     }
     const std::string* name = options.value("name");
     if (name != nullptr && name->empty()) {
@@ -106,7 +153,12 @@ int runExport(std::span<const std::string_view> args) {
         return refuse(line.error->message);
     }
     const AirspaceFields fields = fieldsOf(line.texts);
-    const FileBytes file = formatName == "openair"   ? buildOpenAir(fields, heights)
+    // The picture shows the heading and the length as Calculate read them.
+    LineInput shown = input;
+    shown.heading = line.texts.FTdir;
+    shown.length = line.texts.Lwidth;
+    const FileBytes file = isPicture                 ? buildPicture(formatName, line, shown, widthPx)
+                           : formatName == "openair" ? buildOpenAir(fields, heights)
                            : formatName == "geojson" ? buildGeoJson(fields, heights)
                                                      : buildAirspaceFile(fields, heights, QLocale::system());
     if (!file.ok()) {

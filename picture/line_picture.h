@@ -1,0 +1,56 @@
+#pragma once
+
+// A picture of a solved line: the computed line, its centre, the whole-second points and the
+// segment between them, the whole seconds around each end, a north arrow, a scale bar, the
+// heading and the length, every point labelled with its text. Painted with QPainter, written
+// as SVG or PNG. Painting needs fonts, so a QGuiApplication must exist (any platform, the
+// offscreen one included).
+
+#include <QByteArray>
+#include <QPainter>
+#include <QString>
+
+#include <optional>
+#include <string>
+
+#include "export/airspace_file.h"
+#include "solver/line_solution.h"
+
+namespace vantorel::picture {
+
+// The picture is laid out on this many logical pixels; a PNG of another width is the same
+// picture scaled, its height in the same proportion.
+inline constexpr int kLogicalWidthPx = 1200;
+inline constexpr int kLogicalHeightPx = 900;
+
+// Widths that a PNG may have, pixels: below this the labels are not legible; above it the
+// image would need hundreds of megabytes.
+inline constexpr int kMinimumWidthPx = 200;
+inline constexpr int kMaximumWidthPx = 10000;
+inline constexpr int kDefaultWidthPx = 1200;
+
+// The height of a PNG `widthPx` wide.
+int pictureHeightFor(int widthPx);
+
+// The caption's texts: "Heading 240° true" and "Length 3300 ft (1006 m)" for plain numbers;
+// any other text is shown as typed, in quotes, with its unit named.
+QString headingCaption(const std::string& headingText);
+QString lengthCaption(const std::string& lengthText);
+
+// Paints the picture of `line` (a successful calculateLine of `input`) on `painter`, in
+// logical pixels from (0, 0) to (kLogicalWidthPx, kLogicalHeightPx). Returns an error
+// message instead when the line's whole-second texts are missing or malformed.
+QString drawLinePicture(QPainter& painter, const LineResult& line, const LineInput& input);
+
+// A width in pixels as typed for an option: the whole text one whole number from
+// kMinimumWidthPx to kMaximumWidthPx. Empty otherwise.
+std::optional<int> readWidthPx(const std::string& text);
+
+// The picture as an SVG document (UTF-8) whose size is `widthPx` by pictureHeightFor(widthPx),
+// drawn on a view box of kLogicalWidthPx by kLogicalHeightPx.
+FileBytes buildLineSvg(const LineResult& line, const LineInput& input, int widthPx = kDefaultWidthPx);
+
+// The picture as a PNG `widthPx` wide (kMinimumWidthPx to kMaximumWidthPx).
+FileBytes buildLinePng(const LineResult& line, const LineInput& input, int widthPx = kDefaultWidthPx);
+
+}  // namespace vantorel::picture

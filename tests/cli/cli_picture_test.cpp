@@ -1,0 +1,206 @@
+// vantorel-cli export --format svg|png run end to end: the SVG is XML that holds every
+// point's text and that librsvg renders, the PNG has the asked size and is drawn on, a bad
+// --width is refused by name, and a picture is written whole or not at all.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <string>
+
+#include "tests/cli/cli_run.h"
+
+namespace {
+
+QStringList exportArgs(const QStringList& line, const QStringList& more) {
+    return QStringList{"export"} + line + QStringList{"--base", "1500", "--tops", "3000"} + more;
+}
+
+struct PictureLine {
+    const char* name;
+    QStringList line;
+    // The five labels' texts: endpoint 1, centre, endpoint 2, nearest second 1 and 2.
+    QStringList labels;
+};
+
+const PictureLine kLines[] = {
+    {"sample",
+     {"--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240", "--length", "3300"},
+     {"42:07.173N 076:54.106W", "42:07.037N 076:54.423W", "42:06.902N 076:54.740W", "N420710 W0765407",
+      "N420655 W0765444"}},
+    {"across_180_from_the_centre",
+     {"--mode", "center", "--lat", "10:00.000S", "--lon", "180:00.000W", "--heading", "270", "--length", "3300"},
+     {}},
+    {"five_feet", {"--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240", "--length", "5"}, {}},
+    {"five_hundred_thousand_feet",
+     {"--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240", "--length", "500000"},
+     {}},
+};
+
+// Every text node of an SVG document, or the parse error.
+QStringList svgTexts(const QByteArray& svg, QString& error) {
+    QXmlStreamReader xml(svg);
+    QStringList texts;
+    bool root = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && !root) {
+            root = true;
+            if (xml.name() != QStringLiteral("svg")) {
+                error = QStringLiteral("root element is ") + xml.name().toString();
+            }
+        }
+        if (xml.isStartElement() && xml.name() == QStringLiteral("text")) {
+            texts << xml.readElementText().trimmed();
+        }
+    }
+    if (xml.hasError()) {
+        error = xml.errorString();
+    }
+    return texts;
+}
+
+// Pixels that are not the white background.
+qsizetype drawnPixels(const QImage& image) {
+    qsizetype count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+TEST(CliPicture, SvgIsXmlHoldingTheFiveLabelsAndLibrsvgRendersIt) {
+    QTemporaryDir dir;
+    for (const PictureLine& line : kLines) {
+        const CliRun run = runCli(exportArgs(line.line, {"--format", "svg"}));
+        ASSERT_EQ(run.status, 0) << line.name << ": " << run.err;
+        EXPECT_EQ(run.err, "") << line.name;
+        const QByteArray svg = QByteArray::fromStdString(run.out);
+        QString error;
+        const QStringList texts = svgTexts(svg, error);
+        EXPECT_TRUE(error.isEmpty()) << line.name << ": " << error.toStdString();
+        for (const QString& label : line.labels) {
+            EXPECT_TRUE(texts.contains(label)) << line.name << ": no label " << label.toStdString();
+        }
+        for (const char* name : {"Endpoint 1", "Center", "Endpoint 2", "Nearest second, end 1", "Nearest second, end 2"}) {
+            EXPECT_TRUE(texts.contains(QString::fromLatin1(name))) << line.name << ": no label " << name;
+        }
+
+        // librsvg, a real SVG renderer, draws it at the document's size.
+        const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+        ASSERT_FALSE(rsvg.isEmpty()) << "rsvg-convert (librsvg2-bin) is not installed";
+        const QString svgPath = dir.filePath(QString::fromLatin1(line.name) + ".svg");
+        const QString pngPath = dir.filePath(QString::fromLatin1(line.name) + "-rsvg.png");
+        QFile file(svgPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(svg);
+        file.close();
+        QProcess process;
+        process.start(rsvg, {QStringLiteral("--output"), pngPath, svgPath});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        const QImage rendered(pngPath);
+        EXPECT_EQ(rendered.size(), QSize(1200, 900)) << line.name;
+        EXPECT_GT(drawnPixels(rendered), 1200 * 900 / 100) << line.name;
+    }
+}
+
+TEST(CliPicture, PngHasTheAskedSizeAndIsDrawnOn) {
+    struct Row {
+        const char* name;
+        QStringList width;
+        QSize size;
+    };
+    const Row rows[] = {
+        {"default width", {}, {1200, 900}},
+        {"narrow", {"--width", "400"}, {400, 300}},
+        {"wide, equals form", {"--width=2000"}, {2000, 1500}},
+    };
+    for (const Row& row : rows) {
+        for (const PictureLine& line : kLines) {
+            const CliRun run = runCli(exportArgs(line.line, QStringList{"--format", "png"} + row.width));
+            ASSERT_EQ(run.status, 0) << row.name << ", " << line.name << ": " << run.err;
+            EXPECT_EQ(run.err, "") << row.name << ", " << line.name;
+            const QImage image = QImage::fromData(QByteArray::fromStdString(run.out), "PNG");
+            ASSERT_FALSE(image.isNull()) << row.name << ", " << line.name;
+            EXPECT_EQ(image.size(), row.size) << row.name << ", " << line.name;
+            // Drawn on (the text, the line, the bar), but mostly background.
+            const qsizetype area = qsizetype(row.size.width()) * row.size.height();
+            const qsizetype drawn = drawnPixels(image);
+            EXPECT_GT(drawn, area / 100) << row.name << ", " << line.name;
+            EXPECT_LT(drawn, area / 2) << row.name << ", " << line.name;
+        }
+    }
+}
+
+TEST(CliPicture, BadWidthIsRefusedByName) {
+    struct Row {
+        const char* name;
+        QStringList args;
+        std::string message;
+    };
+    const std::string range = "--width is a whole number of pixels from 200 to 10000, not ";
+    const Row rows[] = {
+        {"zero", {"--format", "png", "--width", "0"}, range + "\"0\""},
+        {"negative", {"--format", "png", "--width=-800"}, range + "\"-800\""},
+        {"not a number", {"--format", "png", "--width", "wide"}, range + "\"wide\""},
+        {"a fraction", {"--format", "png", "--width", "800.5"}, range + "\"800.5\""},
+        {"with a unit", {"--format", "png", "--width", "800px"}, range + "\"800px\""},
+        {"empty", {"--format", "png", "--width="}, range + "\"\""},
+        {"too narrow to read", {"--format", "png", "--width", "199"}, range + "\"199\""},
+        {"absurdly large", {"--format", "png", "--width", "20001"}, range + "\"20001\""},
+        {"larger than memory allows", {"--format", "svg", "--width", "10001"}, range + "\"10001\""},
+        {"huge digits", {"--format", "png", "--width", "99999999999999999999"}, range + "\"99999999999999999999\""},
+        {"for a file format", {"--format", "openair", "--width", "800"}, "--width is for --format svg or png"},
+        {"unknown format", {"--format", "jpeg"}, "--format is tnp, openair, geojson, svg or png, not \"jpeg\""},
+    };
+    for (const Row& row : rows) {
+        const CliRun run = runCli(exportArgs(kLines[0].line, row.args));
+        EXPECT_EQ(run.status, 2) << row.name;
+        EXPECT_EQ(run.out, "") << row.name;
+        EXPECT_TRUE(contains(run.err, row.message)) << row.name << ": " << run.err;
+    }
+}
+
+TEST(CliPicture, WrittenWholeToOutputOrNotAtAll) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("line.png"));
+    const CliRun run = runCli(exportArgs(kLines[0].line, {"--format", "png", "--output", path}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(QImage(path).size(), QSize(1200, 900));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"line.png"});
+
+    // A line that cannot be solved writes nothing, and the old picture stays.
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray old = before.readAll();
+    before.close();
+    const CliRun refused = runCli(exportArgs({"--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240",
+                                              "--length", "0"},
+                                             {"--format", "png", "--output", path}));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(contains(refused.err, "Line length")) << refused.err;
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), old);
+
+    // A folder that does not exist: a message naming the path, no file.
+    const QString missing = dir.filePath(QStringLiteral("no/such/folder/line.svg"));
+    const CliRun failed = runCli(exportArgs(kLines[0].line, {"--format", "svg", "--output", missing}));
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_TRUE(contains(failed.err, missing.toStdString())) << failed.err;
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+}  // namespace
