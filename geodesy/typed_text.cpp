@@ -641,7 +641,12 @@ std::string withoutSeaLevel(const std::string& key) {
 
 // The checks every plain-number field shares: a number must begin the text, with no digit
 // grouping and no stray marks. Returns a refusal, or nothing when the number is fine.
-std::optional<std::string> numberProblem(std::string_view typed, const NumberText& n, const char* expected) {
+// `what` names the field's value ("length") for the empty text.
+std::optional<std::string> numberProblem(std::string_view typed, const NumberText& n, const char* what,
+                                         const char* expected) {
+    if (n.blankOnly) {
+        return std::string("the ") + what + " is empty; " + expected;
+    }
     if (!n.found) {
         return quoted(typed) + " does not begin with a number; " + expected;
     }
@@ -654,6 +659,14 @@ std::optional<std::string> numberProblem(std::string_view typed, const NumberTex
     return std::nullopt;
 }
 
+// A number given in another unit than feet, refused with its value in feet.
+std::string otherUnitRefusal(std::string_view typed, const std::string& number, const OtherUnit& unit,
+                             const char* what) {
+    const std::string feet = feetText(leadingNumber(number) * unit.feet);
+    return quoted(typed) + " is in " + unit.name + ", and the " + what + " is in feet: " + number + " " + unit.symbol +
+           " is " + feet + " ft; type " + feet;
+}
+
 }  // namespace
 
 TypedReading readLatitudeText(std::string_view typed) { return readCoordinate(typed, kLatitude); }
@@ -664,11 +677,7 @@ TypedReading readHeadingText(std::string_view typed) {
     static constexpr char kExpected[] = "type the heading in degrees true, such as 240";
     TypedReading reading;
     const NumberText n = scanNumber(typed);
-    if (n.blankOnly) {
-        reading.refusal = std::string("the heading is empty; ") + kExpected;
-        return reading;
-    }
-    if (const auto problem = numberProblem(typed, n, kExpected)) {
+    if (const auto problem = numberProblem(typed, n, "heading", kExpected)) {
         reading.refusal = *problem;
         return reading;
     }
@@ -694,11 +703,7 @@ TypedReading readLengthText(std::string_view typed) {
     static constexpr char kExpected[] = "type the length in feet, such as 3300";
     TypedReading reading;
     const NumberText n = scanNumber(typed);
-    if (n.blankOnly) {
-        reading.refusal = std::string("the length is empty; ") + kExpected;
-        return reading;
-    }
-    if (const auto problem = numberProblem(typed, n, kExpected)) {
+    if (const auto problem = numberProblem(typed, n, "length", kExpected)) {
         reading.refusal = *problem;
         return reading;
     }
@@ -709,9 +714,7 @@ TypedReading readLengthText(std::string_view typed) {
     } else if (isOneOf(key, {"", "ft", "feet", "foot", "'"})) {
         reading.plain = number;
     } else if (const std::optional<OtherUnit> unit = otherUnit(key)) {
-        const std::string feet = feetText(leadingNumber(number) * unit->feet);
-        reading.refusal = quoted(typed) + " is in " + unit->name + ", and the length is in feet: " + number + " " +
-                          unit->symbol + " is " + feet + " ft; type " + feet;
+        reading.refusal = otherUnitRefusal(typed, number, *unit, "length");
     } else {
         reading.refusal = quoted(typed) + ": " + quoted(n.rest) + " after the number is not a unit of length; " +
                           kExpected;
@@ -723,15 +726,11 @@ TypedReading readHeightText(std::string_view typed) {
     static constexpr char kExpected[] = "type the height in feet above mean sea level, such as 1500";
     TypedReading reading;
     const NumberText n = scanNumber(typed);
-    if (n.blankOnly) {
-        reading.refusal = std::string("the height is empty; ") + kExpected;
-        return reading;
-    }
     if (!n.found && unitKey(n.rest).rfind("fl", 0) == 0) {
         reading.refusal = quoted(typed) + " is a flight level, not a height in feet; " + std::string(kExpected);
         return reading;
     }
-    if (const auto problem = numberProblem(typed, n, kExpected)) {
+    if (const auto problem = numberProblem(typed, n, "height", kExpected)) {
         reading.refusal = *problem;
         return reading;
     }
@@ -749,9 +748,7 @@ TypedReading readHeightText(std::string_view typed) {
         reading.refusal = quoted(typed) + " is a height above the ground; the file takes feet above mean sea level: " +
                           kExpected;
     } else if (const std::optional<OtherUnit> unit = otherUnit(withoutSeaLevel(key))) {
-        const std::string feet = feetText(leadingNumber(number) * unit->feet);
-        reading.refusal = quoted(typed) + " is in " + unit->name + ", and the height is in feet: " + number + " " +
-                          unit->symbol + " is " + feet + " ft; type " + feet;
+        reading.refusal = otherUnitRefusal(typed, number, *unit, "height");
     } else {
         reading.refusal = quoted(typed) + ": " + quoted(n.rest) + " after the number is not part of a height; " +
                           kExpected;
