@@ -1,5 +1,5 @@
 // vantorel-cli export: solves the line as Calculate does, then writes it as the window's
-// Export would (or as OpenAir or GeoJSON), to standard output or whole to a file.
+// Export would (or in another format), to standard output or whole to a file.
 
 #include <QByteArray>
 #include <QLocale>
@@ -8,13 +8,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "export/airspace_file.h"
 #include "export/other_formats.h"
 #include "geodesy/constants.h"
+#include "solver/line_shapes.h"
 #include "solver/line_solution.h"
 
 namespace vantorel::cli {
@@ -54,13 +57,56 @@ const std::string& required(const ParsedOptions& options, std::string_view name)
     return *value;
 }
 
+using Builder = FileBytes (*)(const AirspaceFields&, const Heights&);
+
+FileBytes buildKeywordFile(const AirspaceFields& fields, const Heights& heights) {
+    return buildAirspaceFile(fields, heights, QLocale::system());
+}
+
+FileBytes buildPlainOpenAir(const AirspaceFields& fields, const Heights& heights) {
+    return buildOpenAir(fields, heights);
+}
+
+Builder builderOf(std::string_view format) {
+    static constexpr struct {
+        std::string_view name;
+        Builder build;
+    } kFormats[] = {
+        {"tnp", buildKeywordFile}, {"openair", buildPlainOpenAir}, {"geojson", buildGeoJson},
+        {"kml", buildKml},         {"gpx", buildGpx},              {"cup", buildCup},
+    };
+    for (const auto& f : kFormats) {
+        if (f.name == format) {
+            return f.build;
+        }
+    }
+    return nullptr;
+}
+
+// --corridor FEET: OpenAir only, a plain positive number of feet.
+std::optional<double> corridorOf(const ParsedOptions& options, const std::string& format) {
+    const std::string* text = options.value("corridor");
+    if (text == nullptr) {
+        return std::nullopt;
+    }
+    if (format != "openair") {
+        throw UsageError("--corridor is for --format openair only, not " + format);
+    }
+    const std::optional<double> feet = wholeTextNumber(fromText(*text), QLocale::c());
+    if (!feet || !(*feet > 0.0) || *feet > kMaxCorridorWidthFt) {
+        throw UsageError("--corridor is the corridor's total width in feet, a number more than 0 and at most " +
+                         std::to_string(static_cast<int>(kMaxCorridorWidthFt)) + ", not \"" + *text + "\"");
+    }
+    return feet;
+}
+
 }  // namespace
 
 int runExport(std::span<const std::string_view> args) {
     static constexpr OptionSpec kSpecs[] = {
         kLineOptions[0], kLineOptions[1], kLineOptions[2], kLineOptions[3], kLineOptions[4],
         {"base", true},  {"tops", true},  {"name", true},  {"format", true}, {"output", true},
-        {"help", false},
+        {"corridor", true}, {"help", false},
     };
     const ParsedOptions options = parseOptions(args, kSpecs);
     if (options.has("help")) {
@@ -73,9 +119,11 @@ int runExport(std::span<const std::string_view> args) {
     const std::string& tops = required(options, "tops");
     const std::string* format = options.value("format");
     const std::string formatName = format != nullptr ? *format : "tnp";
-    if (formatName != "tnp" && formatName != "openair" && formatName != "geojson") {
-        throw UsageError("--format is tnp, openair or geojson, not \"" + formatName + "\"");
+    const auto builder = builderOf(formatName);
+    if (!builder) {
+        throw UsageError("--format is tnp, openair, geojson, kml, gpx or cup, not \"" + formatName + "\"");
     }
+    const std::optional<double> corridorWidthFt = corridorOf(options, formatName);
     const std::string* name = options.value("name");
     if (name != nullptr && name->empty()) {
         return refuse("--name is empty; the window ends an export without writing when the name is empty");
@@ -106,9 +154,7 @@ int runExport(std::span<const std::string_view> args) {
         return refuse(line.error->message);
     }
     const AirspaceFields fields = fieldsOf(line.texts, input);
-    const FileBytes file = formatName == "openair"   ? buildOpenAir(fields, heights)
-                           : formatName == "geojson" ? buildGeoJson(fields, heights)
-                                                     : buildAirspaceFile(fields, heights, QLocale::system());
+    const FileBytes file = corridorWidthFt ? buildOpenAir(fields, heights, corridorWidthFt) : builder(fields, heights);
     if (!file.ok()) {
         return refuse(file.error.toStdString());
     }

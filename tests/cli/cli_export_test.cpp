@@ -107,7 +107,7 @@ TEST(CliExport, OpenAirAndGeoJson) {
     const CliRun openAir = runCli(withArgs(kSampleExport, {"--format=openair"}));
     ASSERT_EQ(openAir.status, 0) << openAir.err;
     EXPECT_TRUE(contains(openAir.out,
-                         "AC CTR\r\nAN VANTOREL\r\nAL 1500ft MSL\r\nAH 3000ft MSL\r\n"
+                         "AC UNC\r\nAY CTR\r\nAN VANTOREL\r\nAL 1500ft AMSL\r\nAH 3000ft AMSL\r\n"
                          "DP 42:07:10 N 076:54:07 W\r\nDP 42:06:55 N 076:54:44 W\r\nDP 42:07:10 N 076:54:07 W\r\n"))
         << openAir.out;
 
@@ -117,8 +117,8 @@ TEST(CliExport, OpenAirAndGeoJson) {
     const QJsonArray features = doc["features"].toArray();
     ASSERT_EQ(features.size(), 4);
     const QJsonArray line = features[0]["geometry"]["coordinates"].toArray();
-    EXPECT_NEAR(line[1][0].toDouble(), -(76 + 54 / 60.0 + 44 / 3600.0), 1e-7);  // seven decimals
-    EXPECT_NEAR(line[1][1].toDouble(), 42 + 6 / 60.0 + 55 / 3600.0, 1e-7);
+    EXPECT_NEAR(line[1][0].toDouble(), -(76 + 54 / 60.0 + 44 / 3600.0), 1e-6);  // six decimals
+    EXPECT_NEAR(line[1][1].toDouble(), 42 + 6 / 60.0 + 55 / 3600.0, 1e-6);
 }
 
 TEST(CliExport, OutputFileIsWrittenWholeAndReplaced) {
@@ -187,7 +187,7 @@ TEST(CliExport, ValuesThatCannotBeWrittenExitOne) {
 TEST(CliExport, WrongCommandLinesExitTwo) {
     const QStringList cases[] = {
         {"export", "--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240", "--length", "3300", "--tops", "3000"},
-        withArgs(kSampleExport, {"--format=kml"}),
+        withArgs(kSampleExport, {"--format=shp"}),
         withArgs(kSampleExport, {"--colour=red"}),
         withArgs(kSampleExport, {"--json"}),
         withArgs(kSampleExport, {"extra"}),

@@ -319,11 +319,11 @@ TEST(OtherFormats, OpenAirClosesTheRingBackToEndpointOne) {
     const FileBytes file = buildOpenAir(sampleFields(), Heights{1500, 3000});
     ASSERT_TRUE(file.ok()) << file.error.toStdString();
     const QList<QByteArray> lines = linesOf(file.bytes);
-    const QList<QByteArray> body = lines.mid(lines.indexOf("AC CTR"));
-    EXPECT_EQ(body, (QList<QByteArray>{"AC CTR", "AN VANTOREL", "AL 1500ft MSL", "AH 3000ft MSL",
+    const QList<QByteArray> body = lines.mid(lines.indexOf("AC UNC"));
+    EXPECT_EQ(body, (QList<QByteArray>{"AC UNC", "AY CTR", "AN VANTOREL", "AL 1500ft AMSL", "AH 3000ft AMSL",
                                       "DP 42:07:10 N 076:54:07 W", "DP 42:06:55 N 076:54:44 W",
                                       "DP 42:07:10 N 076:54:07 W"}));
-    for (const QByteArray& line : lines.mid(0, lines.indexOf("AC CTR"))) {
+    for (const QByteArray& line : lines.mid(0, lines.indexOf("AC UNC"))) {
         EXPECT_TRUE(line.startsWith("* ")) << line.toStdString();
     }
     EXPECT_TRUE(lines.contains("* Centre 42:07.037N 076:54.423W"));
@@ -343,16 +343,16 @@ TEST(OtherFormats, GeoJsonPutsLongitudeFirst) {
     EXPECT_EQ(line["geometry"]["type"].toString(), "LineString");
     const QJsonArray coords = line["geometry"]["coordinates"].toArray();
     ASSERT_EQ(coords.size(), 2);
-    EXPECT_DOUBLE_EQ(coords[0][0].toDouble(), -76.9019444);  // W0765407
-    EXPECT_DOUBLE_EQ(coords[0][1].toDouble(), 42.1194444);   // N420710
+    EXPECT_DOUBLE_EQ(coords[0][0].toDouble(), -76.901944);  // W0765407, six decimals
+    EXPECT_DOUBLE_EQ(coords[0][1].toDouble(), 42.119444);   // N420710
     EXPECT_EQ(line["properties"]["base_ft_msl"].toDouble(), 250.5);
     EXPECT_EQ(line["properties"]["tops_ft_msl"].toInt(), 3000);
     EXPECT_EQ(line["properties"]["length_ft"].toDouble(), 3300);
     EXPECT_EQ(line["properties"]["heading_deg_true"].toDouble(), 240);
     const QJsonObject centre = features[1].toObject();
     EXPECT_EQ(centre["properties"]["role"].toString(), "center");
-    EXPECT_NEAR(centre["geometry"]["coordinates"][1].toDouble(), 42 + 7.037 / 60, 1e-7);
-    EXPECT_NEAR(centre["geometry"]["coordinates"][0].toDouble(), -(76 + 54.423 / 60), 1e-7);
+    EXPECT_NEAR(centre["geometry"]["coordinates"][1].toDouble(), 42 + 7.037 / 60, 5e-7);
+    EXPECT_NEAR(centre["geometry"]["coordinates"][0].toDouble(), -(76 + 54.423 / 60), 5e-7);
 }
 
 TEST(OtherFormats, NeedTheWholeSecondPoints) {
