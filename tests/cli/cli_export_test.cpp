@@ -1,4 +1,4 @@
-// vantorel-cli export run end to end: the three formats, the heights as the window reads
+// vantorel-cli export run end to end: every format, the heights as the window reads
 // them, and files written whole or not at all.
 
 #include <gtest/gtest.h>
@@ -119,6 +119,53 @@ TEST(CliExport, OpenAirAndGeoJson) {
     const QJsonArray line = features[0]["geometry"]["coordinates"].toArray();
     EXPECT_NEAR(line[1][0].toDouble(), -(76 + 54 / 60.0 + 44 / 3600.0), 1e-6);  // six decimals
     EXPECT_NEAR(line[1][1].toDouble(), 42 + 6 / 60.0 + 55 / 3600.0, 1e-6);
+}
+
+// The command line writes, for the sample line, the files that the export tests expect.
+TEST(CliExport, EveryFormatOfTheSampleLine) {
+    const struct {
+        QStringList args;
+        const char* expected;
+    } cases[] = {
+        {{"--format=openair"}, "sample.openair"},
+        {{"--format=openair", "--corridor=100"}, "sample.corridor.openair"},
+        {{"--format=geojson"}, "sample.geojson"},
+        {{"--format=kml"}, "sample.kml"},
+        {{"--format=gpx"}, "sample.gpx"},
+        {{"--format=cup"}, "sample.cup"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const CliRun run = runCli(withArgs(kSampleExport, c.args));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, readAll(QStringLiteral(VANTOREL_EXPECTED_DIR "/") + c.expected));
+    }
+}
+
+TEST(CliExport, CorridorIsAPositiveWidthForOpenAirOnly) {
+    const struct {
+        QStringList args;
+        const char* message;
+    } cases[] = {
+        {{"--format=geojson", "--corridor=100"}, "--corridor is for --format openair only, not geojson"},
+        {{"--corridor=100"}, "--corridor is for --format openair only, not tnp"},
+        {{"--format=openair", "--corridor=0"}, "a number more than 0 and at most 10000, not \"0\""},
+        {{"--format=openair", "--corridor=-50"}, "not \"-50\""},
+        {{"--format=openair", "--corridor=wide"}, "not \"wide\""},
+        {{"--format=openair", "--corridor=100 ft"}, "not \"100 ft\""},
+        {{"--format=openair", "--corridor="}, "not \"\""},
+        {{"--format=openair", "--corridor=20000"}, "at most 10000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun run = runCli(withArgs(kSampleExport, c.args));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(contains(run.err, c.message)) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    const CliRun below = runCli(withArgs(kSampleExport, {"--format=openair", "--base=-200"}));
+    EXPECT_EQ(below.status, 1);
+    EXPECT_TRUE(contains(below.err, "lies below sea level")) << below.err;
 }
 
 TEST(CliExport, OutputFileIsWrittenWholeAndReplaced) {
