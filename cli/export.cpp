@@ -1,5 +1,5 @@
 // vantorel-cli export: solves the line as Calculate does, then writes it as the window's
-// Export would (or as OpenAir or GeoJSON, or draws it as SVG or PNG), to standard output or
+// Export would (or in another format, or draws it as SVG or PNG), to standard output or
 // whole to a file.
 
 #include <QByteArray>
@@ -10,14 +10,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "export/airspace_file.h"
 #include "export/other_formats.h"
 #include "geodesy/constants.h"
+#include "geodesy/leading_number.h"
+#include "geodesy/typed_text.h"
 #include "picture/line_picture.h"
+#include "solver/line_shapes.h"
 #include "solver/line_solution.h"
 
 namespace vantorel::cli {
@@ -87,13 +92,62 @@ FileBytes buildPicture(const std::string& formatName, const LineResult& line, co
     return file;
 }
 
+using Builder = FileBytes (*)(const AirspaceFields&, const Heights&);
+
+FileBytes buildKeywordFile(const AirspaceFields& fields, const Heights& heights) {
+    return buildAirspaceFile(fields, heights, QLocale::system());
+}
+
+FileBytes buildPlainOpenAir(const AirspaceFields& fields, const Heights& heights) {
+    return buildOpenAir(fields, heights);
+}
+
+Builder builderOf(std::string_view format) {
+    static constexpr struct {
+        std::string_view name;
+        Builder build;
+    } kFormats[] = {
+        {"tnp", buildKeywordFile}, {"openair", buildPlainOpenAir}, {"geojson", buildGeoJson},
+        {"kml", buildKml},         {"gpx", buildGpx},              {"cup", buildCup},
+    };
+    for (const auto& f : kFormats) {
+        if (f.name == format) {
+            return f.build;
+        }
+    }
+    return nullptr;
+}
+
+bool isPictureFormat(std::string_view format) { return format == "svg" || format == "png"; }
+
+// --corridor FEET: OpenAir only, a positive number of feet read as a length is read.
+std::optional<double> corridorOf(const ParsedOptions& options, const std::string& format) {
+    const std::string* text = options.value("corridor");
+    if (text == nullptr) {
+        return std::nullopt;
+    }
+    if (format != "openair") {
+        throw UsageError("--corridor is for --format openair only, not " + format);
+    }
+    const TypedReading width = readLengthText(*text);
+    if (!width.ok()) {
+        throw UsageError("--corridor: " + width.refusal);
+    }
+    const double feet = leadingNumber(width.plain);
+    if (!(feet > 0.0) || feet > kMaxCorridorWidthFt) {
+        throw UsageError("--corridor is the corridor's total width in feet, a number more than 0 and at most " +
+                         std::to_string(static_cast<int>(kMaxCorridorWidthFt)) + ", not \"" + *text + "\"");
+    }
+    return feet;
+}
+
 }  // namespace
 
 int runExport(std::span<const std::string_view> args) {
     static constexpr OptionSpec kSpecs[] = {
         kLineOptions[0], kLineOptions[1], kLineOptions[2], kLineOptions[3], kLineOptions[4],
         {"base", true},  {"tops", true},  {"name", true},  {"format", true}, {"output", true},
-        {"width", true}, {"help", false},
+        {"corridor", true}, {"width", true},  {"help", false},
     };
     const ParsedOptions options = parseOptions(args, kSpecs);
     if (options.has("help")) {
@@ -106,11 +160,11 @@ int runExport(std::span<const std::string_view> args) {
     const std::string& tops = required(options, "tops");
     const std::string* format = options.value("format");
     const std::string formatName = format != nullptr ? *format : "tnp";
-    if (formatName != "tnp" && formatName != "openair" && formatName != "geojson" && formatName != "svg" &&
-        formatName != "png") {
-        throw UsageError("--format is tnp, openair, geojson, svg or png, not \"" + formatName + "\"");
+    const bool isPicture = isPictureFormat(formatName);
+    const auto builder = builderOf(formatName);
+    if (!builder && !isPicture) {
+        throw UsageError("--format is tnp, openair, geojson, kml, gpx, cup, svg or png, not \"" + formatName + "\"");
     }
-    const bool isPicture = formatName == "svg" || formatName == "png";
     int widthPx = picture::kDefaultWidthPx;
     if (const std::string* width = options.value("width")) {
         if (!isPicture) {
@@ -123,6 +177,7 @@ int runExport(std::span<const std::string_view> args) {
         }
         widthPx = *read;
     }
+    const std::optional<double> corridorWidthFt = corridorOf(options, formatName);
     const std::string* name = options.value("name");
     if (name != nullptr && name->empty()) {
         return refuse("--name is empty; the window ends an export without writing when the name is empty");
@@ -157,10 +212,9 @@ int runExport(std::span<const std::string_view> args) {
     LineInput shown = input;
     shown.heading = line.texts.FTdir;
     shown.length = line.texts.Lwidth;
-    const FileBytes file = isPicture                 ? buildPicture(formatName, line, shown, widthPx)
-                           : formatName == "openair" ? buildOpenAir(fields, heights)
-                           : formatName == "geojson" ? buildGeoJson(fields, heights)
-                                                     : buildAirspaceFile(fields, heights, QLocale::system());
+    const FileBytes file = isPicture         ? buildPicture(formatName, line, shown, widthPx)
+                           : corridorWidthFt ? buildOpenAir(fields, heights, corridorWidthFt)
+                                             : builder(fields, heights);
     if (!file.ok()) {
         return refuse(file.error.toStdString());
     }

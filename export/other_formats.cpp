@@ -4,112 +4,128 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QStringList>
 
 #include <cmath>
-#include <optional>
+#include <cstdint>
 
+#include "export/text_positions.h"
 #include "geodesy/constants.h"
-#include "geodesy/coord_text.h"
-#include "geodesy/leading_number.h"
-#include "solver/line_solution.h"
+#include "solver/line_shapes.h"
 
 namespace vantorel {
 
 namespace {
 
-// A whole-second text as the engine writes it ("N420710", "W0765407") split into its parts.
-struct WholeSecond {
-    QChar hemisphere;
-    QString degrees, minutes, seconds;
-};
+QString padded(std::int64_t value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
 
-std::optional<WholeSecond> splitWholeSecond(const QString& text, int degreeWidth, QLatin1StringView letters) {
-    if (text.size() != 1 + degreeWidth + 4 || !letters.contains(text.front())) {
-        return std::nullopt;
-    }
-    for (int i = 1; i < text.size(); ++i) {
-        if (!text[i].isDigit() || text[i].unicode() > u'9') {
-            return std::nullopt;
-        }
-    }
-    return WholeSecond{text.front(), text.mid(1, degreeWidth), text.mid(1 + degreeWidth, 2),
-                       text.mid(3 + degreeWidth, 2)};
+// "42:07:10 N" from whole seconds.
+QString openAirSeconds(const TextAngle& a, int degreeWidth) {
+    const std::int64_t s = a.magnitude;
+    return QStringLiteral("%1:%2:%3 %4")
+        .arg(padded(s / 3600, degreeWidth), padded(s / 60 % 60, 2), padded(s % 60, 2), QChar(a.hemisphere));
 }
 
-// Signed decimal degrees of a whole-second text.
-double wholeSecondDegrees(const WholeSecond& p) {
-    const double deg = p.degrees.toDouble() + p.minutes.toDouble() / kMinutesPerDegree +
-                       p.seconds.toDouble() / kSecondsPerDegree;
-    return (p.hemisphere == u'S' || p.hemisphere == u'W') ? -deg : deg;
+// "42:07:10.48 N" from decimal degrees, to a hundredth of a second (0.3 m).
+QString openAirHundredths(double deg, int degreeWidth, char positive, char negative) {
+    const auto hundredths = static_cast<std::int64_t>(std::llround(std::abs(deg) * kSecondsPerDegree * 100.0));
+    const char letter = deg < 0.0 && hundredths != 0 ? negative : positive;
+    return QStringLiteral("%1:%2:%3.%4 %5")
+        .arg(padded(hundredths / 360000, degreeWidth), padded(hundredths / 6000 % 60, 2),
+             padded(hundredths / 100 % 60, 2), padded(hundredths % 100, 2), QChar(letter));
 }
 
-struct WholeSecondPoint {
-    WholeSecond lat, lon;
-};
-
-std::optional<WholeSecondPoint> pointOf(const QString& lat, const QString& lon) {
-    const auto la = splitWholeSecond(lat, 2, QLatin1StringView("NS"));
-    const auto lo = splitWholeSecond(lon, 3, QLatin1StringView("EW"));
-    if (!la || !lo) {
+// "1500ft AMSL": OpenAir's strict readers take digits with an optional fraction and no sign.
+std::optional<QString> openAirHeight(double feet, const char* which, QString& error) {
+    const QString number = plainNumber(feet);
+    if (feet < 0.0) {
+        error = QStringLiteral("The %1 finish height %2 ft lies below sea level, which OpenAir cannot state (its "
+                               "heights carry no sign); give a height above sea level.")
+                    .arg(QLatin1StringView(which), number);
         return std::nullopt;
     }
-    return WholeSecondPoint{*la, *lo};
-}
-
-const QString kNoPoints = QStringLiteral("The whole-second endpoints are missing or malformed: solve the line first.");
-
-// The machine formats write numbers the same way everywhere, whatever the user's locale.
-QString plainNumber(double value) { return numberToText(value, QLocale::c()); }
-
-struct LinePoints {
-    WholeSecondPoint first, second;
-};
-
-// The two whole-second points of the line, or the reason in `error`.
-std::optional<LinePoints> linePoints(const AirspaceFields& f, QString& error) {
-    const auto p1 = pointOf(f.NSlat1, f.NSlon1);
-    const auto p2 = pointOf(f.NSlat2, f.NSlon2);
-    if (!p1 || !p2) {
-        error = kNoPoints;
+    if (number.contains(QLatin1Char('e'))) {
+        error = QStringLiteral("The %1 finish height %2 ft cannot be written as a plain number of feet in OpenAir.")
+                    .arg(QLatin1StringView(which), number);
         return std::nullopt;
     }
-    return LinePoints{*p1, *p2};
+    return number + QStringLiteral("ft AMSL");
 }
 
 }  // namespace
 
-FileBytes buildOpenAir(const AirspaceFields& f, const Heights& heights) {
+FileBytes buildOpenAir(const AirspaceFields& f, const Heights& heights, std::optional<double> corridorWidthFt) {
     FileBytes out;
     out.error = checkFields(f, QLocale::c());
     if (!out.ok()) {
         return out;
     }
-    const std::optional<LinePoints> points = linePoints(f, out.error);
+    const std::optional<LineFacts> facts = readLineFacts(f, heights, out.error);
+    if (!facts) {
+        return out;
+    }
+    const std::optional<LineTextPoints> points = readLineTextPoints(f, out.error);
     if (!points) {
         return out;
     }
-    const auto dp = [](const WholeSecondPoint& p) {
-        return QStringLiteral("DP %1:%2:%3 %4 %5:%6:%7 %8")
-            .arg(p.lat.degrees, p.lat.minutes, p.lat.seconds, p.lat.hemisphere, p.lon.degrees, p.lon.minutes,
-                 p.lon.seconds, p.lon.hemisphere);
-    };
-    const double feet = *wholeTextNumber(f.Lwidth, QLocale::c());
-    const QString lines[] = {
+    const std::optional<QString> base = openAirHeight(heights.minimumFt, "minimum", out.error);
+    const std::optional<QString> tops = base ? openAirHeight(heights.maximumFt, "maximum", out.error) : std::nullopt;
+    if (!base || !tops) {
+        return out;
+    }
+
+    QStringList ring;
+    QString shape;
+    if (corridorWidthFt) {
+        const Corridor corridor =
+            corridorCorners(points->second1.degrees(), points->second2.degrees(), *corridorWidthFt);
+        switch (corridor.problem) {
+            case Corridor::Problem::None: break;
+            case Corridor::Problem::BadWidth:
+                out.error = QStringLiteral("The corridor width %1 ft is not more than 0 and at most %2 ft.")
+                                .arg(plainNumber(*corridorWidthFt), plainNumber(kMaxCorridorWidthFt));
+                return out;
+            case Corridor::Problem::NoDirection:
+                out.error = QStringLiteral("The two whole-second endpoints are the same point, so the line has no "
+                                           "direction for a corridor; make the line longer.");
+                return out;
+            case Corridor::Problem::PastPole:
+                out.error = QStringLiteral("A corridor %1 ft wide would reach past the pole.")
+                                .arg(plainNumber(*corridorWidthFt));
+                return out;
+        }
+        for (int i = 0; i <= 4; ++i) {
+            const DegreePoint& c = corridor.corners[i % 4];
+            ring << QStringLiteral("DP %1 %2").arg(openAirHundredths(c.latDeg, 2, 'N', 'S'),
+                                                    openAirHundredths(c.lonDeg, 3, 'E', 'W'));
+        }
+        shape = QStringLiteral("* Points: a corridor %1 ft wide around the nearest whole seconds inside the "
+                               "endpoints, the ring closed back to its first corner")
+                    .arg(plainNumber(*corridorWidthFt));
+    } else {
+        const auto dp = [](const TextPoint& p) {
+            return QStringLiteral("DP %1 %2").arg(openAirSeconds(p.lat, 2), openAirSeconds(p.lon, 3));
+        };
+        ring << dp(points->second1) << dp(points->second2) << dp(points->second1);
+        shape = QStringLiteral("* Points: the nearest whole seconds inside the endpoints, the ring closed back to "
+                               "endpoint 1");
+    }
+
+    QStringList lines{
         QStringLiteral("* VANTOREL finish line"),
         QStringLiteral("* Centre %1 %2").arg(f.CenterLat, f.CenterLon),
         QStringLiteral("* Endpoint 1 %1 %2").arg(f.Elat1, f.Elon1),
         QStringLiteral("* Endpoint 2 %1 %2").arg(f.Elat2, f.Elon2),
         QStringLiteral("* Length %1 ft (%2 statute miles), end to end bearing %3 degrees true")
-            .arg(plainNumber(feet), plainNumber(feet / kFeetPerStatuteMile), f.FTdir),
-        QStringLiteral("* Points: the nearest whole seconds inside the endpoints, the ring closed back to endpoint 1"),
-        QStringLiteral("AC CTR"),
+            .arg(plainNumber(facts->lengthFt), plainNumber(facts->lengthFt / kFeetPerStatuteMile), f.FTdir),
+        shape,
+        QStringLiteral("AC UNC"),
+        QStringLiteral("AY CTR"),
         QStringLiteral("AN VANTOREL"),
-        QStringLiteral("AL %1ft MSL").arg(plainNumber(heights.minimumFt)),
-        QStringLiteral("AH %1ft MSL").arg(heights.maximumFt),
-        dp(points->first),
-        dp(points->second),
-        dp(points->first),
+        QStringLiteral("AL ") + *base,
+        QStringLiteral("AH ") + *tops,
     };
+    lines += ring;
     for (const QString& line : lines) {
         out.bytes += line.toLatin1();
         out.bytes += "\r\n";
@@ -119,59 +135,80 @@ FileBytes buildOpenAir(const AirspaceFields& f, const Heights& heights) {
 
 FileBytes buildGeoJson(const AirspaceFields& f, const Heights& heights) {
     FileBytes out;
-    const std::optional<double> feet = wholeTextNumber(f.Lwidth, QLocale::c());
-    if (!feet) {
-        out.error = QStringLiteral("%1: \"%2\" is not a number; give the length as a plain number of feet.")
-                        .arg(QString::fromUtf8(fieldLabel(Field::Lwidth)), f.Lwidth);
+    const std::optional<LineFacts> facts = readLineFacts(f, heights, out.error);
+    if (!facts) {
         return out;
     }
-    const std::optional<LinePoints> points = linePoints(f, out.error);
+    const std::optional<LineTextPoints> points = readLineTextPoints(f, out.error);
     if (!points) {
         return out;
     }
-    // Longitude first, decimal degrees to seven places (about a centimetre).
-    const auto position = [](double latDeg, double lonDeg) {
-        const auto places = [](double deg) { return std::round(deg * 1e7) / 1e7; };
-        return QJsonArray{places(lonDeg), places(latDeg)};
+    const auto position = [](const DegreePoint& p) {
+        return QJsonArray{roundedToMicrodegrees(p.lonDeg), roundedToMicrodegrees(p.latDeg)};
     };
-    const auto wholeSecondPosition = [&](const WholeSecondPoint& p) {
-        return position(wholeSecondDegrees(p.lat), wholeSecondDegrees(p.lon));
-    };
-    // The computed points, read as the engine reads their texts.
-    const auto textPosition = [&](const QString& lat, const QString& lon) {
-        return position(datlattorad(lat.toStdString(), kPi) * kDegreesPerHalfTurn / kPi,
-                        datlontorad(lon.toStdString(), kPi) * kDegreesPerHalfTurn / kPi);
-    };
-    const auto pointFeature = [&](const QString& role, const QString& lat, const QString& lon) {
+    const auto pieces = piecesWithin180(points->second1.degrees(), points->second2.degrees());
+    QJsonArray lines;
+    for (const auto& piece : pieces) {
+        lines.append(QJsonArray{position(piece[0]), position(piece[1])});
+    }
+    const QJsonObject lineGeometry = pieces.size() == 1
+                                         ? QJsonObject{{"type", "LineString"}, {"coordinates", lines[0]}}
+                                         : QJsonObject{{"type", "MultiLineString"}, {"coordinates", lines}};
+    const auto pointFeature = [&](const QString& role, const TextPoint& p) {
         return QJsonObject{
             {"type", "Feature"},
-            {"geometry", QJsonObject{{"type", "Point"}, {"coordinates", textPosition(lat, lon)}}},
-            {"properties", QJsonObject{{"name", "VANTOREL"}, {"role", role}, {"text", lat + QLatin1Char(' ') + lon}}},
+            {"geometry", QJsonObject{{"type", "Point"}, {"coordinates", position(p.degrees())}}},
+            {"properties", QJsonObject{{"name", "VANTOREL"},
+                                       {"role", role},
+                                       {"lat_text", p.lat.degreeSignText(2)},
+                                       {"lon_text", p.lon.degreeSignText(3)}}},
         };
     };
     const QJsonObject line{
         {"type", "Feature"},
-        {"geometry", QJsonObject{{"type", "LineString"},
-                                 {"coordinates", QJsonArray{wholeSecondPosition(points->first),
-                                                            wholeSecondPosition(points->second)}}}},
+        {"geometry", lineGeometry},
         {"properties",
          QJsonObject{
              {"name", "VANTOREL"},
              {"role", "finish line"},
              {"base_ft_msl", heights.minimumFt},
              {"tops_ft_msl", heights.maximumFt},
-             {"length_ft", *feet},
-             {"heading_deg_true", leadingNumber(f.FTdir.toStdString())},
-             {"points", QStringLiteral("%1 %2, %3 %4").arg(f.NSlat1, f.NSlon1, f.NSlat2, f.NSlon2)},
+             {"length_ft", facts->lengthFt},
+             {"heading_deg_true", facts->headingDeg},
+             {"points", QStringLiteral("%1 %2, %3 %4")
+                            .arg(points->second1.lat.wholeSecondText(2), points->second1.lon.wholeSecondText(3),
+                                 points->second2.lat.wholeSecondText(2), points->second2.lon.wholeSecondText(3))},
          }},
     };
     const QJsonObject collection{
         {"type", "FeatureCollection"},
-        {"features", QJsonArray{line, pointFeature("center", f.CenterLat, f.CenterLon),
-                                pointFeature("endpoint 1", f.Elat1, f.Elon1),
-                                pointFeature("endpoint 2", f.Elat2, f.Elon2)}},
+        {"features", QJsonArray{line, pointFeature("center", points->center),
+                                pointFeature("endpoint 1", points->endpoint1),
+                                pointFeature("endpoint 2", points->endpoint2)}},
     };
     out.bytes = QJsonDocument(collection).toJson(QJsonDocument::Indented);
+    return out;
+}
+
+FileBytes buildCup(const AirspaceFields& f, const Heights& heights) {
+    FileBytes out;
+    const std::optional<LineFacts> facts = readLineFacts(f, heights, out.error);
+    if (!facts) {
+        return out;
+    }
+    const std::optional<LineTextPoints> points = readLineTextPoints(f, out.error);
+    if (!points) {
+        return out;
+    }
+    // name and desc are quoted; every text here is ours, ASCII, and holds no quote.
+    QByteArray bytes = "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n";
+    for (const NamedPoint& p : namedPoints(*points)) {
+        const QString row = QStringLiteral("\"%1\",\"%2\",,%3,%4,,1,,,,\"Finish line %5\"")
+                                .arg(p.name, p.code, p.point.lat.cupText(2), p.point.lon.cupText(3), facts->summary());
+        bytes += row.toLatin1();
+        bytes += "\r\n";
+    }
+    out.bytes = bytes;
     return out;
 }
 

@@ -3,19 +3,48 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 #include "export/airspace_file.h"
 
 namespace vantorel {
 
-// The solved line as an OpenAir airspace: the two whole-second points as a ring closed back
-// to endpoint 1 (readers that need three points then load it as a line), heights with
-// explicit units, and comment lines with the centre, endpoints, length and bearing.
-// Latin-1 text, CR LF line ends. Expects the fields of a successful Calculate.
-FileBytes buildOpenAir(const AirspaceFields& fields, const Heights& heights);
+// The solved line in the formats that other programs read. Each builder expects the fields
+// of a successful Calculate and refuses anything else with a message that names the field
+// (the whole-second endpoints missing: "solve the line first"). Longitudes are written
+// within -180 to 180 whatever the texts hold.
 
-// The solved line as GeoJSON (RFC 7946, decimal degrees, longitude first): a
-// FeatureCollection with the line through the two whole-second points and the centre and the
-// two computed endpoints as points; heights, length and heading are properties. UTF-8.
+// OpenAir airspace, as both lenient and strict OpenAir readers take it: class `AC UNC`
+// with `AY CTR`, heights as "1500ft AMSL" (a height below sea level is refused: OpenAir
+// heights carry no sign), comment lines with the centre, endpoints, length and bearing.
+// Without a corridor the ring is the two whole-second points closed back to endpoint 1
+// (readers that need three points load it as a line of no area). With corridorWidthFt
+// (feet, more than 0, at most kMaxCorridorWidthFt) it is a rectangle of that total width
+// around the whole-second segment: four corners to a hundredth of a second and the first
+// repeated to close it. Latin-1 text, CR LF line ends.
+FileBytes buildOpenAir(const AirspaceFields& fields, const Heights& heights,
+                       std::optional<double> corridorWidthFt = std::nullopt);
+
+// GeoJSON (RFC 7946, decimal degrees to 6 places, longitude first): a FeatureCollection with
+// the line through the two whole-second points (a MultiLineString split at the 180th
+// meridian when it crosses it) and the centre and the two computed endpoints as points.
+// Heights, length and heading are properties; coordinate texts are `lat_text`/`lon_text`
+// in the form 42°07.037'N, which no reader takes for a time of day. UTF-8.
 FileBytes buildGeoJson(const AirspaceFields& fields, const Heights& heights);
+
+// KML 2.2: a Placemark with the whole-second LineString (a MultiGeometry of two split at the
+// 180th meridian), Placemarks for endpoint 1, the centre and endpoint 2; heights, length
+// and heading in the descriptions. UTF-8.
+FileBytes buildKml(const AirspaceFields& fields, const Heights& heights);
+
+// GPX 1.1: waypoints for endpoint 1, the centre, endpoint 2 and the two whole-second
+// points, and a route through the whole-second points. UTF-8.
+FileBytes buildGpx(const AirspaceFields& fields, const Heights& heights);
+
+// SeeYou CUP waypoints: the header row, then one row per point (endpoint 1, centre,
+// endpoint 2, the two whole-second points), latitude DDMM.mmmN, longitude DDDMM.mmmE, no
+// elevation (the ground height is not known here), style 1, the length, heading and heights
+// in the description. CR LF line ends, ASCII.
+FileBytes buildCup(const AirspaceFields& fields, const Heights& heights);
 
 }  // namespace vantorel

@@ -10,7 +10,8 @@
 // - The keyword file is either refused with a message and no bytes, or exactly 17 lines, each
 //   ended by CR LF with no other CR or LF, the fixed lines as they stand and every field
 //   text copied as 8-bit text; the miles and base numbers are plain decimal texts.
-// - OpenAir and GeoJSON never crash; GeoJSON that is written parses as JSON.
+// - OpenAir (with and without a corridor), KML, GPX and CUP never crash, and a refusal
+//   carries a message and no bytes; GeoJSON that is written parses as JSON.
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -118,7 +119,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           maximum.status == HeightAnswer::Status::Accepted ? maximum.maximumFt : std::int16_t{3000}};
 
     fuzz::checkKeywordFile(f, heights, locale);
-    buildOpenAir(f, heights);
+    for (const FileBytes& file : {buildOpenAir(f, heights), buildOpenAir(f, heights, 100.0), buildKml(f, heights),
+                                  buildGpx(f, heights), buildCup(f, heights)}) {
+        FUZZ_CHECK(file.ok() != file.error.isEmpty(), file.error.toStdString());
+        FUZZ_CHECK(file.ok() || file.bytes.isEmpty(), fuzz::show(file.bytes));
+    }
     const FileBytes geo = buildGeoJson(f, heights);
     if (geo.ok()) {
         QJsonParseError error;

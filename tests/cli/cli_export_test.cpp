@@ -1,4 +1,4 @@
-// vantorel-cli export run end to end: the three formats, the heights as the window reads
+// vantorel-cli export run end to end: every format, the heights as the window reads
 // them, and files written whole or not at all.
 
 #include <gtest/gtest.h>
@@ -108,7 +108,7 @@ TEST(CliExport, OpenAirAndGeoJson) {
     const CliRun openAir = runCli(withArgs(kSampleExport, {"--format=openair"}));
     ASSERT_EQ(openAir.status, 0) << openAir.err;
     EXPECT_TRUE(contains(openAir.out,
-                         "AC CTR\r\nAN VANTOREL\r\nAL 1500ft MSL\r\nAH 3000ft MSL\r\n"
+                         "AC UNC\r\nAY CTR\r\nAN VANTOREL\r\nAL 1500ft AMSL\r\nAH 3000ft AMSL\r\n"
                          "DP 42:07:10 N 076:54:07 W\r\nDP 42:06:55 N 076:54:44 W\r\nDP 42:07:10 N 076:54:07 W\r\n"))
         << openAir.out;
 
@@ -118,8 +118,63 @@ TEST(CliExport, OpenAirAndGeoJson) {
     const QJsonArray features = doc["features"].toArray();
     ASSERT_EQ(features.size(), 4);
     const QJsonArray line = features[0]["geometry"]["coordinates"].toArray();
-    EXPECT_NEAR(line[1][0].toDouble(), -(76 + 54 / 60.0 + 44 / 3600.0), 1e-7);  // seven decimals
-    EXPECT_NEAR(line[1][1].toDouble(), 42 + 6 / 60.0 + 55 / 3600.0, 1e-7);
+    EXPECT_NEAR(line[1][0].toDouble(), -(76 + 54 / 60.0 + 44 / 3600.0), 1e-6);  // six decimals
+    EXPECT_NEAR(line[1][1].toDouble(), 42 + 6 / 60.0 + 55 / 3600.0, 1e-6);
+}
+
+// The command line writes, for the sample line, the files that the export tests expect.
+TEST(CliExport, EveryFormatOfTheSampleLine) {
+    const struct {
+        QStringList args;
+        const char* expected;
+    } cases[] = {
+        {{"--format=openair"}, "sample.openair"},
+        {{"--format=openair", "--corridor=100"}, "sample.corridor.openair"},
+        {{"--format=geojson"}, "sample.geojson"},
+        {{"--format=kml"}, "sample.kml"},
+        {{"--format=gpx"}, "sample.gpx"},
+        {{"--format=cup"}, "sample.cup"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const CliRun run = runCli(withArgs(kSampleExport, c.args));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, readAll(QStringLiteral(VANTOREL_EXPECTED_DIR "/") + c.expected));
+    }
+}
+
+TEST(CliExport, CorridorIsAPositiveWidthForOpenAirOnly) {
+    const struct {
+        QStringList args;
+        const char* message;
+    } cases[] = {
+        {{"--format=geojson", "--corridor=100"}, "--corridor is for --format openair only, not geojson"},
+        {{"--corridor=100"}, "--corridor is for --format openair only, not tnp"},
+        {{"--format=openair", "--corridor=0"}, "a number more than 0 and at most 10000, not \"0\""},
+        // The width is read as a length is: a positive number of feet, no grouping, no other unit.
+        {{"--format=openair", "--corridor=-50"}, "--corridor: \"-50\" is negative"},
+        {{"--format=openair", "--corridor=wide"}, "--corridor: \"wide\" does not begin with a number"},
+        {{"--format=openair", "--corridor=1,000"}, "--corridor: \"1,000\" uses digit grouping; type 1000"},
+        {{"--format=openair", "--corridor=30m"}, "30 m is 98.424 ft"},
+        {{"--format=openair", "--corridor="}, "--corridor: the length is empty"},
+        {{"--format=openair", "--corridor=20000"}, "at most 10000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun run = runCli(withArgs(kSampleExport, c.args));
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(contains(run.err, c.message)) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    // A width in feet with its unit is the same width.
+    const CliRun plain = runCli(withArgs(kSampleExport, {"--format=openair", "--corridor=100"}));
+    const CliRun feet = runCli(withArgs(kSampleExport, {"--format=openair", "--corridor=100 ft"}));
+    EXPECT_EQ(feet.status, 0) << feet.err;
+    EXPECT_EQ(feet.out, plain.out);
+
+    const CliRun below = runCli(withArgs(kSampleExport, {"--format=openair", "--base=-200"}));
+    EXPECT_EQ(below.status, 1);
+    EXPECT_TRUE(contains(below.err, "lies below sea level")) << below.err;
 }
 
 TEST(CliExport, OutputFileIsWrittenWholeAndReplaced) {
@@ -192,7 +247,7 @@ TEST(CliExport, ValuesThatCannotBeWrittenExitOne) {
 TEST(CliExport, WrongCommandLinesExitTwo) {
     const QStringList cases[] = {
         {"export", "--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240", "--length", "3300", "--tops", "3000"},
-        withArgs(kSampleExport, {"--format=kml"}),
+        withArgs(kSampleExport, {"--format=shp"}),
         withArgs(kSampleExport, {"--colour=red"}),
         withArgs(kSampleExport, {"--json"}),
         withArgs(kSampleExport, {"extra"}),

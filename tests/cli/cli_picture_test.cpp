@@ -162,7 +162,7 @@ TEST(CliPicture, BadWidthIsRefusedByName) {
         {"larger than memory allows", {"--format", "svg", "--width", "10001"}, range + "\"10001\""},
         {"huge digits", {"--format", "png", "--width", "99999999999999999999"}, range + "\"99999999999999999999\""},
         {"for a file format", {"--format", "openair", "--width", "800"}, "--width is for --format svg or png"},
-        {"unknown format", {"--format", "jpeg"}, "--format is tnp, openair, geojson, svg or png, not \"jpeg\""},
+        {"unknown format", {"--format", "jpeg"}, "--format is tnp, openair, geojson, kml, gpx, cup, svg or png, not \"jpeg\""},
     };
     for (const Row& row : rows) {
         const CliRun run = runCli(exportArgs(kLines[0].line, row.args));

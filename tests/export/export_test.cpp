@@ -333,11 +333,11 @@ TEST(OtherFormats, OpenAirClosesTheRingBackToEndpointOne) {
     const FileBytes file = buildOpenAir(sampleFields(), Heights{1500, 3000});
     ASSERT_TRUE(file.ok()) << file.error.toStdString();
     const QList<QByteArray> lines = linesOf(file.bytes);
-    const QList<QByteArray> body = lines.mid(lines.indexOf("AC CTR"));
-    EXPECT_EQ(body, (QList<QByteArray>{"AC CTR", "AN VANTOREL", "AL 1500ft MSL", "AH 3000ft MSL",
+    const QList<QByteArray> body = lines.mid(lines.indexOf("AC UNC"));
+    EXPECT_EQ(body, (QList<QByteArray>{"AC UNC", "AY CTR", "AN VANTOREL", "AL 1500ft AMSL", "AH 3000ft AMSL",
                                       "DP 42:07:10 N 076:54:07 W", "DP 42:06:55 N 076:54:44 W",
                                       "DP 42:07:10 N 076:54:07 W"}));
-    for (const QByteArray& line : lines.mid(0, lines.indexOf("AC CTR"))) {
+    for (const QByteArray& line : lines.mid(0, lines.indexOf("AC UNC"))) {
         EXPECT_TRUE(line.startsWith("* ")) << line.toStdString();
     }
     EXPECT_TRUE(lines.contains("* Centre 42:07.037N 076:54.423W"));
@@ -357,21 +357,168 @@ TEST(OtherFormats, GeoJsonPutsLongitudeFirst) {
     EXPECT_EQ(line["geometry"]["type"].toString(), "LineString");
     const QJsonArray coords = line["geometry"]["coordinates"].toArray();
     ASSERT_EQ(coords.size(), 2);
-    EXPECT_DOUBLE_EQ(coords[0][0].toDouble(), -76.9019444);  // W0765407
-    EXPECT_DOUBLE_EQ(coords[0][1].toDouble(), 42.1194444);   // N420710
+    EXPECT_DOUBLE_EQ(coords[0][0].toDouble(), -76.901944);  // W0765407, six decimals
+    EXPECT_DOUBLE_EQ(coords[0][1].toDouble(), 42.119444);   // N420710
     EXPECT_EQ(line["properties"]["base_ft_msl"].toDouble(), 250.5);
     EXPECT_EQ(line["properties"]["tops_ft_msl"].toInt(), 3000);
     EXPECT_EQ(line["properties"]["length_ft"].toDouble(), 3300);
     EXPECT_EQ(line["properties"]["heading_deg_true"].toDouble(), 240);
     const QJsonObject centre = features[1].toObject();
     EXPECT_EQ(centre["properties"]["role"].toString(), "center");
-    EXPECT_NEAR(centre["geometry"]["coordinates"][1].toDouble(), 42 + 7.037 / 60, 1e-7);
-    EXPECT_NEAR(centre["geometry"]["coordinates"][0].toDouble(), -(76 + 54.423 / 60), 1e-7);
+    EXPECT_NEAR(centre["geometry"]["coordinates"][1].toDouble(), 42 + 7.037 / 60, 5e-7);
+    EXPECT_NEAR(centre["geometry"]["coordinates"][0].toDouble(), -(76 + 54.423 / 60), 5e-7);
 }
 
-TEST(OtherFormats, NeedTheWholeSecondPoints) {
-    EXPECT_FALSE(buildOpenAir(startUpFields(), Heights{1500, 3000}).ok());
-    EXPECT_FALSE(buildGeoJson(startUpFields(), Heights{1500, 3000}).ok());
+// The line across the 180th meridian (endpoint 10:00.000N 179:59.900E, heading 90, 3300 ft)
+// with every longitude within -180 to 180.
+AirspaceFields across180Fields() {
+    AirspaceFields f;
+    f.Elat1 = "10:00.000N";
+    f.Elon1 = "179:59.900E";
+    f.CenterLat = "10:00.000N";
+    f.CenterLon = "179:59.824W";
+    f.Elat2 = "10:00.000N";
+    f.Elon2 = "179:59.549W";
+    f.FTdir = "90";
+    f.Lwidth = "3300";
+    f.NSlat1 = "N100000";
+    f.NSlon1 = "E1795954";
+    f.NSlat2 = "N100000";
+    f.NSlon2 = "W1795933";
+    return f;
+}
+
+// The same line with the longitudes past 180 that the engine may write.
+AirspaceFields past180Fields() {
+    AirspaceFields f = across180Fields();
+    f.CenterLon = "180:00.176E";
+    f.Elon2 = "180:00.451E";
+    f.NSlon2 = "E1800027";
+    return f;
+}
+
+// Endpoint 00:00.200N 010:00.000E, heading 200, 3300 ft: from north of the equator to south.
+AirspaceFields acrossEquatorFields() {
+    AirspaceFields f;
+    f.Elat1 = "00:00.200N";
+    f.Elon1 = "010:00.000E";
+    f.CenterLat = "00:00.055S";
+    f.CenterLon = "009:59.907E";
+    f.Elat2 = "00:00.310S";
+    f.Elon2 = "009:59.814E";
+    f.FTdir = "200";
+    f.Lwidth = "3300";
+    f.NSlat1 = "N000012";
+    f.NSlon1 = "E0100000";
+    f.NSlat2 = "S000018";
+    f.NSlon2 = "E0095949";
+    return f;
+}
+
+struct Format {
+    const char* name;
+    FileBytes (*build)(const AirspaceFields&, const Heights&);
+};
+
+FileBytes openAirWithCorridor(const AirspaceFields& f, const Heights& h) { return buildOpenAir(f, h, 100.0); }
+FileBytes plainOpenAir(const AirspaceFields& f, const Heights& h) { return buildOpenAir(f, h); }
+
+const Format kOpenAir{"openair", plainOpenAir};
+const Format kCorridor{"corridor.openair", openAirWithCorridor};
+const Format kGeoJson{"geojson", buildGeoJson};
+const Format kKml{"kml", buildKml};
+const Format kGpx{"gpx", buildGpx};
+const Format kCup{"cup", buildCup};
+
+// The expected files live in tests/export/expected as <line>.<format>. With
+// VANTOREL_UPDATE_EXPECTED=1 in the environment a differing file is rewritten instead
+// (then read the difference before committing it).
+TEST(OtherFormats, BytesOfEachFormatForEachLine) {
+    const struct {
+        const char* line;
+        AirspaceFields (*fields)();
+    } lines[] = {
+        {"sample", sampleFields},
+        {"across-180", across180Fields},
+        {"across-equator", acrossEquatorFields},
+    };
+    const bool update = qEnvironmentVariableIntValue("VANTOREL_UPDATE_EXPECTED") == 1;
+    for (const auto& line : lines) {
+        for (const Format* format : {&kOpenAir, &kCorridor, &kGeoJson, &kKml, &kGpx, &kCup}) {
+            const QString path = QStringLiteral(VANTOREL_EXPECTED_DIR "/%1.%2").arg(line.line, format->name);
+            SCOPED_TRACE(path.toStdString());
+            const FileBytes file = format->build(line.fields(), Heights{1500, 3000});
+            ASSERT_TRUE(file.ok()) << file.error.toStdString();
+            QFile expected(path);
+            if (update && (!expected.open(QIODevice::ReadOnly) || expected.readAll() != file.bytes)) {
+                ASSERT_FALSE(writeFileWhole(path, file.bytes).has_value());
+                continue;
+            }
+            ASSERT_TRUE(expected.isOpen() || expected.open(QIODevice::ReadOnly));
+            expected.seek(0);
+            EXPECT_EQ(file.bytes.toStdString(), expected.readAll().toStdString());
+        }
+    }
+}
+
+TEST(OtherFormats, LongitudesPast180AreWrittenWithin180) {
+    for (const Format* format : {&kGeoJson, &kKml, &kGpx, &kCup}) {
+        SCOPED_TRACE(format->name);
+        const FileBytes past = format->build(past180Fields(), Heights{1500, 3000});
+        ASSERT_TRUE(past.ok()) << past.error.toStdString();
+        EXPECT_EQ(past.bytes.toStdString(), format->build(across180Fields(), Heights{1500, 3000}).bytes.toStdString());
+    }
+    // OpenAir copies the field texts into its comments; its points are the same.
+    const QList<QByteArray> past = linesOf(buildOpenAir(past180Fields(), Heights{1500, 3000}, 100.0).bytes);
+    const QList<QByteArray> within = linesOf(buildOpenAir(across180Fields(), Heights{1500, 3000}, 100.0).bytes);
+    EXPECT_EQ(past.mid(past.indexOf("AC UNC")), within.mid(within.indexOf("AC UNC")));
+}
+
+TEST(OtherFormats, CupTakesTheDigitsOfThePlainTextAndReadsOtherForms) {
+    AirspaceFields f = sampleFields();
+    f.Elat1 = QString::fromUtf8("42\u00B007.173N");  // a degree sign, as a reader of typed texts skips it
+    const FileBytes file = buildCup(f, Heights{1500, 3000});
+    ASSERT_TRUE(file.ok()) << file.error.toStdString();
+    EXPECT_TRUE(file.bytes.contains("\"VANTOREL endpoint 1\",\"VTE1\",,4207.173N,07654.106W,,1,"));
+}
+
+TEST(OtherFormats, BadInputsAreNamed) {
+    AirspaceFields badCenter = sampleFields();
+    badCenter.CenterLon = "";
+    AirspaceFields oneSecond = sampleFields();
+    oneSecond.NSlat2 = oneSecond.NSlat1;
+    oneSecond.NSlon2 = oneSecond.NSlon1;
+    AirspaceFields badLength = sampleFields();
+    badLength.Lwidth = "3300 yd";
+    const struct {
+        const char* what;
+        FileBytes file;
+        const char* message;
+    } cases[] = {
+        {"openair right after start-up", buildOpenAir(startUpFields(), {1500, 3000}), "solve the line first"},
+        {"geojson right after start-up", buildGeoJson(startUpFields(), {1500, 3000}), "solve the line first"},
+        {"kml right after start-up", buildKml(startUpFields(), {1500, 3000}), "solve the line first"},
+        {"gpx right after start-up", buildGpx(startUpFields(), {1500, 3000}), "solve the line first"},
+        {"cup right after start-up", buildCup(startUpFields(), {1500, 3000}), "solve the line first"},
+        {"empty centre longitude", buildCup(badCenter, {1500, 3000}), "Center longitude: \"\" is not a longitude"},
+        {"length in another unit", buildKml(badLength, {1500, 3000}), "Line length: \"3300 yd\": \"yd\" after the number is not a unit of length"},
+        {"base below sea level", buildOpenAir(sampleFields(), {-200, 3000}),
+         "minimum finish height -200 ft lies below sea level"},
+        {"tops below sea level", buildOpenAir(sampleFields(), {-300, -100}, 100.0),
+         "minimum finish height -300 ft lies below sea level"},
+        {"tops alone below sea level", buildOpenAir(sampleFields(), {1500, -100}),
+         "maximum finish height -100 ft lies below sea level"},
+        {"base too large for a plain number", buildOpenAir(sampleFields(), {1e20, 3000}), "plain number of feet"},
+        {"corridor of no width", buildOpenAir(sampleFields(), {1500, 3000}, 0.0), "corridor width 0 ft"},
+        {"corridor too wide", buildOpenAir(sampleFields(), {1500, 3000}, 20000.0), "at most 10000 ft"},
+        {"corridor of a line of one point", buildOpenAir(oneSecond, {1500, 3000}, 100.0), "same point"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.file.ok());
+        EXPECT_TRUE(c.file.bytes.isEmpty());
+        EXPECT_TRUE(c.file.error.contains(QString::fromUtf8(c.message))) << c.file.error.toStdString();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+namespace vantorel {
+
+// The shapes that the map and airspace formats draw of a solved line, in decimal degrees
+// (64-bit), north and east positive. Standard library only, like the rest of the engine.
+
+struct DegreePoint {
+    double latDeg = 0.0;  // -90 to 90
+    double lonDeg = 0.0;  // -180 to 180 where a function says so
+};
+
+// The longitude in degrees moved by whole turns into -180 (included) to 180 (excluded).
+// A longitude already in that range is returned unchanged, bit for bit.
+double longitudeWithinHalfTurnDeg(double lonDeg);
+
+// The widest corridor the flat offset below is stated for, feet.
+inline constexpr double kMaxCorridorWidthFt = 10000.0;
+
+// A rectangle around the segment from p1 to p2: corners[0] and corners[3] lie on either
+// side of p1, corners[1] and corners[2] on either side of p2, each half the width from the
+// segment, perpendicular to it; in this order the four corners go round the rectangle
+// without crossing. Longitudes of the corners within -180 to 180.
+struct Corridor {
+    enum class Problem { None, NoDirection, PastPole, BadWidth };
+    Problem problem = Problem::None;
+    std::array<DegreePoint, 4> corners{};
+};
+
+// The corridor of total width widthFt (feet, more than 0 and at most kMaxCorridorWidthFt)
+// around the segment p1-p2 (the shorter way round, across the 180th meridian too).
+// NoDirection when the two points are the same; PastPole when a corner would lie beyond a
+// pole.
+Corridor corridorCorners(DegreePoint p1, DegreePoint p2, double widthFt);
+
+// The segment p1-p2 (longitudes within -180 to 180) as pieces that never cross the 180th
+// meridian: the segment itself, or, when the shorter way between the points crosses it,
+// two pieces that meet it at the same latitude, at +180 on the eastern side and -180 on
+// the western. A point on the meridian itself is taken on the side of the other point.
+std::vector<std::array<DegreePoint, 2>> piecesWithin180(DegreePoint p1, DegreePoint p2);
+
+}  // namespace vantorel

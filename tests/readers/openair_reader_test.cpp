@@ -1,0 +1,97 @@
+// openAIP's strict OpenAir parser reads the --corridor export of three lines: the heights,
+// a closed ring of 5 positions, and corners half the width either side of the whole-second
+// points.
+
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+#include "solver/line_shapes.h"
+#include "tests/readers/reader_run.h"
+
+namespace {
+
+class OpenAirParserReads : public ::testing::TestWithParam<Line> {
+protected:
+    void SetUp() override {
+        if (!QFile::exists(QStringLiteral(VANTOREL_NPM_PREFIX "/node_modules/@openaip/openair-parser/package.json"))) {
+            GTEST_SKIP() << "@openaip/openair-parser is not installed in " VANTOREL_NPM_PREFIX
+                            " (the test openair_parser_install puts it there; it needs npm)";
+        }
+        ASSERT_TRUE(dir.isValid());
+    }
+
+    // The export with these extra options, read by the parser.
+    QJsonObject parsed(const QStringList& options) {
+        const QString path = dir.filePath(QStringLiteral("line.txt"));
+        const ProgramRun exported = runCli(QStringList{"export", "--format", "openair", "--output", path} + options +
+                                    GetParam().args + kHeights);
+        EXPECT_EQ(exported.status, 0) << exported.err.toStdString();
+        const ProgramRun r = run(QStringLiteral("node"), {VANTOREL_OPENAIR_READ_SCRIPT, VANTOREL_NPM_PREFIX, path});
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        return QJsonDocument::fromJson(r.out.toUtf8()).object();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_P(OpenAirParserReads, CorridorAsAClosedRectangle) {
+    const QJsonObject result = parsed({"--corridor", "100"});
+    ASSERT_TRUE(result["success"].toBool()) << result["error"].toString().toStdString();
+    const QJsonArray features = result["features"].toArray();
+    ASSERT_EQ(features.size(), 1);
+    const QJsonObject properties = features[0]["properties"].toObject();
+    for (const auto& [key, feet] : {std::pair{"lowerCeiling", 1500}, std::pair{"upperCeiling", 3000}}) {
+        SCOPED_TRACE(key);
+        const QJsonObject ceiling = properties[key].toObject();
+        EXPECT_EQ(ceiling["value"].toDouble(), feet);
+        EXPECT_EQ(ceiling["unit"].toString(), "FT");
+        EXPECT_EQ(ceiling["referenceDatum"].toString(), "MSL");
+    }
+    EXPECT_EQ(features[0]["geometry"]["type"].toString(), "Polygon");
+    const QJsonArray rings = features[0]["geometry"]["coordinates"].toArray();
+    ASSERT_EQ(rings.size(), 1);
+    const QJsonArray ring = rings[0].toArray();
+    ASSERT_EQ(ring.size(), 5);
+    EXPECT_EQ(ring[0], ring[4]);
+
+    // The parser gives 5 decimals (about 1 m) and may reverse the winding; the corners are
+    // where a corridor 100 ft wide around the whole-second points puts them, in order round
+    // the rectangle.
+    const SolvedLine s = solve(GetParam());
+    using vantorel::Corridor;
+    const Corridor corridor =
+        vantorel::corridorCorners({s.second1.lat, s.second1.lon}, {s.second2.lat, s.second2.lon}, 100);
+    ASSERT_EQ(corridor.problem, Corridor::Problem::None);
+    int cornerAt[4] = {-1, -1, -1, -1};
+    for (int i = 0; i < 4; ++i) {
+        for (int k = 0; k < 4; ++k) {
+            const vantorel::DegreePoint& c = corridor.corners[k];
+            if (std::abs(ring[i][1].toDouble() - c.latDeg) < 1e-5 &&
+                std::abs(within180(ring[i][0].toDouble() - c.lonDeg)) < 1e-5) {
+                cornerAt[i] = k;
+            }
+        }
+        ASSERT_GE(cornerAt[i], 0) << "position " << i << " is no corner";
+    }
+    for (int i = 0; i < 4; ++i) {
+        const int step = (cornerAt[(i + 1) % 4] - cornerAt[i] + 4) % 4;
+        EXPECT_TRUE(step == 1 || step == 3) << "positions " << i << " and " << i + 1 << " are not neighbours";
+    }
+}
+
+// Why the corridor is there: without it the ring has 3 positions, too few for this reader.
+TEST_P(OpenAirParserReads, PlainRingIsTooShortForIt) {
+    const QJsonObject result = parsed({});
+    EXPECT_FALSE(result["success"].toBool());
+    EXPECT_TRUE(result["error"].toString().contains("insufficient number of coordinates: 3"))
+        << result["error"].toString().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, OpenAirParserReads, ::testing::ValuesIn(kLines),
+                         [](const auto& info) {
+                             QString name = info.param.name;
+                             return name.replace('-', '_').toStdString();
+                         });
+
+}  // namespace
