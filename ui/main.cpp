@@ -26,16 +26,15 @@ bool onlyPrints(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    std::unique_ptr<QCoreApplication> app = onlyPrints(argc, argv)
-                                                ? std::make_unique<QCoreApplication>(argc, argv)
-                                                : std::make_unique<QApplication>(argc, argv);
+    std::unique_ptr<QCoreApplication> app = onlyPrints(argc, argv) ? std::make_unique<QCoreApplication>(argc, argv)
+                                                                   : std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vantorel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTOREL_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Lays out a straight finish line on the earth from one endpoint or its centre, a true heading\n"
-        "and a length in feet, and writes it as an airspace file. The line is typed into the window."));
+    parser.setApplicationDescription(
+        QStringLiteral("Lays out a straight finish line on the earth from one endpoint or its centre, a true heading\n"
+                       "and a length in feet, and writes it as an airspace file. The line is typed into the window."));
     parser.addHelpOption();
     parser.addVersionOption();
     // For the package's tests: open the window, let it draw once, and quit with status 0.

@@ -1,13 +1,13 @@
 // Which folder the window's Export writes into: the program's folder when a file can be
 // created there, otherwise the documents folder, made when it is missing.
 
+#include "ui/export_folder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include "ui/export_folder.h"
 
 using vantorel::exportFolder;
 
