@@ -16,6 +16,7 @@
 #include <string>
 
 #include "geodesy/constants.h"
+#include "ui/export_folder.h"
 #include "ui/twips.h"
 
 namespace vantorel {
@@ -389,7 +390,7 @@ void MainWindow::Export_Click() {
         }
     }
 
-    const QString path = exportPath(folder, name);
+    const QString path = exportPath(exportFolder(folder), name);
     const FileBytes file = buildAirspaceFile(airspaceFields(), heights, locale);
     if (!file.ok()) {
         tell(file.error, QMessageBox::Warning);

@@ -52,7 +52,8 @@ class MainWindow : public QWidget {
    public slots:
     void Calculate_Click();
     // Asks for the file name and the two heights, writes the airspace file into the
-    // program's folder whole or not at all, and reports the path.
+    // program's folder (the documents folder when that cannot be written, see exportFolder)
+    // whole or not at all, and reports the path.
     void Export_Click();
 
    private:
