@@ -22,6 +22,7 @@ struct Step {
 };
 
 inline Step prompt(const QString& answer) { return {Step::Kind::Prompt, answer, false}; }
+inline Step cancelPrompt() { return {Step::Kind::Prompt, {}, true}; }
 inline Step message() { return {Step::Kind::Message, {}, false}; }
 
 // What one dialog showed.
@@ -33,6 +34,7 @@ struct Seen {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
+// Answers the dialogs in order as they become the active modal widget.
 class DialogScript : public QObject {
    public:
     explicit DialogScript(QList<Step> steps) : steps(std::move(steps)) { look(); }
