@@ -121,7 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::checkKeywordFile(f, heights, locale);
     for (const FileBytes& file : {buildOpenAir(f, heights), buildOpenAir(f, heights, 100.0), buildKml(f, heights),
                                   buildGpx(f, heights), buildCup(f, heights)}) {
-        FUZZ_CHECK(file.ok() != file.error.isEmpty(), file.error.toStdString());
+        // Written: some bytes; refused: a message that says something, and no bytes.
+        FUZZ_CHECK(file.ok() ? !file.bytes.isEmpty() : !file.error.trimmed().isEmpty(), file.error.toStdString());
         FUZZ_CHECK(file.ok() || file.bytes.isEmpty(), fuzz::show(file.bytes));
     }
     const FileBytes geo = buildGeoJson(f, heights);
