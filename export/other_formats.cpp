@@ -60,14 +60,12 @@ FileBytes buildOpenAir(const AirspaceFields& f, const Heights& heights, std::opt
     if (!out.ok()) {
         return out;
     }
-    const std::optional<LineFacts> facts = readLineFacts(f, heights, out.error);
-    if (!facts) {
+    const std::optional<ExportLine> read = readExportLine(f, heights, out.error);
+    if (!read) {
         return out;
     }
-    const std::optional<LineTextPoints> points = readLineTextPoints(f, out.error);
-    if (!points) {
-        return out;
-    }
+    const LineFacts& facts = read->facts;
+    const LineTextPoints& points = read->points;
     const std::optional<QString> base = openAirHeight(heights.minimumFt, "minimum", out.error);
     const std::optional<QString> tops = base ? openAirHeight(heights.maximumFt, "maximum", out.error) : std::nullopt;
     if (!base || !tops) {
@@ -78,7 +76,7 @@ FileBytes buildOpenAir(const AirspaceFields& f, const Heights& heights, std::opt
     QString shape;
     if (corridorWidthFt) {
         const Corridor corridor =
-            corridorCorners(points->second1.degrees(), points->second2.degrees(), *corridorWidthFt);
+            corridorCorners(points.second1.degrees(), points.second2.degrees(), *corridorWidthFt);
         switch (corridor.problem) {
             case Corridor::Problem::None: break;
             case Corridor::Problem::BadWidth:
@@ -106,7 +104,7 @@ FileBytes buildOpenAir(const AirspaceFields& f, const Heights& heights, std::opt
         const auto dp = [](const TextPoint& p) {
             return QStringLiteral("DP %1 %2").arg(openAirSeconds(p.lat, 2), openAirSeconds(p.lon, 3));
         };
-        ring << dp(points->second1) << dp(points->second2) << dp(points->second1);
+        ring << dp(points.second1) << dp(points.second2) << dp(points.second1);
         shape = QStringLiteral("* Points: the nearest whole seconds inside the endpoints, the ring closed back to "
                                "endpoint 1");
     }
@@ -117,7 +115,7 @@ FileBytes buildOpenAir(const AirspaceFields& f, const Heights& heights, std::opt
         QStringLiteral("* Endpoint 1 %1 %2").arg(f.Elat1, f.Elon1),
         QStringLiteral("* Endpoint 2 %1 %2").arg(f.Elat2, f.Elon2),
         QStringLiteral("* Length %1 ft (%2 statute miles), end to end bearing %3 degrees true")
-            .arg(plainNumber(facts->lengthFt), plainNumber(facts->lengthFt / kFeetPerStatuteMile), f.FTdir),
+            .arg(plainNumber(facts.lengthFt), plainNumber(facts.lengthFt / kFeetPerStatuteMile), f.FTdir),
         shape,
         QStringLiteral("AC UNC"),
         QStringLiteral("AY CTR"),
@@ -135,18 +133,16 @@ FileBytes buildOpenAir(const AirspaceFields& f, const Heights& heights, std::opt
 
 FileBytes buildGeoJson(const AirspaceFields& f, const Heights& heights) {
     FileBytes out;
-    const std::optional<LineFacts> facts = readLineFacts(f, heights, out.error);
-    if (!facts) {
+    const std::optional<ExportLine> read = readExportLine(f, heights, out.error);
+    if (!read) {
         return out;
     }
-    const std::optional<LineTextPoints> points = readLineTextPoints(f, out.error);
-    if (!points) {
-        return out;
-    }
+    const LineFacts& facts = read->facts;
+    const LineTextPoints& points = read->points;
     const auto position = [](const DegreePoint& p) {
         return QJsonArray{roundedToMicrodegrees(p.lonDeg), roundedToMicrodegrees(p.latDeg)};
     };
-    const auto pieces = piecesWithin180(points->second1.degrees(), points->second2.degrees());
+    const auto pieces = piecesWithin180(points.second1.degrees(), points.second2.degrees());
     QJsonArray lines;
     for (const auto& piece : pieces) {
         lines.append(QJsonArray{position(piece[0]), position(piece[1])});
@@ -173,18 +169,18 @@ FileBytes buildGeoJson(const AirspaceFields& f, const Heights& heights) {
              {"role", "finish line"},
              {"base_ft_msl", heights.minimumFt},
              {"tops_ft_msl", heights.maximumFt},
-             {"length_ft", facts->lengthFt},
-             {"heading_deg_true", facts->headingDeg},
+             {"length_ft", facts.lengthFt},
+             {"heading_deg_true", facts.headingDeg},
              {"points", QStringLiteral("%1 %2, %3 %4")
-                            .arg(points->second1.lat.wholeSecondText(2), points->second1.lon.wholeSecondText(3),
-                                 points->second2.lat.wholeSecondText(2), points->second2.lon.wholeSecondText(3))},
+                            .arg(points.second1.lat.wholeSecondText(2), points.second1.lon.wholeSecondText(3),
+                                 points.second2.lat.wholeSecondText(2), points.second2.lon.wholeSecondText(3))},
          }},
     };
     const QJsonObject collection{
         {"type", "FeatureCollection"},
-        {"features", QJsonArray{line, pointFeature("center", points->center),
-                                pointFeature("endpoint 1", points->endpoint1),
-                                pointFeature("endpoint 2", points->endpoint2)}},
+        {"features", QJsonArray{line, pointFeature("center", points.center),
+                                pointFeature("endpoint 1", points.endpoint1),
+                                pointFeature("endpoint 2", points.endpoint2)}},
     };
     out.bytes = QJsonDocument(collection).toJson(QJsonDocument::Indented);
     return out;
@@ -192,19 +188,17 @@ FileBytes buildGeoJson(const AirspaceFields& f, const Heights& heights) {
 
 FileBytes buildCup(const AirspaceFields& f, const Heights& heights) {
     FileBytes out;
-    const std::optional<LineFacts> facts = readLineFacts(f, heights, out.error);
-    if (!facts) {
+    const std::optional<ExportLine> read = readExportLine(f, heights, out.error);
+    if (!read) {
         return out;
     }
-    const std::optional<LineTextPoints> points = readLineTextPoints(f, out.error);
-    if (!points) {
-        return out;
-    }
+    const LineFacts& facts = read->facts;
+    const LineTextPoints& points = read->points;
     // name and desc are quoted; every text here is ours, ASCII, and holds no quote.
     QByteArray bytes = "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n";
-    for (const NamedPoint& p : namedPoints(*points)) {
+    for (const NamedPoint& p : namedPoints(points)) {
         const QString row = QStringLiteral("\"%1\",\"%2\",,%3,%4,,1,,,,\"Finish line %5\"")
-                                .arg(p.name, p.code, p.point.lat.cupText(2), p.point.lon.cupText(3), facts->summary());
+                                .arg(p.name, p.code, p.point.lat.cupText(2), p.point.lon.cupText(3), facts.summary());
         bytes += row.toLatin1();
         bytes += "\r\n";
     }

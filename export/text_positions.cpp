@@ -231,6 +231,18 @@ std::optional<LineFacts> readLineFacts(const AirspaceFields& f, const Heights& h
     return LineFacts{feet, leadingNumber(heading.plain), heights};
 }
 
+std::optional<ExportLine> readExportLine(const AirspaceFields& f, const Heights& heights, QString& error) {
+    const std::optional<LineFacts> facts = readLineFacts(f, heights, error);
+    if (!facts) {
+        return std::nullopt;
+    }
+    const std::optional<LineTextPoints> points = readLineTextPoints(f, error);
+    if (!points) {
+        return std::nullopt;
+    }
+    return ExportLine{*facts, *points};
+}
+
 QString plainNumber(double value) { return numberToText(value, QLocale::c()); }
 
 double roundedToMicrodegrees(double deg) {

@@ -72,15 +72,23 @@ std::array<NamedPoint, 5> namedPoints(const LineTextPoints& points);
 // The facts that every format states about the line.
 struct LineFacts {
     double lengthFt = 0.0;
-    double headingDeg = 0.0;  // degrees true, the number the heading text begins with
+    double headingDeg = 0.0;  // degrees true, read as Calculate reads the heading
     Heights heights;
     // "3300 ft long, heading 240 degrees true, from 1500 ft to 3000 ft above mean sea level"
     [[nodiscard]] QString summary() const;
 };
 
-// The length by the whole-text rule (C locale) and the heading, or empty with a message
-// that names the length field.
+// The length and the heading, read as Calculate reads them, or empty with a message that
+// names the field.
 std::optional<LineFacts> readLineFacts(const AirspaceFields& fields, const Heights& heights, QString& error);
+
+// What every machine format writes: the facts and the points of the line, or empty with the
+// reason in `error`.
+struct ExportLine {
+    LineFacts facts;
+    LineTextPoints points;
+};
+std::optional<ExportLine> readExportLine(const AirspaceFields& fields, const Heights& heights, QString& error);
 
 // Numbers in the machine formats, the same whatever the user's locale: the shortest text
 // ("1500", "0.625"), and degrees to 6 decimals (about 0.1 m; never "-0.000000").

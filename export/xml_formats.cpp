@@ -10,24 +10,6 @@ namespace vantorel {
 
 namespace {
 
-// What both formats need: the facts and the points, or the reason in `error`.
-struct XmlInput {
-    LineFacts facts;
-    LineTextPoints points;
-};
-
-std::optional<XmlInput> readXmlInput(const AirspaceFields& f, const Heights& heights, QString& error) {
-    const std::optional<LineFacts> facts = readLineFacts(f, heights, error);
-    if (!facts) {
-        return std::nullopt;
-    }
-    const std::optional<LineTextPoints> points = readLineTextPoints(f, error);
-    if (!points) {
-        return std::nullopt;
-    }
-    return XmlInput{*facts, *points};
-}
-
 // KML's "lon,lat".
 QString kmlPosition(const DegreePoint& p) {
     return microdegreeText(p.lonDeg) + QLatin1Char(',') + microdegreeText(p.latDeg);
@@ -37,7 +19,7 @@ QString wholeSecondPair(const TextPoint& p) {
     return p.lat.wholeSecondText(2) + QLatin1Char(' ') + p.lon.wholeSecondText(3);
 }
 
-QString lineDescription(const XmlInput& in) {
+QString lineDescription(const ExportLine& in) {
     return QStringLiteral("Finish line %1, between the whole-second points %2 and %3")
         .arg(in.facts.summary(), wholeSecondPair(in.points.second1), wholeSecondPair(in.points.second2));
 }
@@ -46,7 +28,7 @@ QString lineDescription(const XmlInput& in) {
 
 FileBytes buildKml(const AirspaceFields& f, const Heights& heights) {
     FileBytes out;
-    const std::optional<XmlInput> in = readXmlInput(f, heights, out.error);
+    const std::optional<ExportLine> in = readExportLine(f, heights, out.error);
     if (!in) {
         return out;
     }
@@ -94,7 +76,7 @@ FileBytes buildKml(const AirspaceFields& f, const Heights& heights) {
 
 FileBytes buildGpx(const AirspaceFields& f, const Heights& heights) {
     FileBytes out;
-    const std::optional<XmlInput> in = readXmlInput(f, heights, out.error);
+    const std::optional<ExportLine> in = readExportLine(f, heights, out.error);
     if (!in) {
         return out;
     }
