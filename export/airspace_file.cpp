@@ -106,15 +106,6 @@ HeightAnswer readMaximumHeight(const QString& answer) {
     return result;
 }
 
-std::optional<double> wholeTextNumber(const QString& text, const QLocale& locale) {
-    bool ok = false;
-    const double value = locale.toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 QString numberToText(double value, const QLocale& locale) {
     if (value == 0.0) {
         return QStringLiteral("0");
@@ -158,7 +149,23 @@ QString numberToText(double value, const QLocale& locale) {
     return text;
 }
 
-QString checkFields(const AirspaceFields& f, [[maybe_unused]] const QLocale& locale) {
+std::optional<double> readLengthFeet(const QString& text, QString& error) {
+    const TypedReading length = readLengthText(utf8(text));
+    const double feet = length.ok() ? leadingNumber(length.plain) : 0.0;
+    if (!length.ok()) {
+        error = QStringLiteral("%1: %2.").arg(QString::fromUtf8(fieldLabel(Field::Lwidth)),
+                                              QString::fromStdString(length.refusal));
+        return std::nullopt;
+    }
+    if (!std::isfinite(feet)) {
+        error = QStringLiteral("%1: %2 is too large a number.")
+                    .arg(QString::fromUtf8(fieldLabel(Field::Lwidth)), quotedAnswer(text));
+        return std::nullopt;
+    }
+    return feet;
+}
+
+QString checkFields(const AirspaceFields& f) {
     const struct {
         Field field;
         const QString& text;
@@ -176,28 +183,18 @@ QString checkFields(const AirspaceFields& f, [[maybe_unused]] const QLocale& loc
         }
     }
     // The file states the length in miles: it is read as Calculate reads it.
-    if (const TypedReading length = readLengthText(utf8(f.Lwidth)); !length.ok()) {
-        return QStringLiteral("%1: %2.").arg(QString::fromUtf8(fieldLabel(Field::Lwidth)),
-                                             QString::fromStdString(length.refusal));
-    } else if (!std::isfinite(leadingNumber(length.plain))) {
-        return QStringLiteral("%1: %2 is too large a number.")
-            .arg(QString::fromUtf8(fieldLabel(Field::Lwidth)), quotedAnswer(f.Lwidth));
-    }
-    return {};
-}
-
-double lengthFeet(const QString& text) {
-    const TypedReading length = readLengthText(utf8(text));
-    return length.ok() ? leadingNumber(length.plain) : std::nan("");
+    QString error;
+    readLengthFeet(f.Lwidth, error);
+    return error;
 }
 
 FileBytes buildAirspaceFile(const AirspaceFields& f, const Heights& heights, const QLocale& locale) {
     FileBytes out;
-    out.error = checkFields(f, locale);
+    out.error = checkFields(f);
     if (!out.ok()) {
         return out;
     }
-    const double miles = lengthFeet(f.Lwidth) / kFeetPerStatuteMile;
+    const double miles = *readLengthFeet(f.Lwidth, out.error) / kFeetPerStatuteMile;
     const QString lines[] = {
         QStringLiteral("INCLUDE = YES"),
         QStringLiteral("TYPE=CTA/CTR"),

@@ -46,24 +46,20 @@ HeightAnswer readMinimumHeight(const QString& answer);
 // outside -32768 to 32767 it is refused.
 HeightAnswer readMaximumHeight(const QString& answer);
 
-// The whole-text rule: the entire text, apart from surrounding blanks, is one number in the
-// locale's format (its decimal separator, digit grouping accepted). Empty otherwise.
-std::optional<double> wholeTextNumber(const QString& text, const QLocale& locale);
-
 // The number-to-text rule: the shortest decimal text with at most 15 significant digits,
 // no trailing zeros, a 0 before the separator below 1, a leading "-" when negative, the
 // locale's decimal separator and no digit grouping. Magnitudes from 1e15 up and below 1e-15
 // are written with an exponent.
 QString numberToText(double value, const QLocale& locale);
 
-// The length in feet of a length text, read as Calculate reads it; NaN when it is refused.
-double lengthFeet(const QString& text);
+// The length in feet of the length field, read as Calculate reads it (the same in every
+// locale), or empty with a message that names the field in `error`.
+std::optional<double> readLengthFeet(const QString& text, QString& error);
 
 // What can make the field texts unwritable, checked before anything is asked or opened:
-// a length that the typed-text reader refuses, and characters that the file's
-// 8-bit text (ISO 8859-1) cannot hold or that would break its lines. Empty when fine. The
-// length reads the same in every locale, as Calculate reads it.
-QString checkFields(const AirspaceFields& fields, const QLocale& locale);
+// a length that readLengthFeet refuses, and characters that the file's 8-bit text
+// (ISO 8859-1) cannot hold or that would break its lines. Empty when fine.
+QString checkFields(const AirspaceFields& fields);
 
 struct FileBytes {
     QByteArray bytes;

@@ -56,7 +56,7 @@ std::optional<QString> openAirHeight(double feet, const char* which, QString& er
 
 FileBytes buildOpenAir(const AirspaceFields& f, const Heights& heights, std::optional<double> corridorWidthFt) {
     FileBytes out;
-    out.error = checkFields(f, QLocale::c());
+    out.error = checkFields(f);
     if (!out.ok()) {
         return out;
     }

@@ -214,12 +214,8 @@ QString LineFacts::summary() const {
 
 std::optional<LineFacts> readLineFacts(const AirspaceFields& f, const Heights& heights, QString& error) {
     // The length and the heading as Calculate reads them.
-    const TypedReading length = readLengthText(f.Lwidth.toStdString());
-    const double feet = length.ok() ? leadingNumber(length.plain) : 0.0;
-    if (!length.ok() || !std::isfinite(feet)) {
-        error = QStringLiteral("%1: %2.").arg(QString::fromUtf8(fieldLabel(Field::Lwidth)),
-                                              length.ok() ? QStringLiteral("the length is too large a number")
-                                                          : QString::fromStdString(length.refusal));
+    const std::optional<double> feet = readLengthFeet(f.Lwidth, error);
+    if (!feet) {
         return std::nullopt;
     }
     const TypedReading heading = readHeadingText(f.FTdir.toStdString());
@@ -228,7 +224,7 @@ std::optional<LineFacts> readLineFacts(const AirspaceFields& f, const Heights& h
                                               QString::fromStdString(heading.refusal));
         return std::nullopt;
     }
-    return LineFacts{feet, leadingNumber(heading.plain), heights};
+    return LineFacts{*feet, leadingNumber(heading.plain), heights};
 }
 
 std::optional<ExportLine> readExportLine(const AirspaceFields& f, const Heights& heights, QString& error) {

@@ -71,8 +71,6 @@ std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\
 // ---------------------------------------------------------------------------------------
 // Positions
 
-enum class Axis { Latitude, Longitude };
-
 struct AxisForm {
     char positive;          // hemisphere letter of north or east
     char negative;          // of south or west

@@ -356,7 +356,7 @@ void MainWindow::Export_Click() {
 
     // A length the file cannot state, or a text it cannot hold, is reported before anything
     // is asked or opened: the fields cannot change while the prompts are open.
-    if (const QString problem = checkFields(airspaceFields(), locale); !problem.isEmpty()) {
+    if (const QString problem = checkFields(airspaceFields()); !problem.isEmpty()) {
         tell(problem, QMessageBox::Warning);
         return;
     }

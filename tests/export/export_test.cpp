@@ -191,7 +191,7 @@ TEST(AirspaceFile, FieldsTheFileCannotHoldAreRefused) {
         SCOPED_TRACE(c.what);
         AirspaceFields f = sampleFields();
         f.*c.field = c.text;
-        EXPECT_TRUE(checkFields(f, kC).startsWith(QString::fromUtf8(c.messageStart))) << checkFields(f, kC).toStdString();
+        EXPECT_TRUE(checkFields(f).startsWith(QString::fromUtf8(c.messageStart))) << checkFields(f).toStdString();
         const FileBytes file = buildAirspaceFile(f, Heights{1500, 3000}, kC);
         EXPECT_FALSE(file.ok());
         EXPECT_TRUE(file.bytes.isEmpty());
