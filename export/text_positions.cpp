@@ -95,21 +95,17 @@ std::optional<TextAngle> minuteAngle(const QString& text, bool isLongitude) {
     return plainMinuteAngle(QString::fromStdString(reading.plain), width, letters);
 }
 
-std::optional<TextAngle> wholeSecondAngle(const QString& text, int degreeWidth, QLatin1StringView letters) {
-    if (text.size() != 1 + degreeWidth + 4 || !letters.contains(text.front())) {
-        return std::nullopt;
-    }
-    const std::int64_t deg = digitsAt(text, 1, degreeWidth);
-    const std::int64_t min = digitsAt(text, 1 + degreeWidth, 2);
-    const std::int64_t sec = digitsAt(text, 3 + degreeWidth, 2);
-    if (deg < 0 || min < 0 || min >= 60 || sec < 0 || sec >= 60) {
+std::optional<TextAngle> wholeSecondAngle(const QString& text, bool isLongitude) {
+    const std::string ascii = text.toStdString();
+    const std::optional<WholeSecondAngle> read = isLongitude ? readWholeSecondLon(ascii) : readWholeSecondLat(ascii);
+    if (!read) {
         return std::nullopt;
     }
     TextAngle angle;
-    angle.hemisphere = static_cast<char>(text.front().unicode());
-    angle.magnitude = deg * kSecondsPerDegreeInt + min * 60 + sec;
+    angle.hemisphere = isLongitude ? (read->negative ? 'W' : 'E') : (read->negative ? 'S' : 'N');
+    angle.magnitude = read->seconds;
     angle.unit = TextAngle::Unit::Second;
-    return inRange(angle, degreeWidth == 3);
+    return inRange(angle, isLongitude);
 }
 
 QString padded(std::int64_t value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
@@ -150,8 +146,8 @@ QString TextAngle::wholeSecondText(int degreeWidth) const {
 QString TextPoint::degreeSignText() const { return lat.degreeSignText(2) + QLatin1Char(' ') + lon.degreeSignText(3); }
 
 std::optional<TextPoint> wholeSecondPoint(const QString& lat, const QString& lon) {
-    const auto la = wholeSecondAngle(lat, 2, QLatin1StringView("NS"));
-    const auto lo = wholeSecondAngle(lon, 3, QLatin1StringView("EW"));
+    const auto la = wholeSecondAngle(lat, false);
+    const auto lo = wholeSecondAngle(lon, true);
     if (!la || !lo) {
         return std::nullopt;
     }

@@ -175,6 +175,32 @@ std::optional<std::string> writeWholeSeconds(double radians, const WriterForm& f
     return text;
 }
 
+// Exactly `count` ASCII digits from `at`, as a number.
+std::optional<std::int64_t> digitsAt(std::string_view text, std::size_t at, std::size_t count) {
+    std::int64_t value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+std::optional<WholeSecondAngle> readWholeSeconds(std::string_view text, const WriterForm& form) {
+    const std::size_t w = form.degreeWidth;
+    if (text.size() != 1 + w + 4 || (text.front() != form.positiveLetter && text.front() != form.negativeLetter)) {
+        return std::nullopt;
+    }
+    const auto degrees = digitsAt(text, 1, w);
+    const auto minutes = digitsAt(text, 1 + w, 2);
+    const auto seconds = digitsAt(text, 3 + w, 2);
+    if (!degrees || !minutes || !seconds || *minutes >= 60 || *seconds >= 60) {
+        return std::nullopt;
+    }
+    return WholeSecondAngle{text.front() == form.negativeLetter, (*degrees * 60 + *minutes) * 60 + *seconds};
+}
+
 }  // namespace
 
 double datlattorad(std::string_view inlat, double pi) { return readCoordinate(inlat, kLatitudeLayout, pi); }
@@ -188,5 +214,9 @@ std::optional<std::string> radlontodec(double inlon, double pi) { return writeDe
 std::optional<std::string> radlattosec(double inlat, double pi) { return writeWholeSeconds(inlat, kLatitudeForm, pi); }
 
 std::optional<std::string> radlontosec(double inlon, double pi) { return writeWholeSeconds(inlon, kLongitudeForm, pi); }
+
+std::optional<WholeSecondAngle> readWholeSecondLat(std::string_view text) { return readWholeSeconds(text, kLatitudeForm); }
+
+std::optional<WholeSecondAngle> readWholeSecondLon(std::string_view text) { return readWholeSeconds(text, kLongitudeForm); }
 
 }  // namespace vantorel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,5 +39,15 @@ std::optional<std::string> radlontodec(double inlon, double pi);
 // position.
 std::optional<std::string> radlattosec(double inlat, double pi);
 std::optional<std::string> radlontosec(double inlon, double pi);
+
+// A whole-second text as the writers above produce it, read back exactly: whether its
+// letter is S (W), and its whole arc-seconds. "N420710" (2 degree digits) and "W0765407"
+// (3); nothing else, and no minutes or seconds of 60 or more. Degrees are not range-tested.
+struct WholeSecondAngle {
+    bool negative = false;
+    std::int64_t seconds = 0;  // the magnitude, arc-seconds
+};
+std::optional<WholeSecondAngle> readWholeSecondLat(std::string_view text);
+std::optional<WholeSecondAngle> readWholeSecondLon(std::string_view text);
 
 }  // namespace vantorel

@@ -4,38 +4,20 @@
 #include <cmath>
 #include <limits>
 
+#include "geodesy/coord_text.h"
+
 namespace vantorel::picture {
 
 namespace {
 
 constexpr double kRadiansPerSecond = kPi / kDegreesPerHalfTurn / kSecondsPerDegree;
 
-// Digits only, exactly `count` of them from `at`; their value.
-std::optional<int> digitsAt(std::string_view text, std::size_t at, std::size_t count) {
-    int value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
-}
-
-// "N420710" / "W0765407": letter, `degreeDigits` degree digits, 2 minute and 2 second digits.
-std::optional<double> wholeSecondRadians(std::string_view text, std::size_t degreeDigits, char positive,
-                                         char negative) {
-    if (text.size() != 1 + degreeDigits + 4 || (text.front() != positive && text.front() != negative)) {
+// A whole-second text read back by the engine, in radians.
+std::optional<double> wholeSecondRadians(const std::optional<WholeSecondAngle>& angle) {
+    if (!angle) {
         return std::nullopt;
     }
-    const auto degrees = digitsAt(text, 1, degreeDigits);
-    const auto minutes = digitsAt(text, 1 + degreeDigits, 2);
-    const auto seconds = digitsAt(text, 3 + degreeDigits, 2);
-    if (!degrees || !minutes || !seconds || *minutes >= kMinutesPerDegree || *seconds >= kSecondsPerMinute) {
-        return std::nullopt;
-    }
-    const std::int64_t total = (static_cast<std::int64_t>(*degrees) * 60 + *minutes) * 60 + *seconds;
-    return secondsToRadians(text.front() == negative ? -total : total);
+    return secondsToRadians(angle->negative ? -angle->seconds : angle->seconds);
 }
 
 }  // namespace
@@ -66,9 +48,9 @@ EastNorthFeet projectFeet(const GeoPoint& point, const GeoPoint& centre) {
     return {kFeetPerRadian * stretch * east, kFeetPerRadian * stretch * north};
 }
 
-std::optional<double> wholeSecondLatRadians(std::string_view text) { return wholeSecondRadians(text, 2, 'N', 'S'); }
+std::optional<double> wholeSecondLatRadians(std::string_view text) { return wholeSecondRadians(readWholeSecondLat(text)); }
 
-std::optional<double> wholeSecondLonRadians(std::string_view text) { return wholeSecondRadians(text, 3, 'E', 'W'); }
+std::optional<double> wholeSecondLonRadians(std::string_view text) { return wholeSecondRadians(readWholeSecondLon(text)); }
 
 std::optional<FivePoints> fivePointsOf(const LineResult& line) {
     const auto lat1 = wholeSecondLatRadians(line.texts.NSlat1);

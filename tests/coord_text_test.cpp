@@ -223,5 +223,26 @@ TEST(CoordText, EveryWellFormedTextRoundTrips) {
     }
 }
 
+// Every whole-second text the writers produce reads back to its letter and seconds.
+TEST(WholeSecondText, ReadsBackWhatTheWritersWrite) {
+    for (std::int64_t seconds = -90 * 3600; seconds <= 90 * 3600; seconds += 997) {
+        const auto text = radlattosec(static_cast<double>(seconds) / 3600.0 * kPi / 180.0, kPi);
+        ASSERT_TRUE(text);
+        const auto read = readWholeSecondLat(*text);
+        ASSERT_TRUE(read) << *text;
+        EXPECT_EQ(read->negative ? -read->seconds : read->seconds, seconds) << *text;
+    }
+    for (std::int64_t seconds = -180 * 3600; seconds <= 180 * 3600; seconds += 1999) {
+        const auto text = radlontosec(static_cast<double>(seconds) / 3600.0 * kPi / 180.0, kPi);
+        ASSERT_TRUE(text);
+        const auto read = readWholeSecondLon(*text);
+        ASSERT_TRUE(read) << *text;
+        EXPECT_EQ(read->negative ? -read->seconds : read->seconds, seconds) << *text;
+    }
+    // The letter is kept where the seconds cannot carry it.
+    EXPECT_TRUE(readWholeSecondLat("S000000")->negative);
+    EXPECT_FALSE(readWholeSecondLon("E0000000")->negative);
+}
+
 }  // namespace
 }  // namespace vantorel
