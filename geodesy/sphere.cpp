@@ -59,4 +59,18 @@ double distance(float la1, float lo1, float la2, float lo2, double pi) {
     return arc * kKmPerDegree * kDegreesPerHalfTurn / pi;
 }
 
+double longitudeWithinHalfTurn(double lon, double pi) {
+    if (lon >= -pi && lon <= pi) {
+        return lon;
+    }
+    const double turn = 2.0 * pi;
+    double wrapped = std::fmod(lon, turn);
+    if (wrapped > pi) {
+        wrapped -= turn;
+    } else if (wrapped < -pi) {
+        wrapped += turn;
+    }
+    return wrapped;
+}
+
 }  // namespace vantorel

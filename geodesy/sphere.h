@@ -16,4 +16,10 @@ double ARCSIN(double sina, double pi);
 // separation exceeds 0.99999999999999 (about 0.9 m) are 0 apart.
 double distance(float la1, float lo1, float la2, float lo2, double pi);
 
+// A longitude, or a difference of two, in radians (64-bit) brought by whole turns into -pi
+// to pi, so that a point past the 180th meridian is named the way a map names it and a
+// difference across it is the short way round. An angle already within -pi to pi is
+// returned unchanged, bit for bit.
+double longitudeWithinHalfTurn(double lon, double pi);
+
 }  // namespace vantorel

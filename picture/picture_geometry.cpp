@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "geodesy/coord_text.h"
+#include "geodesy/sphere.h"
 
 namespace vantorel::picture {
 
@@ -22,19 +23,8 @@ std::optional<double> wholeSecondRadians(const std::optional<WholeSecondAngle>& 
 
 }  // namespace
 
-double wrapRadians(double angle) {
-    const double turn = 2.0 * kPi;
-    double wrapped = std::fmod(angle, turn);
-    if (wrapped > kPi) {
-        wrapped -= turn;
-    } else if (wrapped < -kPi) {
-        wrapped += turn;
-    }
-    return wrapped;
-}
-
 EastNorthFeet projectFeet(const GeoPoint& point, const GeoPoint& centre) {
-    const double dLon = wrapRadians(point.lon - centre.lon);
+    const double dLon = longitudeWithinHalfTurn(point.lon - centre.lon, kPi);
     const double halfSin = std::sin(dLon / 2.0);
     const double cosLat = std::cos(point.lat);
     // Written without the difference of two nearly equal products, so that points a few

@@ -27,10 +27,6 @@ struct EastNorthFeet {
     double northFt = 0.0;
 };
 
-// An angle in radians brought into -Pi..Pi, so that a longitude difference across the 180th
-// meridian is the short way round whichever sign the two longitudes carry.
-double wrapRadians(double angle);
-
 // The local flat projection of the picture: azimuthal equidistant about `centre`, in feet.
 // Every point lands at its true great-circle distance from the centre and in its true
 // direction, so the line through the centre is drawn straight and at its true length, for
@@ -41,7 +37,8 @@ double wrapRadians(double angle);
 // while L < R sqrt(24 / W): about 2.96 million feet (560 statute miles) at 1200 pixels,
 // 2.1 million at 2400. (A plain east-north grid scaled by the centre's cosine would hold
 // only W L tan(lat) / (4R) < 1, about 70,000 feet at 45 degrees and 1200 pixels.)
-// Latitudes and longitudes in radians; the longitude difference is wrapped first.
+// Latitudes and longitudes in radians; the longitude difference is taken the short way round
+// (longitudeWithinHalfTurn) first.
 EastNorthFeet projectFeet(const GeoPoint& point, const GeoPoint& centre);
 
 // A whole-second text as the engine writes it, read back to radians: "N420710" (hemisphere

@@ -7,6 +7,7 @@
 #include "geodesy/coord_text.h"
 #include "geodesy/leading_number.h"
 #include "geodesy/rotation.h"
+#include "geodesy/sphere.h"
 #include "geodesy/typed_text.h"
 #include "solver/whole_second.h"
 
@@ -85,20 +86,10 @@ double readLength(const std::string& text) {
     return feet;
 }
 
-// A computed longitude past the 180th meridian, brought back within -180 to 180 degrees,
+// A computed longitude past the 180th meridian is brought back within -180 to 180 degrees,
 // so that the texts name the point the way a map does. Longitudes within that range are
 // left exactly as they are.
-double withinHalfTurn(double lon, double pi) {
-    if (lon > pi) {
-        return lon - 2.0 * pi;
-    }
-    if (lon < -pi) {
-        return lon + 2.0 * pi;
-    }
-    return lon;
-}
-
-GeoPoint onMap(GeoPoint p, double pi) { return GeoPoint{p.lat, withinHalfTurn(p.lon, pi)}; }
+GeoPoint onMap(GeoPoint p, double pi) { return GeoPoint{p.lat, longitudeWithinHalfTurn(p.lon, pi)}; }
 
 // The turn handed to RotateLine is a 32-bit float; the rotation depends on the narrowing.
 float narrowTurn(double degrees, const std::string& headingText) {

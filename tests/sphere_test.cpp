@@ -125,5 +125,24 @@ TEST(Sphere, DistanceIsSymmetric) {
     }
 }
 
+TEST(LongitudeWithinHalfTurn, ComesBackByWholeTurns) {
+    const struct {
+        const char* what;
+        double in, out;
+    } rows[] = {
+        {"within the range, unchanged", 1.234, 1.234},
+        {"pi itself stays east", kPi, kPi},
+        {"minus pi itself stays west", -kPi, -kPi},
+        {"just past 180 east is west", kPi + 0.001, kPi + 0.001 - 2.0 * kPi},
+        {"just past 180 west is east", -kPi - 0.001, -kPi - 0.001 + 2.0 * kPi},
+        {"a whole turn is nothing", 2.0 * kPi, 0.0},
+        {"one and a half turns", 3.0 * kPi - 0.5, kPi - 0.5},
+    };
+    for (const auto& row : rows) {
+        EXPECT_NEAR(longitudeWithinHalfTurn(row.in, kPi), row.out, 1e-12) << row.what;
+    }
+    EXPECT_EQ(longitudeWithinHalfTurn(-0.7, kPi), -0.7);  // bit for bit
+}
+
 }  // namespace
 }  // namespace vantorel
