@@ -6,39 +6,17 @@
 
 #include "geodesy/constants.h"
 #include "geodesy/leading_number.h"
+#include "geodesy/utf8.h"
 
 namespace vantorel {
 
 namespace {
 
-// Length in bytes of the UTF-8 character that starts at text[pos]; a byte that does not
-// start a well-formed sequence counts as one character of its own.
-std::size_t charLength(std::string_view text, std::size_t pos) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    std::size_t len = 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        len = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        len = 3;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        len = 4;
-    }
-    if (pos + len > text.size()) {
-        return 1;
-    }
-    for (std::size_t k = 1; k < len; ++k) {
-        if ((static_cast<unsigned char>(text[pos + k]) & 0xC0U) != 0x80U) {
-            return 1;
-        }
-    }
-    return len;
-}
-
 // Byte offset of the character with the given 0-based index, or text.size() past the end.
 std::size_t byteOffsetOfChar(std::string_view text, std::size_t index) {
     std::size_t pos = 0;
     for (std::size_t n = 0; n < index && pos < text.size(); ++n) {
-        pos += charLength(text, pos);
+        pos += utf8CharLength(text, pos);
     }
     return pos;
 }

@@ -8,6 +8,7 @@
 
 #include "geodesy/constants.h"
 #include "geodesy/leading_number.h"
+#include "geodesy/utf8.h"
 
 namespace vantorel {
 
@@ -24,34 +25,13 @@ struct Char {
 
 std::vector<Char> charsOf(std::string_view text) {
     std::vector<Char> chars;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t len = utf8CharLength(text, pos);
         const auto lead = static_cast<unsigned char>(text[pos]);
-        std::size_t len = 1;
-        char32_t code = lead;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            len = 2;
-            code = lead & 0x1FU;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            len = 3;
-            code = lead & 0x0FU;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            len = 4;
-            code = lead & 0x07U;
-        } else if (lead >= 0x80) {
-            code = 0xFFFD;
-        }
-        if (len > 1) {
-            bool valid = pos + len <= text.size();
-            for (std::size_t k = 1; valid && k < len; ++k) {
-                const auto cont = static_cast<unsigned char>(text[pos + k]);
-                valid = (cont & 0xC0U) == 0x80U;
-                code = (code << 6U) | (cont & 0x3FU);
-            }
-            if (!valid) {
-                len = 1;
-                code = 0xFFFD;
-            }
+        static constexpr unsigned char kLeadBits[] = {0, 0x7FU, 0x1FU, 0x0FU, 0x07U};
+        char32_t code = len == 1 && lead >= 0x80 ? 0xFFFD : (lead & kLeadBits[len]);
+        for (std::size_t k = 1; k < len; ++k) {
+            code = (code << 6U) | (static_cast<unsigned char>(text[pos + k]) & 0x3FU);
         }
         chars.push_back(Char{code, pos, len});
         pos += len;
