@@ -4,11 +4,12 @@
 #include <cmath>
 
 #include "geodesy/sphere.h"
+#include "geodesy/math_functions.h"
 
 namespace vantorel {
 
 double armArc(GeoPoint a, GeoPoint b, double pi) {
-    return ARCCOS(std::cos(a.lat) * std::cos(b.lat) * std::cos(b.lon - a.lon) + std::sin(b.lat) * std::sin(a.lat),
+    return ARCCOS(math::cos(a.lat) * math::cos(b.lat) * math::cos(b.lon - a.lon) + math::sin(b.lat) * math::sin(a.lat),
                   pi);
 }
 
@@ -29,23 +30,23 @@ bool RotateLine(LineState& state, float rota) {
 
     const double d = armArc(a, b, pi);
     const double rotaRad = static_cast<double>(rota) * pi / 180.0;
-    const double e = ARCCOS(std::sin(d) * std::cos(rotaRad) * std::sin(d) + std::cos(d) * std::cos(d), pi);
+    const double e = ARCCOS(math::sin(d) * math::cos(rotaRad) * math::sin(d) + math::cos(d) * math::cos(d), pi);
     if (d == 0.0) {
         return false;
     }
     // Size of the turn recovered from the chord, and the arm's own bearing angle.
-    const double w = ARCCOS((std::cos(e) - std::cos(d) * std::cos(d)) / (std::sin(d) * std::sin(d)), pi);
-    const double bearing = ARCCOS((std::sin(b.lat) - std::cos(d) * std::sin(a.lat)) / (std::sin(d) * std::cos(a.lat)), pi);
+    const double w = ARCCOS((math::cos(e) - math::cos(d) * math::cos(d)) / (math::sin(d) * math::sin(d)), pi);
+    const double bearing = ARCCOS((math::sin(b.lat) - math::cos(d) * math::sin(a.lat)) / (math::sin(d) * math::cos(a.lat)), pi);
 
     std::array<double, 2> candBearing{bearing - w, bearing + w};
     std::array<double, 2> candLat{};
     std::array<double, 2> candOffset{};
     std::array<double, 2> candLon{};
     for (std::size_t k = 0; k < 2; ++k) {
-        candLat[k] = ARCSIN(std::cos(a.lat) * std::sin(d) * std::cos(candBearing[k]) + std::sin(a.lat) * std::cos(d), pi);
+        candLat[k] = ARCSIN(math::cos(a.lat) * math::sin(d) * math::cos(candBearing[k]) + math::sin(a.lat) * math::cos(d), pi);
     }
     for (std::size_t k = 0; k < 2; ++k) {
-        candOffset[k] = ARCSIN(std::sin(candBearing[k]) * std::sin(d) / std::cos(candLat[k]), pi);
+        candOffset[k] = ARCSIN(math::sin(candBearing[k]) * math::sin(d) / math::cos(candLat[k]), pi);
     }
     // An arm on the pivot's meridian counts as lying east: its bearing angle (0 north,
     // pi south) is then the true bearing, and the east rules below turn it correctly.

@@ -4,17 +4,12 @@
 #include <limits>
 
 #include "geodesy/constants.h"
+#include "geodesy/math_functions.h"
 
 namespace vantorel {
 
-namespace {
-
-// Squares and square roots are taken with the general power operation, as the arc
-// functions have always done; the last bits of the results depend on it.
-double square(double x) { return std::pow(x, 2.0); }
-double squareRoot(double x) { return std::pow(x, 0.5); }
-
-}  // namespace
+using math::square;
+using math::squareRoot;
 
 double ARCCOS(double cosa, double pi) {
     if (std::fabs(cosa) > 1.0) {
@@ -28,7 +23,7 @@ double ARCCOS(double cosa, double pi) {
     if (cosa == 0.0) {
         return pi / 2.0;
     }
-    const double t = std::atan(squareRoot(1.0 - square(cosa)) / cosa);
+    const double t = math::atan(squareRoot(1.0 - square(cosa)) / cosa);
     if (cosa < 0.0) {
         return t + pi;
     }
@@ -42,14 +37,14 @@ double ARCSIN(double sina, double pi) {
     if (sina == -1.0) {
         return -pi / 2.0;
     }
-    return std::atan(sina / squareRoot(1.0 - square(sina)));
+    return math::atan(sina / squareRoot(1.0 - square(sina)));
 }
 
 double distance(float la1, float lo1, float la2, float lo2, double pi) {
     const double lat1 = la1;
     const double lat2 = la2;
     const double dlon = static_cast<double>(lo2) - static_cast<double>(lo1);
-    const double c = std::cos(lat1) * std::cos(lat2) * std::cos(dlon) + std::sin(lat2) * std::sin(lat1);
+    const double c = math::cos(lat1) * math::cos(lat2) * math::cos(dlon) + math::sin(lat2) * math::sin(lat1);
     if (c > 0.99999999999999) {
         return 0.0;
     }

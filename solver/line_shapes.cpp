@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geodesy/constants.h"
+#include "geodesy/math_functions.h"
 
 namespace vantorel {
 
@@ -43,7 +44,7 @@ Corridor corridorCorners(DegreePoint p1, DegreePoint p2, double widthFt) {
     }
     const double dLonDeg = longitudeWithinHalfTurnDeg(p2.lonDeg - p1.lonDeg);
     const double midLatRad = radiansOf((p1.latDeg + p2.latDeg) / 2.0);
-    const double eastKm = dLonDeg * std::cos(midLatRad) * kKmPerDegree;
+    const double eastKm = dLonDeg * math::cos(midLatRad) * kKmPerDegree;
     const double northKm = (p2.latDeg - p1.latDeg) * kKmPerDegree;
     const double lengthKm = std::hypot(eastKm, northKm);
     if (!(lengthKm > 0.0)) {
@@ -55,7 +56,7 @@ Corridor corridorCorners(DegreePoint p1, DegreePoint p2, double widthFt) {
     const double leftEastKm = -northKm / lengthKm * halfKm;
     const double leftNorthKm = eastKm / lengthKm * halfKm;
     const auto offset = [&](DegreePoint p, double side) {
-        const double kmPerLonDeg = kKmPerDegree * std::cos(radiansOf(p.latDeg));
+        const double kmPerLonDeg = kKmPerDegree * math::cos(radiansOf(p.latDeg));
         return DegreePoint{p.latDeg + side * leftNorthKm / kKmPerDegree,
                            longitudeWithinHalfTurnDeg(p.lonDeg + side * leftEastKm / kmPerLonDeg)};
     };

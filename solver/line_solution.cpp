@@ -10,6 +10,7 @@
 #include "geodesy/sphere.h"
 #include "geodesy/typed_text.h"
 #include "solver/whole_second.h"
+#include "geodesy/math_functions.h"
 
 namespace vantorel {
 
@@ -110,8 +111,8 @@ GeoPoint turnArm(LineState& state, GeoPoint pivot, double arc, float turn, Field
         fail(Field::Lwidth, quoted(lengthText) +
                                 " feet is too long to lay out: the line would reach a quarter of the way round the earth");
     }
-    const double armLon = arc / std::cos(pivot.lat) + pivot.lon;
-    if (!(std::fabs((armLon - pivot.lon) * std::sin(pivot.lat)) <= kMaxPolarSpread)) {
+    const double armLon = arc / math::cos(pivot.lat) + pivot.lon;
+    if (!(std::fabs((armLon - pivot.lon) * math::sin(pivot.lat)) <= kMaxPolarSpread)) {
         fail(givenLatField, "the point is too close to a pole for a line of this length");
     }
     state.Pivot = pivot;
