@@ -67,7 +67,7 @@ const std::string& required(const ParsedOptions& options, std::string_view name)
 // critical messages reach standard error.
 void criticalOnly(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg) {
-        std::fprintf(stderr, "vantorel-cli: %s\n", message.toLocal8Bit().constData());
+        std::fprintf(stderr, "vantorel-cli: %s\n", message.toUtf8().constData());
     }
 }
 
@@ -164,6 +164,9 @@ int runExport(std::span<const std::string_view> args) {
     const auto builder = builderOf(formatName);
     if (!builder && !isPicture) {
         throw UsageError("--format is tnp, openair, geojson, kml, gpx, cup, svg or png, not \"" + formatName + "\"");
+    }
+    if (formatName == "svg" && !picture::kCanWriteSvg) {
+        return refuse(picture::kNoSvgMessage);
     }
     int widthPx = picture::kDefaultWidthPx;
     if (const std::string* width = options.value("width")) {

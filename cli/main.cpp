@@ -8,6 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+#include <windows.h>
+
+#include <string>
+#endif
+
 #include "cli/commands.h"
 #include "cli/options.h"
 
@@ -136,10 +145,53 @@ int run(std::span<const std::string_view> words) {
 
 }  // namespace vantorel::cli
 
+#ifdef _WIN32
+namespace {
+
+// The words of the command line in UTF-8, as Linux hands them over. Windows hands a program's
+// main() its words in the 8-bit code page, where a typed degree sign or any letter outside it
+// is lost or another byte; the wide command line holds them as typed.
+std::vector<std::string> utf8Words() {
+    std::vector<std::string> words;
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) {
+        return words;
+    }
+    for (int i = 1; i < count; ++i) {
+        const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string word(bytes > 0 ? static_cast<std::size_t>(bytes) : 1U, '\0');
+        if (bytes > 0) {
+            WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, word.data(), bytes, nullptr, nullptr);
+        }
+        word.resize(word.size() - 1);  // the terminating zero
+        words.push_back(std::move(word));
+    }
+    LocalFree(wide);
+    return words;
+}
+
+}  // namespace
+#endif
+
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Standard input, output and error carry the same bytes as on Linux: a keyword file sent to
+    // standard output keeps its CR LF (text mode would make it CR CR LF), a batch's CSV its LF.
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    // Texts are UTF-8, as on Linux; a console shows them as such.
+    SetConsoleOutputCP(CP_UTF8);
+    const std::vector<std::string> utf8 = utf8Words();
+    const std::vector<std::string_view> words(utf8.begin(), utf8.end());
+    (void)argc;
+    (void)argv;
+#else
+    const std::vector<std::string_view> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+#endif
     // The batch reader takes standard input through iostreams; unsynchronised, they buffer.
     std::ios::sync_with_stdio(false);
-    const std::vector<std::string_view> words(argv + (argc > 0 ? 1 : 0), argv + argc);
     try {
         return vantorel::cli::run(words);
     } catch (const vantorel::cli::UsageError& error) {

@@ -2,7 +2,9 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QDirIterator>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
@@ -11,7 +13,9 @@
 #include <QPen>
 #include <QPolygonF>
 #include <QRectF>
+#if VANTOREL_HAVE_SVG
 #include <QSvgGenerator>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -48,7 +52,22 @@ const QColor kTextColour(0x20, 0x20, 0x20);
 QPointF toQt(const PixelPoint& p) { return {p.x, p.y}; }
 QRectF toQt(const PixelRect& r) { return {r.x, r.y, r.width, r.height}; }
 
+// The fonts a build carries as resources under :/fonts (the Windows build: Windows has no
+// DejaVu Sans), made known to the application that paints, once per application.
+void addCarriedFonts() {
+    static const QCoreApplication* addedFor = nullptr;
+    if (addedFor == QCoreApplication::instance()) {
+        return;
+    }
+    addedFor = QCoreApplication::instance();
+    QDirIterator fonts(QStringLiteral(":/fonts"));
+    while (fonts.hasNext()) {
+        QFontDatabase::addApplicationFont(fonts.next());
+    }
+}
+
 QFont pictureFont(double pixelSize, bool bold = false) {
+    addCarriedFonts();
     QFont font;
     font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     font.setPixelSize(static_cast<int>(pixelSize));
@@ -351,6 +370,13 @@ QString cannotPaint(int widthPx) {
 
 FileBytes buildLineSvg(const LineResult& line, const LineInput& input, int widthPx) {
     FileBytes out;
+#if !VANTOREL_HAVE_SVG
+    (void)line;
+    (void)input;
+    (void)widthPx;
+    out.error = QString::fromLatin1(kNoSvgMessage);
+    return out;
+#else
     out.error = cannotPaint(widthPx);
     if (!out.ok()) {
         return out;
@@ -378,6 +404,7 @@ FileBytes buildLineSvg(const LineResult& line, const LineInput& input, int width
         out.bytes.clear();
     }
     return out;
+#endif
 }
 
 FileBytes buildLinePng(const LineResult& line, const LineInput& input, int widthPx) {

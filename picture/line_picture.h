@@ -46,8 +46,16 @@ QString drawLinePicture(QPainter& painter, const LineResult& line, const LineInp
 // kMinimumWidthPx to kMaximumWidthPx. Empty otherwise.
 std::optional<int> readWidthPx(const std::string& text);
 
+// Whether this build writes SVG pictures: the Windows build has no Qt Svg and writes PNG only.
+constexpr bool kCanWriteSvg = VANTOREL_HAVE_SVG != 0;
+
+// The message for an SVG picture asked of a build that writes none.
+inline constexpr const char* kNoSvgMessage =
+    "this build writes no SVG pictures (the Windows build has no Qt Svg): use --format png";
+
 // The picture as an SVG document (UTF-8) whose size is `widthPx` by pictureHeightFor(widthPx),
-// drawn on a view box of kLogicalWidthPx by kLogicalHeightPx.
+// drawn on a view box of kLogicalWidthPx by kLogicalHeightPx. Without kCanWriteSvg, no bytes
+// and kNoSvgMessage.
 FileBytes buildLineSvg(const LineResult& line, const LineInput& input, int widthPx = kDefaultWidthPx);
 
 // The picture as a PNG `widthPx` wide (kMinimumWidthPx to kMaximumWidthPx).

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QFontDatabase>
 #include <QStyleFactory>
 #include <QTimer>
 #include <cstring>
@@ -49,6 +51,12 @@ int main(int argc, char* argv[]) {
     // The controls have fixed pixel places; Fusion draws them the same on every desktop, so
     // the texts that fit in the tests fit on the user's screen too.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    // The Windows build carries the window's narrow font, which Windows lacks, as a resource.
+    QDirIterator fonts(QStringLiteral(":/fonts"));
+    while (fonts.hasNext()) {
+        QFontDatabase::addApplicationFont(fonts.next());
+    }
 
     vantorel::MainWindow window;
     window.show();

@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs the Windows build under Wine and compares what it prints and writes with the Linux
+# build's vantorel-cli on the same command lines.
+#
+# Usage: windows_tests.sh SCENARIO LINUX_CLI WINDOWS_DIST WORK_DIR
+#   SCENARIO: prefix | sample | batch | formats | locale | window | installer
+# Exit 77 (skipped) when the Windows build or Wine is not there.
+set -euo pipefail
+scenario="$1"
+linux_cli="$2"
+dist="$3"
+work="$4"
+
+stage="$(ls -d "$dist"/vantorel-*-windows-x64 2>/dev/null | head -1 || true)"
+setup_exe="$(ls "$dist"/vantorel-*-setup.exe 2>/dev/null | head -1 || true)"
+wine=/usr/lib/wine/wine64
+if [ -z "$stage" ] || [ ! -x "$wine" ]; then
+    echo "skipped: no Windows build in $dist (or no Wine): scripts/build-windows makes it" \
+        "(about an hour the first time, to build Qt; then minutes)"
+    exit 77
+fi
+win_cli="$stage/vantorel-cli.exe"
+win_gui="$stage/vantorel.exe"
+
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+export WINEPREFIX="$work/wine-prefix"
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+fail=0
+failed() {
+    echo "FAIL: $*"
+    fail=1
+}
+
+# Runs one command line through both builds; their standard output, standard error and exit
+# status must be the same bytes. Extra arguments after -- go to both unchanged.
+compare() {
+    local what="$1"
+    shift
+    local out="$work/cmp"
+    mkdir -p "$out"
+    local linux_status=0 windows_status=0
+    "$linux_cli" "$@" >"$out/linux.out" 2>"$out/linux.err" || linux_status=$?
+    "$wine" "$win_cli" "$@" >"$out/windows.out" 2>"$out/windows.err" || windows_status=$?
+    if [ "$linux_status" != "$windows_status" ]; then
+        failed "$what: exit status $windows_status on Windows, $linux_status on Linux"
+    fi
+    if ! cmp -s "$out/linux.out" "$out/windows.out"; then
+        failed "$what: standard output differs"
+        diff <(od -c "$out/linux.out") <(od -c "$out/windows.out") | head -10 || true
+    fi
+    if ! cmp -s "$out/linux.err" "$out/windows.err"; then
+        failed "$what: standard error differs"
+        diff "$out/linux.err" "$out/windows.err" | head -10 || true
+    fi
+}
+
+# A few thousand lines from every part of the globe, of every length from under a foot to
+# a quarter of the way round, in both modes; and the rows that sit on an edge.
+batch_file() {
+    echo "mode,lat,lon,heading,length"
+    awk 'BEGIN {
+        srand(20261216)
+        for (i = 0; i < 3000; i++) {
+            lat = rand() * 89.9; lon = rand() * 179.99
+            printf "%s,%02d:%06.3f%s,%03d:%06.3f%s,%.3f,%.4g\n", (rand() < 0.5 ? "endpoint" : "center"),
+                int(lat), (lat - int(lat)) * 60, (rand() < 0.5 ? "N" : "S"),
+                int(lon), (lon - int(lon)) * 60, (rand() < 0.5 ? "E" : "W"),
+                rand() * 720 - 360, exp(rand() * log(3e7)) * 0.5
+        }
+    }'
+    cat <<'ROWS'
+endpoint,42:07.173N,076:54.106W,240,3300
+center,42:07.037N,076:54.423W,240,3300
+endpoint,42:07.173N,076:54.106W,240,0.5
+endpoint,42:07.173N,076:54.106W,240,0.9
+endpoint,42:07.173N,076:54.106W,240,1
+endpoint,00:00.000N,000:00.000E,0,0.5
+endpoint,89:59.999N,000:00.000E,90,3300
+endpoint,10:00.000S,179:59.900E,90,5000
+center,00:00.010S,179:59.990W,45,12000
+endpoint,42 07 10.4 N,W76 54.106,240°T,3300 ft
+endpoint,42:07.173N,076:54.106W,240M,3300
+endpoint,42:07.173N,076:54.106W,240,"3,300"
+endpoint,95:00.000N,076:54.106W,240,3300
+endpoint,,076:54.106W,240,3300
+endpoint,42:07.173N,076:54.106W,240,30000000
+endpoint,"42:07.173N",076:54.106W,240
+ROWS
+}
+
+lines=(
+    "--lat 42:07.173N --lon 076:54.106W --heading 240 --length 3300"
+    "--mode center --lat 42:07.037N --lon 076:54.423W --heading 240 --length 3300"
+    "--lat 10:00.000S --lon 179:59.900E --heading 90 --length 5000"
+    "--mode center --lat 00:00.010S --lon 012:30.000E --heading 10 --length 2500"
+    "--lat 33:51.407S --lon 151:12.500E --heading 315.5 --length 800"
+)
+
+case "$scenario" in
+prefix)
+    rm -rf "$WINEPREFIX"
+    "$wine" wineboot -i >/dev/null 2>&1
+    "$wine" "$win_cli" --version >/dev/null
+    ;;
+sample)
+    compare "the sample line" solve --lat 42:07.173N --lon 076:54.106W --heading 240 --length 3300
+    compare "the sample line as JSON" solve --mode center --lat 42:07.037N --lon 076:54.423W --heading 240 \
+        --length 3300 --json
+    compare "typed forms with a degree sign" solve --lat "42°07′10.4″N" --lon "W 76 54 06.36" --heading "240°T" \
+        --length "3300 ft"
+    compare "a refused heading" solve --lat 42:07.173N --lon 076:54.106W --heading 240M --length 3300
+    compare "a wrong command line" solve --lat 42:07.173N --bogus
+    compare "help" --help
+    expected="$("$linux_cli" solve --lat 42:07.173N --lon 076:54.106W --heading 240 --length 3300)"
+    grep -q "nearest1_lat: N420710" <<<"$expected" || failed "the Linux build's sample line is not N420710"
+    ;;
+batch)
+    batch_file >"$work/batch.csv"
+    rows=$(wc -l <"$work/batch.csv")
+    compare "solve --batch of $((rows - 1)) rows" solve --batch "$work/batch.csv"
+    compare "solve --batch from standard input" solve --batch - <"$work/batch.csv"
+    echo "compared $((rows - 1)) rows: $(grep -c ',$' "$work/cmp/linux.out") solved, the rest refused with a message"
+    ;;
+formats)
+    for line in "${lines[@]}"; do
+        # shellcheck disable=SC2086
+        for format in tnp openair geojson kml gpx cup; do
+            compare "$format of $line" export $line --base 1500 --tops 3000 --format $format
+            rm -f "$work/linux.file" "$work/windows.file"
+            "$linux_cli" export $line --base 1500 --tops 3000 --format $format --output "$work/linux.file"
+            "$wine" "$win_cli" export $line --base 1500 --tops 3000 --format $format --output "$work/windows.file"
+            cmp -s "$work/linux.file" "$work/windows.file" || failed "$format of $line: the written files differ"
+        done
+        compare "openair --corridor of $line" export $line --base 1500 --tops 3000 --format openair --corridor 300
+        "$wine" "$win_cli" export $line --base 1500 --tops 3000 --format png --output "$work/windows.png"
+        file "$work/windows.png" | grep -q "PNG image data, 800 x" || failed "png of $line: $(file "$work/windows.png")"
+    done
+    compare "a keyword file named by --name, heights typed with units" export ${lines[0]} --name "Finish 1" \
+        --base "1500 ft MSL" --tops "3000ft" --format tnp
+    # The Windows build says in one line that it writes no SVG.
+    status=0
+    "$wine" "$win_cli" export ${lines[0]} --base 1500 --tops 3000 --format svg >"$work/svg.out" 2>"$work/svg.err" ||
+        status=$?
+    [ "$status" = 1 ] && [ ! -s "$work/svg.out" ] && [ "$(wc -l <"$work/svg.err")" = 1 ] &&
+        grep -q "use --format png" "$work/svg.err" || failed "--format svg: status $status, $(cat "$work/svg.err")"
+    ;;
+locale)
+    # Wine takes the user's regional settings from LANG: a German user gets the decimal comma
+    # in the keyword file's length, as the Linux build does in a German locale.
+    out="$(LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 "$wine" "$win_cli" export ${lines[0]} --base 250.5 --tops 3000)"
+    grep -q $'^#     IS 0,625 MILES WIDE\r$' <<<"$out" || failed "German locale: line 8 is $(sed -n 8p <<<"$out")"
+    grep -q $'^BASE=250,5\r$' <<<"$out" || failed "German locale: line 13 is $(sed -n 13p <<<"$out")"
+    out="$("$wine" "$win_cli" export ${lines[0]} --base 250.5 --tops 3000)"
+    grep -q $'^#     IS 0.625 MILES WIDE\r$' <<<"$out" || failed "English locale: line 8 is $(sed -n 8p <<<"$out")"
+    ;;
+window)
+    QT_QPA_PLATFORM=offscreen "$wine" "$win_gui" --quit-after-start || failed "the window did not start and quit"
+    "$wine" "$win_gui" --version | grep -q "Vantorel" || failed "vantorel.exe --version"
+    ;;
+installer)
+    [ -n "$setup_exe" ] || { failed "no installer in $dist"; exit 1; }
+    export WINEPREFIX="$work/wine-installer"
+    rm -rf "$WINEPREFIX"
+    "$wine" wineboot -i >/dev/null 2>&1
+    "$wine" "$setup_exe" /S
+    "${wine%/wine64}/wineserver64" -w 2>/dev/null || wineserver -w
+    dir="$WINEPREFIX/drive_c/Program Files/Vantorel"
+    menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Vantorel"
+    for f in vantorel.exe vantorel-cli.exe uninstall.exe LICENSE.txt README.txt; do
+        [ -f "$dir/$f" ] || failed "not installed: $f"
+    done
+    [ -f "$menu/Vantorel.lnk" ] || failed "no Start-menu entry in $menu"
+    out="$("$wine" "$dir/vantorel-cli.exe" solve --lat 42:07.173N --lon 076:54.106W --heading 240 --length 3300)"
+    grep -q "nearest2_lon: W0765444" <<<"$out" || failed "the installed vantorel-cli: $out"
+    QT_QPA_PLATFORM=offscreen "$wine" "$dir/vantorel.exe" --quit-after-start || failed "the installed window"
+    "$wine" "$dir/uninstall.exe" /S
+    "${wine%/wine64}/wineserver64" -w 2>/dev/null || wineserver -w
+    [ ! -e "$dir/vantorel.exe" ] && [ ! -e "$dir/vantorel-cli.exe" ] || failed "the uninstaller left the programs"
+    [ ! -e "$menu" ] || failed "the uninstaller left the Start-menu entry"
+    ;;
+*)
+    echo "unknown scenario $scenario" >&2
+    exit 2
+    ;;
+esac
+exit "$fail"
