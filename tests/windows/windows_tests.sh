@@ -65,7 +65,7 @@ batch_file() {
         srand(20261216)
         for (i = 0; i < 3000; i++) {
             lat = rand() * 89.9; lon = rand() * 179.99
-            printf "%s,%02d:%06.3f%s,%03d:%06.3f%s,%.3f,%.4g\n", (rand() < 0.5 ? "endpoint" : "center"),
+            printf "%s,%02d:%06.3f%s,%03d:%06.3f%s,%.3f,%.2f\n", (rand() < 0.5 ? "endpoint" : "center"),
                 int(lat), (lat - int(lat)) * 60, (rand() < 0.5 ? "N" : "S"),
                 int(lon), (lon - int(lon)) * 60, (rand() < 0.5 ? "E" : "W"),
                 rand() * 720 - 360, exp(rand() * log(3e7)) * 0.5
