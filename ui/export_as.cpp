@@ -78,8 +78,7 @@ const SaveChoice& saveChoiceFor(const QString& fileName, const QString& chosenFi
 
 std::optional<double> MainWindow::askCorridorWidth() {
     for (;;) {
-        const QString answer =
-            ask(QStringLiteral("What is the corridor's total width in feet"), kOfferedCorridorFt);
+        const QString answer = ask(QStringLiteral("What is the corridor's total width in feet"), kOfferedCorridorFt);
         if (answer.trimmed().isEmpty()) {
             return std::nullopt;
         }

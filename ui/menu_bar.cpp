@@ -41,7 +41,8 @@ MenuActions addMenus(QMenuBar* bar) {
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("EditMenu"));
-    a.copyLine = addCommand(edit, "CopyLine", QStringLiteral("&Copy Line"), {QKeySequence(QStringLiteral("Ctrl+Shift+C"))});
+    a.copyLine =
+        addCommand(edit, "CopyLine", QStringLiteral("&Copy Line"), {QKeySequence(QStringLiteral("Ctrl+Shift+C"))});
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("ViewMenu"));

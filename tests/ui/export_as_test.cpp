@@ -3,6 +3,8 @@
 // widgets, the window's prompts answered from timers, and the file compared byte for byte
 // with what the built vantorel-cli writes for the same texts and answers.
 
+#include "ui/export_as.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -18,7 +20,6 @@
 #include <memory>
 
 #include "tests/ui/dialog_script.h"
-#include "ui/export_as.h"
 #include "ui/main_window.h"
 #include "ui/program_window.h"
 
@@ -240,23 +241,24 @@ class ExportAsTest : public QObject {
         QTest::addColumn<QStringList>("cliOptions");
         const QStringList heights{"1500", "3000"};
         const QStringList cli{"--base=1500", "--tops=3000"};
-        QTest::newRow(".kml under the keyword file") << kKeywordFile << "line.kml" << "line.kml" << heights
-                                                     << cli + QStringList{"--format=kml"};
-        QTest::newRow(".air under the keyword file") << kKeywordFile << "line.air" << "line.air" << heights
-                                                     << cli + QStringList{"--format=openair"};
-        QTest::newRow(".svg under PNG, no heights") << kPng << "line.svg" << "line.svg" << QStringList{}
-                                                    << QStringList{"--format=svg"};
-        QTest::newRow(".txt under OpenAir stays OpenAir") << kOpenAir << "line.txt" << "line.txt" << heights
-                                                          << cli + QStringList{"--format=openair"};
+        QTest::newRow(".kml under the keyword file") << kKeywordFile << "line.kml"
+                                                     << "line.kml" << heights << cli + QStringList{"--format=kml"};
+        QTest::newRow(".air under the keyword file") << kKeywordFile << "line.air"
+                                                     << "line.air" << heights << cli + QStringList{"--format=openair"};
+        QTest::newRow(".svg under PNG, no heights") << kPng << "line.svg"
+                                                    << "line.svg" << QStringList{} << QStringList{"--format=svg"};
+        QTest::newRow(".txt under OpenAir stays OpenAir")
+            << kOpenAir << "line.txt"
+            << "line.txt" << heights << cli + QStringList{"--format=openair"};
         QTest::newRow(".air under the corridor stays a corridor")
-            << kCorridor << "line.air" << "line.air" << heights + QStringList{"100"}
-            << cli + QStringList{"--format=openair", "--corridor=100"};
-        QTest::newRow(".txt under KML is KML") << kKml << "line.txt" << "line.txt" << heights
-                                               << cli + QStringList{"--format=kml"};
-        QTest::newRow("upper-case .KML") << kGpx << "LINE.KML" << "LINE.KML" << heights
-                                         << cli + QStringList{"--format=kml"};
-        QTest::newRow("no extension under CUP") << kCup << "line" << "line.cup" << heights
-                                                << cli + QStringList{"--format=cup"};
+            << kCorridor << "line.air"
+            << "line.air" << heights + QStringList{"100"} << cli + QStringList{"--format=openair", "--corridor=100"};
+        QTest::newRow(".txt under KML is KML") << kKml << "line.txt"
+                                               << "line.txt" << heights << cli + QStringList{"--format=kml"};
+        QTest::newRow("upper-case .KML") << kGpx << "LINE.KML"
+                                         << "LINE.KML" << heights << cli + QStringList{"--format=kml"};
+        QTest::newRow("no extension under CUP") << kCup << "line"
+                                                << "line.cup" << heights << cli + QStringList{"--format=cup"};
     }
     void theTypedExtensionOrTheFileTypeDecides() {
         QFETCH(QString, filter);
@@ -320,10 +322,10 @@ class ExportAsTest : public QObject {
     // width is refused and asked again, and Cancel there ends the export without a file.
     void refusedAnswersAreAskedAgain() {
         calculate();
-        const QList<Seen> seen = exportAsWith({saveAs(pathOf("line"), kCorridor), prompt("1,500"), message(),
-                                               prompt("1500"), prompt("0"), prompt("3000"), prompt("1,000"),
-                                               message(), prompt("0"), message(), prompt("30m"), message(),
-                                               prompt("20000"), message(), prompt("150"), message()});
+        const QList<Seen> seen =
+            exportAsWith({saveAs(pathOf("line"), kCorridor), prompt("1,500"), message(), prompt("1500"), prompt("0"),
+                          prompt("3000"), prompt("1,000"), message(), prompt("0"), message(), prompt("30m"), message(),
+                          prompt("20000"), message(), prompt("150"), message()});
         QCOMPARE(seen.size(), 16);
         QVERIFY2(seen[2].text.contains("\"1,500\" uses digit grouping; type 1500"), qPrintable(seen[2].text));
         QCOMPARE(seen[3].text, kMinimumPrompt);

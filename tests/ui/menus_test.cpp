@@ -6,8 +6,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,8 +20,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <memory>
 
 #include "tests/ui/dialog_script.h"
@@ -56,6 +62,7 @@ double inkOf(const QImage& image) {
 class MenusTest : public QObject {
     Q_OBJECT
 
+    QTemporaryDir home;
     std::unique_ptr<ProgramWindow> program;
     MainWindow* window = nullptr;
 
@@ -94,9 +101,32 @@ class MenusTest : public QObject {
         [&] { QVERIFY2(script.unexpected.isEmpty(), qPrintable(script.unexpected)); }();
         return script.seen;
     }
+    // Runs `then` on the next modal dialog, as soon as it is shown.
+    template <typename Then>
+    void whenModal(Then then) {
+        QTimer::singleShot(20, this, [this, then] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || !modal->isVisible()) {
+                whenModal(then);
+                return;
+            }
+            then(modal);
+        });
+    }
     QImage pictureNow() { return program->pictureWindow()->grab().toImage(); }
 
    private slots:
+    void initTestCase() {
+        // A home of the test's own, whose documents folder Export As opens in, with a file
+        // written earlier.
+        QVERIFY(home.isValid());
+        qputenv("HOME", home.path().toLocal8Bit());
+        qunsetenv("XDG_CONFIG_HOME");
+        QVERIFY(QDir().mkpath(home.filePath("Documents")));
+        QFile earlier(home.filePath("Documents/Vantorel.txt"));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+    }
+
     void init() {
         program = std::make_unique<ProgramWindow>();
         window = program->mainWindow();
@@ -109,9 +139,10 @@ class MenusTest : public QObject {
     void theMenus_data() {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");  // text, then shortcut, per item; "-" a separator
-        QTest::newRow("File") << "&File"
-                              << QStringList{"&Export Airspace File...", "", "Export &As...", "Ctrl+Shift+S",
-                                             "-",  "-",  "&Quit", "Ctrl+Q"};
+        QTest::newRow("File")
+            << "&File"
+            << QStringList{
+                   "&Export Airspace File...", "", "Export &As...", "Ctrl+Shift+S", "-", "-", "&Quit", "Ctrl+Q"};
         QTest::newRow("Edit") << "&Edit" << QStringList{"&Copy Line", "Ctrl+Shift+C"};
         QTest::newRow("View") << "&View" << QStringList{"&Picture of the Line", "F6"};
         QTest::newRow("Help") << "&Help"
@@ -183,14 +214,13 @@ class MenusTest : public QObject {
 
         calculate();
         copyFrom("Lwidth");
-        QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QStringLiteral("Heading (degrees true)\t240\n"
-                                "Length (feet)\t3300\n"
-                                "Endpoint 1\t42:07.173N\t076:54.106W\n"
-                                "Endpoint 1 whole second\tN420710\tW0765407\n"
-                                "Center\t42:07.037N\t076:54.423W\n"
-                                "Endpoint 2\t42:06.902N\t076:54.740W\n"
-                                "Endpoint 2 whole second\tN420655\tW0765444\n"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Heading (degrees true)\t240\n"
+                                                                      "Length (feet)\t3300\n"
+                                                                      "Endpoint 1\t42:07.173N\t076:54.106W\n"
+                                                                      "Endpoint 1 whole second\tN420710\tW0765407\n"
+                                                                      "Center\t42:07.037N\t076:54.423W\n"
+                                                                      "Endpoint 2\t42:06.902N\t076:54.740W\n"
+                                                                      "Endpoint 2 whole second\tN420655\tW0765444\n"));
 
         // The texts as Calculate read them, in the centre-known mode too.
         choose(1);
@@ -354,6 +384,77 @@ class MenusTest : public QObject {
         const QList<Seen> aboutQt = answering({message()}, [this] { pick('H', 'Q'); });
         QCOMPARE(aboutQt.size(), 1);
         QCOMPARE(aboutQt[0].title, QStringLiteral("About Qt"));
+    }
+
+    // The pictures of the README, kept in the test's folder: the window with its File menu
+    // open, the picture window, the save dialog, the help and About. Each shows something.
+    void screenshots() {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        program->move(0, 0);
+        calculate();
+        backToTheWindow();
+        QTest::keyClick(program.get(), 'F', Qt::AltModifier);
+        QWidget* fileMenu = QApplication::activePopupWidget();
+        QVERIFY(fileMenu != nullptr);
+        QTest::keyClick(fileMenu, Qt::Key_Down);  // Export As highlighted
+        QTest::qWait(50);
+        const QRect shown = program->frameGeometry().united(fileMenu->geometry());
+        const QImage menus =
+            program->screen()->grabWindow(0, shown.x(), shown.y(), shown.width(), shown.height()).toImage();
+        QVERIFY(menus.save(QStringLiteral("menus.png")));
+        QVERIFY(inkOf(menus) > 0.02);
+        fileMenu->close();
+
+        PictureWindow* picture = program->pictureWindow();
+        picture->resize(720, 540);
+        pick('V', 'P');
+        QVERIFY(QTest::qWaitForWindowExposed(picture));
+        QVERIFY(pictureNow().save(QStringLiteral("picture-window.png")));
+        picture->close();
+
+        window->setSaveDialogOptions(QFileDialog::DontUseNativeDialog);
+        QImage dialogImage;
+        program->move(1200, 0);  // out of the dialog's picture
+        backToTheWindow();
+        whenModal([&dialogImage](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            dialog->resize(720, 440);
+            dialog->move(0, 0);
+            QTest::qWait(300);  // the folder's files are listed
+            // With its list of file types open.
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            types->showPopup();
+            QTest::qWait(100);
+            QWidget* list = QApplication::activePopupWidget();
+            QVERIFY(list != nullptr);
+            const QRect shown = dialog->geometry().united(list->geometry());
+            dialogImage = QImage(shown.size(), QImage::Format_RGB32);
+            dialogImage.fill(Qt::white);
+            QPainter paint(&dialogImage);
+            paint.drawPixmap(dialog->geometry().topLeft() - shown.topLeft(), dialog->grab());
+            paint.drawPixmap(list->geometry().topLeft() - shown.topLeft(), list->grab());
+            types->hidePopup();
+            dialog->reject();
+        });
+        QTest::keyClick(program.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!dialogImage.isNull());
+        QVERIFY(dialogImage.save(QStringLiteral("export-as.png")));
+
+        pick('H', 'W');
+        auto* help = program->findChild<QDialog*>("WhatYouCanType");
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        QVERIFY(help->grab().toImage().save(QStringLiteral("what-you-can-type.png")));
+        help->close();
+
+        QImage aboutImage;
+        backToTheWindow();
+        whenModal([&aboutImage](QWidget* box) {
+            aboutImage = box->grab().toImage();
+            box->close();
+        });
+        pick('H', 'A');
+        QVERIFY(!aboutImage.isNull());
+        QVERIFY(aboutImage.save(QStringLiteral("about.png")));
     }
 };
 
