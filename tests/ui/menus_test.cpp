@@ -84,9 +84,10 @@ class MenusTest : public QObject {
     }
     // Shortcuts reach the active window; after a dialog or another window the offscreen
     // platform gives the focus back only when asked, as a person's click would.
+    // (QTest::qWaitForWindowActive counts the picture window as the main window's own.)
     void backToTheWindow() {
         program->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(program.get()));
+        QTRY_COMPARE(QApplication::activeWindow(), program.get());
     }
     // Ctrl+Shift+C in a box of the window.
     void copyFrom(const char* name) {
@@ -201,8 +202,18 @@ class MenusTest : public QObject {
         QCOMPARE(seen[0].text, QStringLiteral("Press Calculate first"));
     }
 
-    void quitClosesTheWindow() {
-        QTest::keyClick(box("Elat1"), Qt::Key_Q, Qt::ControlModifier);
+    // Quit closes the window, and the program ends even while the picture window is open:
+    // the event loop runs here as in the program, and ends when the window is closed.
+    void quitEndsTheProgram() {
+        QTest::keyClick(box("Elat1"), Qt::Key_F6);
+        QVERIFY(QTest::qWaitForWindowExposed(program->pictureWindow()));
+        backToTheWindow();
+        QTimer::singleShot(0, this, [this] { QTest::keyClick(box("Elat1"), Qt::Key_Q, Qt::ControlModifier); });
+        QTimer stillRunning;
+        stillRunning.setSingleShot(true);
+        connect(&stillRunning, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
+        stillRunning.start(10000);
+        QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(!program->isVisible());
     }
 
@@ -283,6 +294,13 @@ class MenusTest : public QObject {
         pick('V', 'P');
         QVERIFY(QTest::qWaitForWindowExposed(picture));
         QCOMPARE(pictureNow(), tall);
+
+        // In front, it takes the keys of the commands on the line shown.
+        picture->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), picture);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(picture, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith("Heading (degrees true)\t300\n"));
 
         // A refused Calculate, and a mode switch, take the line away.
         box("Lwidth")->setText("3,300");
