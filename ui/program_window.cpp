@@ -23,6 +23,8 @@ ProgramWindow::ProgramWindow(QWidget* parent) : QMainWindow(parent) {
 
     picture = new PictureWindow(this);
     connect(panel, &MainWindow::lineShownChanged, this, &ProgramWindow::updatePicture);
+    // The commands that concern the line shown keep their keys while the picture is in front.
+    picture->addActions({menus.exportAs, menus.copyLine, menus.quit});
 
     connect(menus.exportAirspaceFile, &QAction::triggered, panel, &MainWindow::Export_Click);
     connect(menus.exportAs, &QAction::triggered, panel, &MainWindow::ExportAs_Click);
