@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QString>
 
 #include <cerrno>
@@ -17,10 +16,8 @@
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "export/airspace_file.h"
-#include "export/other_formats.h"
+#include "export/formats.h"
 #include "geodesy/constants.h"
-#include "geodesy/leading_number.h"
-#include "geodesy/typed_text.h"
 #include "picture/line_picture.h"
 #include "solver/line_shapes.h"
 #include "solver/line_solution.h"
@@ -73,8 +70,7 @@ void criticalOnly(QtMsgType type, const QMessageLogContext&, const QString& mess
 
 // Painting needs fonts and so a QGuiApplication; a command line has no display, so it paints
 // on the offscreen platform unless QT_QPA_PLATFORM names another.
-FileBytes buildPicture(const std::string& formatName, const LineResult& line, const LineInput& input,
-                       int widthPx) {
+FileBytes buildPicture(ExportFormat format, const LineResult& line, const LineInput& input, int widthPx) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -85,40 +81,11 @@ FileBytes buildPicture(const std::string& formatName, const LineResult& line, co
     FileBytes file;
     {
         const QGuiApplication application(argc, argv);
-        file = formatName == "svg" ? picture::buildLineSvg(line, input, widthPx)
-                                   : picture::buildLinePng(line, input, widthPx);
+        file = picture::buildLinePicture(format, line, input, widthPx);
     }
     qInstallMessageHandler(previous);
     return file;
 }
-
-using Builder = FileBytes (*)(const AirspaceFields&, const Heights&);
-
-FileBytes buildKeywordFile(const AirspaceFields& fields, const Heights& heights) {
-    return buildAirspaceFile(fields, heights, QLocale::system());
-}
-
-FileBytes buildPlainOpenAir(const AirspaceFields& fields, const Heights& heights) {
-    return buildOpenAir(fields, heights);
-}
-
-Builder builderOf(std::string_view format) {
-    static constexpr struct {
-        std::string_view name;
-        Builder build;
-    } kFormats[] = {
-        {"tnp", buildKeywordFile}, {"openair", buildPlainOpenAir}, {"geojson", buildGeoJson},
-        {"kml", buildKml},         {"gpx", buildGpx},              {"cup", buildCup},
-    };
-    for (const auto& f : kFormats) {
-        if (f.name == format) {
-            return f.build;
-        }
-    }
-    return nullptr;
-}
-
-bool isPictureFormat(std::string_view format) { return format == "svg" || format == "png"; }
 
 // --corridor FEET: OpenAir only, a positive number of feet read as a length is read.
 std::optional<double> corridorOf(const ParsedOptions& options, const std::string& format) {
@@ -129,16 +96,15 @@ std::optional<double> corridorOf(const ParsedOptions& options, const std::string
     if (format != "openair") {
         throw UsageError("--corridor is for --format openair only, not " + format);
     }
-    const TypedReading width = readLengthText(*text);
-    if (!width.ok()) {
+    const CorridorWidth width = readCorridorWidth(*text);
+    if (width.status == CorridorWidth::Status::Refused) {
         throw UsageError("--corridor: " + width.refusal);
     }
-    const double feet = leadingNumber(width.plain);
-    if (!(feet > 0.0) || feet > kMaxCorridorWidthFt) {
+    if (width.status == CorridorWidth::Status::OutOfRange) {
         throw UsageError("--corridor is the corridor's total width in feet, a number more than 0 and at most " +
                          std::to_string(static_cast<int>(kMaxCorridorWidthFt)) + ", not \"" + *text + "\"");
     }
-    return feet;
+    return width.feet;
 }
 
 }  // namespace
@@ -156,18 +122,21 @@ int runExport(std::span<const std::string_view> args) {
     }
     rejectPositional(options);
     const LineInput input = lineInputFrom(options);
-    const std::string& base = required(options, "base");
-    const std::string& tops = required(options, "tops");
     const std::string* format = options.value("format");
     const std::string formatName = format != nullptr ? *format : "tnp";
-    const bool isPicture = isPictureFormat(formatName);
-    const auto builder = builderOf(formatName);
-    if (!builder && !isPicture) {
+    const std::optional<ExportFormat> known = exportFormatNamed(formatName);
+    if (!known) {
         throw UsageError("--format is tnp, openair, geojson, kml, gpx, cup, svg or png, not \"" + formatName + "\"");
     }
-    if (formatName == "svg" && !picture::kCanWriteSvg) {
+    const ExportFormat exportFormat = *known;
+    if (exportFormat == ExportFormat::Svg && !picture::kCanWriteSvg) {
         return refuse(picture::kNoSvgMessage);
     }
+    const bool isPicture = isPictureFormat(exportFormat);
+    // A picture draws the line and states no heights, so it needs none; given, they are
+    // still read and checked, so that a wrong one is never passed over in silence.
+    const std::string* base = isPicture ? options.value("base") : &required(options, "base");
+    const std::string* tops = isPicture ? options.value("tops") : &required(options, "tops");
     int widthPx = picture::kDefaultWidthPx;
     if (const std::string* width = options.value("width")) {
         if (!isPicture) {
@@ -187,22 +156,29 @@ int runExport(std::span<const std::string_view> args) {
     }
 
     // There is nobody to ask again, so a height that reads as 0 is an error here.
-    const HeightAnswer minimum = readMinimumHeight(fromText(base));
-    if (minimum.status == HeightAnswer::Status::Zero) {
-        return refuse("--base: the minimum finish height \"" + base + "\" reads as 0 feet; give a height other than 0");
+    Heights heights;
+    if (base != nullptr) {
+        const HeightAnswer minimum = readMinimumHeight(fromText(*base));
+        if (minimum.status == HeightAnswer::Status::Zero) {
+            return refuse("--base: the minimum finish height \"" + *base +
+                          "\" reads as 0 feet; give a height other than 0");
+        }
+        if (minimum.status == HeightAnswer::Status::Refused) {
+            return refuse("--base: " + minimum.message.toStdString());
+        }
+        heights.minimumFt = minimum.minimumFt;
     }
-    if (minimum.status == HeightAnswer::Status::Refused) {
-        return refuse("--base: " + minimum.message.toStdString());
+    if (tops != nullptr) {
+        const HeightAnswer maximum = readMaximumHeight(fromText(*tops));
+        if (maximum.status == HeightAnswer::Status::Zero) {
+            return refuse("--tops: the maximum finish height \"" + *tops +
+                          "\" rounds to 0 feet; give a height other than 0");
+        }
+        if (maximum.status == HeightAnswer::Status::Refused) {
+            return refuse("--tops: " + maximum.message.toStdString());
+        }
+        heights.maximumFt = maximum.maximumFt;
     }
-    const HeightAnswer maximum = readMaximumHeight(fromText(tops));
-    if (maximum.status == HeightAnswer::Status::Zero) {
-        return refuse("--tops: the maximum finish height \"" + tops +
-                      "\" rounds to 0 feet; give a height other than 0");
-    }
-    if (maximum.status == HeightAnswer::Status::Refused) {
-        return refuse("--tops: " + maximum.message.toStdString());
-    }
-    const Heights heights{minimum.minimumFt, maximum.maximumFt};
 
     LineState state;
     state.Pi = kPi;
@@ -215,9 +191,8 @@ int runExport(std::span<const std::string_view> args) {
     LineInput shown = input;
     shown.heading = line.texts.FTdir;
     shown.length = line.texts.Lwidth;
-    const FileBytes file = isPicture         ? buildPicture(formatName, line, shown, widthPx)
-                           : corridorWidthFt ? buildOpenAir(fields, heights, corridorWidthFt)
-                                             : builder(fields, heights);
+    const FileBytes file = isPicture ? buildPicture(exportFormat, line, shown, widthPx)
+                                     : buildAirspaceExport(exportFormat, fields, heights, corridorWidthFt);
     if (!file.ok()) {
         return refuse(file.error.toStdString());
     }

@@ -73,7 +73,8 @@ const char* const kHelpText =
     "\n"
     "export solves the line as solve does and writes it as an airspace file:\n"
     "  --base TEXT             minimum finish height, feet MSL, e.g. 1500 or 1500 ft MSL; not 0; AGL,\n"
-    "                          flight levels, digit grouping and other units are refused\n"
+    "                          flight levels, digit grouping and other units are refused; svg and png\n"
+    "                          need neither height (given, both are still checked)\n"
     "  --tops TEXT             maximum finish height, feet MSL: rounded to a whole number (halves to\n"
     "                          even), -32768 to 32767, not 0\n"
     "  --name TEXT             the file-name answer of the window's export (default Vantorel); it must\n"
@@ -129,7 +130,7 @@ int run(std::span<const std::string_view> words) {
         return 0;
     }
     if (first == "--version") {
-        std::puts("vantorel-cli " VANTOREL_VERSION);
+        std::puts("vantorel-cli " VANTOREL_VERSION "\n" VANTOREL_LICENCE_LINE);
         return 0;
     }
     for (const Subcommand& subcommand : kSubcommands) {

@@ -437,4 +437,15 @@ FileBytes buildLinePng(const LineResult& line, const LineInput& input, int width
     return out;
 }
 
+FileBytes buildLinePicture(ExportFormat format, const LineResult& line, const LineInput& input, int widthPx) {
+    switch (format) {
+        case ExportFormat::Svg: return buildLineSvg(line, input, widthPx);
+        case ExportFormat::Png: return buildLinePng(line, input, widthPx);
+        default: break;
+    }
+    FileBytes out;
+    out.error = QStringLiteral("only SVG and PNG are pictures");
+    return out;
+}
+
 }  // namespace vantorel::picture

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "export/airspace_file.h"
+#include "export/formats.h"
 #include "solver/line_solution.h"
 
 namespace vantorel::picture {
@@ -60,5 +61,10 @@ FileBytes buildLineSvg(const LineResult& line, const LineInput& input, int width
 
 // The picture as a PNG `widthPx` wide (kMinimumWidthPx to kMaximumWidthPx).
 FileBytes buildLinePng(const LineResult& line, const LineInput& input, int widthPx = kDefaultWidthPx);
+
+// The picture in `format` (ExportFormat::Svg or ExportFormat::Png); any other format is
+// refused with a message.
+FileBytes buildLinePicture(ExportFormat format, const LineResult& line, const LineInput& input,
+                           int widthPx = kDefaultWidthPx);
 
 }  // namespace vantorel::picture

@@ -5,10 +5,11 @@
 #include <QFontDatabase>
 #include <QStyleFactory>
 #include <QTimer>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include "ui/main_window.h"
+#include "ui/program_window.h"
 
 namespace {
 
@@ -38,12 +39,19 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Lays out a straight finish line on the earth from one endpoint or its centre, a true heading\n"
                        "and a length in feet, and writes it as an airspace file. The line is typed into the window."));
     parser.addHelpOption();
-    parser.addVersionOption();
+    // --version names the licence too, on a line of its own after the version.
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Displays version information."));
+    parser.addOption(version);
     // For the package's tests: open the window, let it draw once, and quit with status 0.
     QCommandLineOption quitAfterStart(QStringLiteral("quit-after-start"));
     quitAfterStart.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(quitAfterStart);
-    parser.process(*app);  // prints and exits for --help, --version and a wrong option
+    parser.process(*app);  // prints and exits for --help and a wrong option
+    if (parser.isSet(version)) {
+        std::fputs("Vantorel " VANTOREL_VERSION "\n" VANTOREL_LICENCE_LINE "\n", stdout);
+        return 0;
+    }
 
     QApplication::setApplicationDisplayName(QStringLiteral("Vantorel"));
     // Lets the desktop match the window to its menu entry and icon.
@@ -58,7 +66,7 @@ int main(int argc, char* argv[]) {
         QFontDatabase::addApplicationFont(fonts.next());
     }
 
-    vantorel::MainWindow window;
+    vantorel::ProgramWindow window;
     window.show();
     if (parser.isSet(quitAfterStart)) {
         QTimer::singleShot(0, app.get(), &QCoreApplication::quit);

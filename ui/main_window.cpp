@@ -1,6 +1,8 @@
 #include "ui/main_window.h"
 
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFont>
 #include <QCoreApplication>
 #include <QInputDialog>
@@ -16,6 +18,7 @@
 #include <string>
 
 #include "geodesy/constants.h"
+#include "ui/copy_line.h"
 #include "ui/export_folder.h"
 #include "ui/twips.h"
 
@@ -98,31 +101,34 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     addOption(0, "Endpoint Known", 528, 48, 1548, 300);
     addOption(1, "Center Known", 2544, 48, 1548, 300);
     Elat1 = addTextBox("Elat1", "42:07.173N", 3264, 384, 972, 300, false);
-    addLabel("Label1", "Endpoint 1 of line Latitude (dd:mm.sssN)", 336, 432, 2892, 300);
+    addLabel("Label1", "Endpoint 1 of line Latitude (dd:mm.sssN)", 336, 432, 2892, 300)->setBuddy(Elat1);
     Elon1 = addTextBox("Elon1", "076:54.106W", 3264, 864, 972, 300, false);
-    addLabel("Label2", "Endpoint 1 of line Longitude (ddd:mm.sssW)", 48, 912, 3132, 300);
+    addLabel("Label2", "Endpoint 1 of line Longitude (ddd:mm.sssW)", 48, 912, 3132, 300)->setBuddy(Elon1);
     FTdir = addTextBox("FTdir", "240", 3264, 1344, 972, 300, false);
     Headlabel = addLabel("Headlabel", "Heading to other end of line (degrees True)", 96, 1392, 3132, 300);
+    Headlabel->setBuddy(FTdir);
     Lwidth = addTextBox("Lwidth", "3300", 3264, 1776, 972, 300, false);
-    addLabel("Label4", "Line Length (feet)", 528, 1824, 2700, 300);
+    addLabel("Label4", "Line Length (feet)", 528, 1824, 2700, 300)->setBuddy(Lwidth);
     Calculate = addButton("Calculate", "Calculate", 1056, 2304, 2316, 444, 13.8);
     NSlat1 = addTextBox("NSlat1", "", 3264, 2880, 972, 300, true);
-    addLabel("Label9", "Nearest 'Second' Endpoint 1 Latitude", 528, 2928, 2700, 300);
+    addLabel("Label9", "Nearest 'Second' Endpoint 1 Latitude", 528, 2928, 2700, 300)->setBuddy(NSlat1);
     NSlon1 = addTextBox("NSlon1", "", 3264, 3312, 972, 300, true);
-    addLabel("Label10", "Nearest 'Second' Endpoint 1 Longitude", 288, 3360, 2940, 300);
+    addLabel("Label10", "Nearest 'Second' Endpoint 1 Longitude", 288, 3360, 2940, 300)->setBuddy(NSlon1);
     CenterLat = addTextBox("CenterLat", "", 3264, 3888, 972, 300, true);
-    addLabel("Label5", "Center Latitude", 528, 3936, 2700, 300);
+    addLabel("Label5", "Center Latitude", 528, 3936, 2700, 300)->setBuddy(CenterLat);
     CenterLon = addTextBox("CenterLon", "", 3264, 4320, 972, 300, true);
-    addLabel("Label6", "Center Longitude", 528, 4368, 2700, 300);
+    addLabel("Label6", "Center Longitude", 528, 4368, 2700, 300)->setBuddy(CenterLon);
     NSlat2 = addTextBox("NSlat2", "", 3264, 4896, 972, 300, true);
-    addLabel("Label11", "Nearest 'Second' Endpoint 2 Latitude", 528, 4944, 2700, 300);
+    addLabel("Label11", "Nearest 'Second' Endpoint 2 Latitude", 528, 4944, 2700, 300)->setBuddy(NSlat2);
     NSlon2 = addTextBox("NSlon2", "", 3264, 5328, 972, 300, true);
-    addLabel("Label12", "Nearest 'Second' Endpoint 2 Longitude", 288, 5376, 2940, 300);
+    addLabel("Label12", "Nearest 'Second' Endpoint 2 Longitude", 288, 5376, 2940, 300)->setBuddy(NSlon2);
     Elat2 = addTextBox("Elat2", "", 3264, 5904, 972, 300, true);
-    addLabel("Label7", "Endpoint 2 Latitude", 528, 5952, 2700, 300);
+    addLabel("Label7", "Endpoint 2 Latitude", 528, 5952, 2700, 300)->setBuddy(Elat2);
     Elon2 = addTextBox("Elon2", "", 3264, 6336, 972, 300, true);
-    addLabel("Label8", "Endpoint 2 Longitude", 528, 6384, 2700, 300);
+    addLabel("Label8", "Endpoint 2 Longitude", 528, 6384, 2700, 300)->setBuddy(Elon2);
     Export = addButton("Export", "Export Airspace File", 768, 6816, 2844, 444, 12.0);
+
+    // Each label is its box's buddy, so a screen reader names the box by the caption.
 
     // Tab order: labels take no focus; the option pair comes last.
     const std::array<QWidget*, 16> tabOrder = {Elat1,  Elon1,  FTdir,           Lwidth,         CenterLat, CenterLon,
@@ -253,6 +259,8 @@ void MainWindow::Kpoint_Click([[maybe_unused]] std::int16_t Index) {
         output->clear();
     }
     shownLine.reset();
+    solved.reset();
+    emit lineShownChanged();
 }
 
 MainWindow::CalculatedFrom MainWindow::inputsNow() const {
@@ -293,9 +301,14 @@ void MainWindow::Calculate_Click() {
 
     if (result.ok()) {
         shownLine = inputsNow();
+        solved = SolvedLine{LineInput{mode, toEngine(fieldText(givenLat)), toEngine(fieldText(givenLon)),
+                                      toEngine(FTdir->text()), toEngine(Lwidth->text())},
+                            result};
     } else {
         shownLine.reset();
+        solved.reset();
     }
+    emit lineShownChanged();
 
     if (result.error) {
         QMessageBox::warning(this, kTitle, fromEngine(result.error->message));
@@ -338,16 +351,23 @@ AirspaceFields MainWindow::airspaceFields() const {
     return f;
 }
 
+bool MainWindow::lineShownIsCurrent(const QString& command) {
+    if (!shownLine) {
+        tell(QStringLiteral("Press Calculate first"), QMessageBox::Warning);
+        return false;
+    }
+    if (*shownLine != inputsNow()) {
+        tell(QStringLiteral("The inputs changed since the last Calculate: press Calculate, then ") + command,
+             QMessageBox::Warning);
+        return false;
+    }
+    return true;
+}
+
 void MainWindow::Export_Click() {
     // The file says what was calculated: only the line shown, and only while the inputs
     // are those it was calculated from.
-    if (!shownLine) {
-        tell(QStringLiteral("Press Calculate first"), QMessageBox::Warning);
-        return;
-    }
-    if (*shownLine != inputsNow()) {
-        tell(QStringLiteral("The inputs changed since the last Calculate: press Calculate, then Export"),
-             QMessageBox::Warning);
+    if (!lineShownIsCurrent(QStringLiteral("Export"))) {
         return;
     }
 
@@ -366,6 +386,22 @@ void MainWindow::Export_Click() {
         return;
     }
 
+    const Heights heights = askHeights();
+
+    const QString path = exportPath(exportFolder(folder), name);
+    const FileBytes file = buildAirspaceFile(airspaceFields(), heights, locale);
+    if (!file.ok()) {
+        tell(file.error, QMessageBox::Warning);
+        return;
+    }
+    if (const std::optional<QString> failure = writeFileWhole(path, file.bytes)) {
+        tell(*failure, QMessageBox::Warning);
+        return;
+    }
+    tell(QStringLiteral("File written as ") + path, QMessageBox::NoIcon);
+}
+
+Heights MainWindow::askHeights() {
     // A height that reads as 0 (Cancel included) asks again; the prompts cannot abandon
     // the export.
     Heights heights;
@@ -389,18 +425,14 @@ void MainWindow::Export_Click() {
             tell(answer.message, QMessageBox::Warning);
         }
     }
+    return heights;
+}
 
-    const QString path = exportPath(exportFolder(folder), name);
-    const FileBytes file = buildAirspaceFile(airspaceFields(), heights, locale);
-    if (!file.ok()) {
-        tell(file.error, QMessageBox::Warning);
+void MainWindow::CopyLine_Click() {
+    if (!lineShownIsCurrent(QStringLiteral("Copy Line"))) {
         return;
     }
-    if (const std::optional<QString> failure = writeFileWhole(path, file.bytes)) {
-        tell(*failure, QMessageBox::Warning);
-        return;
-    }
-    tell(QStringLiteral("File written as ") + path, QMessageBox::NoIcon);
+    QGuiApplication::clipboard()->setText(copyLineText(solved->result.texts));
 }
 
 }  // namespace vantorel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QString>
 #include <QWidget>
@@ -49,12 +50,35 @@ class MainWindow : public QWidget {
     // The texts that the airspace file copies, as the fields hold them now.
     [[nodiscard]] AirspaceFields airspaceFields() const;
 
+    // The line shown: the last successful Calculate, with its inputs as it read them (the
+    // plain texts the fields then held); none at start-up, after a mode switch and after a
+    // refused Calculate. lineShownChanged() says when it changes or is calculated again.
+    struct SolvedLine {
+        LineInput input;
+        LineResult result;
+    };
+    [[nodiscard]] const std::optional<SolvedLine>& solvedLine() const { return solved; }
+
+    // The options of Export As's save dialog; the tests ask for Qt's own dialog
+    // (QFileDialog::DontUseNativeDialog), which they can drive through its widgets.
+    void setSaveDialogOptions(QFileDialog::Options options) { saveDialogOptions = options; }
+
+   signals:
+    void lineShownChanged();
+
    public slots:
     void Calculate_Click();
     // Asks for the file name and the two heights, writes the airspace file into the
     // program's folder (the documents folder when that cannot be written, see exportFolder)
     // whole or not at all, and reports the path.
     void Export_Click();
+    // Export with a choice of folder, name and format: the same guards as Export, a save
+    // dialog with one filter per format, the heights as Export asks them (none for the
+    // pictures) and the corridor width for the OpenAir corridor; then the bytes that
+    // `vantorel-cli export --format` writes, whole or not at all.
+    void ExportAs_Click();
+    // Puts the line shown on the clipboard as labelled plain text (see copyLineText).
+    void CopyLine_Click();
 
    private:
     void Form_Load();
@@ -64,6 +88,16 @@ class MainWindow : public QWidget {
     QString ask(const QString& message, const QString& initialText = QString());
     // A modal message box titled "Vantorel" with an OK button.
     void tell(const QString& message, QMessageBox::Icon icon);
+
+    // Whether the line shown may be written or copied: one is shown and the inputs are still
+    // those it was calculated from. Otherwise says why, naming the command to press after
+    // Calculate, and gives false.
+    bool lineShownIsCurrent(const QString& command);
+    // The two height prompts; a height that reads as 0 (Cancel included) asks again and a
+    // refused one is reported and asked again, so they always give two heights.
+    Heights askHeights();
+    // The corridor's total width in feet; empty when the prompt is cancelled or emptied.
+    std::optional<double> askCorridorWidth();
 
     QLineEdit* addTextBox(const char* name, const char* text, int left, int top, int width, int height, bool locked);
     QLabel* addLabel(const char* name, const char* caption, int left, int top, int width, int height);
@@ -82,6 +116,12 @@ class MainWindow : public QWidget {
     };
     [[nodiscard]] CalculatedFrom inputsNow() const;
     std::optional<CalculatedFrom> shownLine;
+    std::optional<SolvedLine> solved;
+
+    // Where Export As's dialog opens: the folder chosen last in this run, at first none
+    // (the documents folder). Nothing is kept between runs.
+    QString lastSaveFolder;
+    QFileDialog::Options saveDialogOptions;
 
     LineState state;
 

@@ -203,4 +203,40 @@ TEST(CliPicture, WrittenWholeToOutputOrNotAtAll) {
     EXPECT_FALSE(QFile::exists(missing));
 }
 
+// A picture states no heights, so it needs none; given, they are still read and checked.
+TEST(CliPicture, NeedsNoHeightsButChecksThoseGiven) {
+    for (const char* format : {"svg", "png"}) {
+        const QStringList plain = QStringList{"export"} + kLines[0].line + QStringList{"--format", format};
+        const CliRun without = runCli(plain);
+        ASSERT_EQ(without.status, 0) << format << ": " << without.err;
+        EXPECT_EQ(without.err, "") << format;
+        const CliRun with = runCli(exportArgs(kLines[0].line, {"--format", format}));
+        ASSERT_EQ(with.status, 0) << format << ": " << with.err;
+        EXPECT_EQ(without.out, with.out) << format;
+
+        struct Row {
+            QStringList heights;
+            std::string message;
+        };
+        const Row rows[] = {
+            {{"--base", "1,500"}, "--base: Minimum finish height: \"1,500\" uses digit grouping; type 1500"},
+            {{"--tops", "0"}, "--tops: the maximum finish height \"0\" rounds to 0 feet"},
+            {{"--base", "1500", "--tops", "3000 AGL"}, "--tops: "},
+        };
+        for (const Row& row : rows) {
+            const CliRun run = runCli(plain + row.heights);
+            EXPECT_EQ(run.status, 1) << format << " " << row.heights.join(' ').toStdString();
+            EXPECT_EQ(run.out, "");
+            EXPECT_TRUE(contains(run.err, row.message)) << run.err;
+        }
+    }
+    // An airspace file states them, and still needs both.
+    for (const char* format : {"tnp", "openair", "kml"}) {
+        const CliRun run =
+            runCli(QStringList{"export"} + kLines[0].line + QStringList{"--format", format, "--tops", "3000"});
+        EXPECT_EQ(run.status, 2) << format;
+        EXPECT_TRUE(contains(run.err, "export needs --base")) << run.err;
+    }
+}
+
 }  // namespace

@@ -131,6 +131,9 @@ TEST(CliSolve, HelpAndVersion) {
     const CliRun version = runCli({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.starts_with("vantorel-cli ")) << version.out;
+    // The licence on a line of its own.
+    EXPECT_TRUE(contains(version.out, "\nLicence GPL-3.0-or-later: GNU General Public License version 3 or later"))
+        << version.out;
 }
 
 // Every input that the engine refuses: its message in a single solve and in a batch row.

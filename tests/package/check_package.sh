@@ -70,14 +70,17 @@ for want in "nearest1_lat: N420710" "nearest1_lon: W0765407" "nearest2_lat: N420
     "center_lat: 42:07.037N" "endpoint2_lon: 076:54.740W" "error: "; do
     grep -qxF "$want" <<<"$out" || fail "vantorel-cli solve does not print '$want': $out"
 done
-[ "$("$cli" --version)" = "vantorel-cli $version" ] || fail "vantorel-cli --version says '$("$cli" --version)'"
+[ "$("$cli" --version | head -1)" = "vantorel-cli $version" ] || fail "vantorel-cli --version says '$("$cli" --version)'"
+"$cli" --version | grep -q "^Licence GPL-3.0-or-later: " || fail "vantorel-cli --version names no licence"
 
 # The window from the unpacked tree: --version needs no display; the window opens offscreen
 # and quits on its own.
 app="$root/usr/bin/vantorel"
-[ "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$app" --version)" = "Vantorel $version" ] ||
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$app" --version | head -1)" = "Vantorel $version" ] ||
     fail "vantorel --version without a display says '$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$app" --version 2>&1)'"
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$app" --help | grep -q -- '--version' || fail "vantorel --help lists no --version"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$app" --version | grep -q "^Licence GPL-3.0-or-later: " ||
+    fail "vantorel --version names no licence"
 QT_QPA_PLATFORM=offscreen timeout 60 "$app" --quit-after-start
 status=$?
 [ "$status" -eq 0 ] || fail "the unpacked vantorel did not start and quit offscreen (status $status)"

@@ -1,0 +1,389 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Export As from the real window: File > Export As, Qt's own save dialog driven through its
+// widgets, the window's prompts answered from timers, and the file compared byte for byte
+// with what the built vantorel-cli writes for the same texts and answers.
+
+#include "ui/export_as.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "tests/ui/dialog_script.h"
+#include "ui/main_window.h"
+#include "ui/program_window.h"
+
+using vantorel::Field;
+using vantorel::MainWindow;
+using vantorel::ProgramWindow;
+using vantorel::testing::cancelPrompt;
+using vantorel::testing::cancelSave;
+using vantorel::testing::DialogScript;
+using vantorel::testing::message;
+using vantorel::testing::prompt;
+using vantorel::testing::question;
+using vantorel::testing::saveAs;
+using vantorel::testing::Seen;
+using vantorel::testing::Step;
+
+namespace {
+
+const QString kKeywordFile = QStringLiteral("Airspace keyword file (*.txt)");
+const QString kOpenAir = QStringLiteral("OpenAir (*.air *.txt)");
+const QString kCorridor = QStringLiteral("OpenAir corridor (*.air *.txt)");
+const QString kGeoJson = QStringLiteral("GeoJSON (*.geojson)");
+const QString kKml = QStringLiteral("KML (*.kml)");
+const QString kGpx = QStringLiteral("GPX (*.gpx)");
+const QString kCup = QStringLiteral("SeeYou CUP waypoints (*.cup)");
+const QString kSvg = QStringLiteral("Picture SVG (*.svg)");
+const QString kPng = QStringLiteral("Picture PNG (*.png)");
+
+const QString kMinimumPrompt = QStringLiteral("What is the minimun finish height in feet MSL");
+const QString kMaximumPrompt = QStringLiteral("What is the maximum finish height in feet MSL");
+const QString kCorridorPrompt = QStringLiteral("What is the corridor's total width in feet");
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The two lines of these tests, as typed into the window and given to vantorel-cli.
+struct Line {
+    bool centreKnown;
+    QString lat, lon, heading, length;
+};
+const Line kSample{false, "42:07.173N", "076:54.106W", "240", "3300"};
+const Line kOther{true, "33:51.200S", "151:12.500E", "30", "5000.5"};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Line)
+
+class ExportAsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir work;
+    QString documents;
+    std::unique_ptr<ProgramWindow> program;
+    MainWindow* window = nullptr;
+
+    QString pathOf(const QString& name) const { return work.filePath(QStringLiteral("out/") + name); }
+
+    void calculate() { QTest::mouseClick(window->findChild<QPushButton*>("Calculate"), Qt::LeftButton); }
+
+    void enter(const Line& line) {
+        if (line.centreKnown) {
+            QTest::mouseClick(window->findChild<QRadioButton*>("Kpoint1"), Qt::LeftButton);
+        }
+        window->textBox(line.centreKnown ? Field::CenterLat : Field::Elat1)->setText(line.lat);
+        window->textBox(line.centreKnown ? Field::CenterLon : Field::Elon1)->setText(line.lon);
+        window->textBox(Field::FTdir)->setText(line.heading);
+        window->textBox(Field::Lwidth)->setText(line.length);
+        calculate();
+    }
+
+    // File > Export As from the keyboard, its dialogs answered by the script.
+    QList<Seen> exportAsWith(const QList<Step>& steps) {
+        // Shortcuts reach the active window; after a dialog the offscreen platform gives the
+        // focus back only when asked, as a person's click would.
+        program->activateWindow();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(program.get())); }();
+        DialogScript script(steps);
+        QTest::keyClick(program.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        [&] { QVERIFY2(script.unexpected.isEmpty(), qPrintable(script.unexpected)); }();
+        return script.seen;
+    }
+
+    QByteArray cliBytes(const Line& line, const QStringList& more) {
+        QProcess cli;
+        cli.start(QStringLiteral(VANTOREL_CLI_PATH),
+                  QStringList{"export", line.centreKnown ? "--mode=center" : "--mode=endpoint", "--lat=" + line.lat,
+                              "--lon=" + line.lon, "--heading=" + line.heading, "--length=" + line.length} +
+                      more);
+        if (!cli.waitForFinished(60000) || cli.exitCode() != 0) {
+            qWarning() << "vantorel-cli failed:" << cli.readAllStandardError();
+            return {};
+        }
+        return cli.readAllStandardOutput();
+    }
+
+   private slots:
+    void initTestCase() {
+        QVERIFY(work.isValid());
+        // The documents folder is $HOME/Documents when no user-dirs.dirs names another.
+        qputenv("HOME", work.filePath("home").toLocal8Bit());
+        qunsetenv("XDG_CONFIG_HOME");
+        documents = work.filePath("home/Documents");
+        QVERIFY(QDir().mkpath(documents));
+        QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents);
+    }
+
+    void init() {
+        QDir(work.filePath("out")).removeRecursively();
+        QVERIFY(QDir().mkpath(work.filePath("out")));
+        program = std::make_unique<ProgramWindow>();
+        window = program->mainWindow();
+        window->setSaveDialogOptions(QFileDialog::DontUseNativeDialog);
+        program->show();
+        QVERIFY(QTest::qWaitForWindowActive(program.get()));
+    }
+    void cleanup() { program.reset(); }
+
+    // Every format of the save dialog writes what `vantorel-cli export --format` writes for the
+    // same line and answers; the pictures ask no heights.
+    void eachFormatWritesTheCommandLinesBytes_data() {
+        QTest::addColumn<Line>("line");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("answers");  // the prompts after the dialog, in order
+        QTest::addColumn<QStringList>("cliOptions");
+        QTest::addColumn<QString>("written");  // the file's name after the dialog added the extension
+        const QStringList sampleHeights{"1500", "3000"};
+        const QStringList otherHeights{"250.5", "12000.5"};
+        const QStringList sampleCli{"--base=1500", "--tops=3000"};
+        const QStringList otherCli{"--base=250.5", "--tops=12000.5"};
+        struct Row {
+            const char* tag;
+            QString filter;
+            QStringList answers;
+            QStringList cli;
+            const char* written;
+        };
+        for (const auto& [line, tag, heights, cli] :
+             {std::tuple{kSample, "sample line", sampleHeights, sampleCli},
+              std::tuple{kOther, "centre known, south and east", otherHeights, otherCli}}) {
+            const Row rows[] = {
+                {"keyword file", kKeywordFile, heights, cli + QStringList{"--format=tnp"}, "line.txt"},
+                {"OpenAir", kOpenAir, heights, cli + QStringList{"--format=openair"}, "line.air"},
+                {"OpenAir corridor", kCorridor, heights + QStringList{"100"},
+                 cli + QStringList{"--format=openair", "--corridor=100"}, "line.air"},
+                {"OpenAir corridor 250 ft", kCorridor, heights + QStringList{"250 ft"},
+                 cli + QStringList{"--format=openair", "--corridor=250"}, "line.air"},
+                {"GeoJSON", kGeoJson, heights, cli + QStringList{"--format=geojson"}, "line.geojson"},
+                {"KML", kKml, heights, cli + QStringList{"--format=kml"}, "line.kml"},
+                {"GPX", kGpx, heights, cli + QStringList{"--format=gpx"}, "line.gpx"},
+                {"CUP", kCup, heights, cli + QStringList{"--format=cup"}, "line.cup"},
+                {"SVG", kSvg, {}, {"--format=svg"}, "line.svg"},
+                {"PNG", kPng, {}, {"--format=png"}, "line.png"},
+            };
+            for (const Row& row : rows) {
+                QTest::addRow("%s, %s", tag, row.tag) << line << row.filter << row.answers << row.cli << row.written;
+            }
+        }
+    }
+    void eachFormatWritesTheCommandLinesBytes() {
+        QFETCH(Line, line);
+        QFETCH(QString, filter);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, cliOptions);
+        QFETCH(QString, written);
+        enter(line);
+        QList<Step> steps{saveAs(pathOf("line"), filter)};
+        for (const QString& answer : answers) {
+            steps << prompt(answer);
+        }
+        steps << message();
+        const QList<Seen> seen = exportAsWith(steps);
+        QCOMPARE(seen.size(), steps.size());
+        if (answers.size() >= 2) {
+            QCOMPARE(seen[1].text, kMinimumPrompt);
+            QCOMPARE(seen[2].text, kMaximumPrompt);
+        }
+        if (answers.size() == 3) {
+            QCOMPARE(seen[3].text, kCorridorPrompt);
+            QCOMPARE(seen[3].initialText, QStringLiteral("100"));
+        }
+        QCOMPARE(seen.last().text, QStringLiteral("File written as ") + pathOf(written));
+        QCOMPARE(seen.last().icon, QMessageBox::NoIcon);
+
+        const QByteArray bytes = readAll(pathOf(written));
+        QVERIFY(!bytes.isEmpty());
+        QCOMPARE(bytes, cliBytes(line, cliOptions));
+        QCOMPARE(QDir(work.filePath("out")).entryList(QDir::Files), QStringList{written});
+    }
+
+    // The dialog offers the nine formats, the keyword file first; it opens in the documents
+    // folder and then in the folder used last in this run.
+    void theDialogOffersEveryFormatAndRemembersTheFolder() {
+        calculate();
+        const QList<Seen> first = exportAsWith({cancelSave()});
+        QCOMPARE(first.size(), 1);
+        QCOMPARE(first[0].title, QStringLiteral("Export As"));
+        QCOMPARE(first[0].filters,
+                 QStringList({kKeywordFile, kOpenAir, kCorridor, kGeoJson, kKml, kGpx, kCup, kSvg, kPng}));
+        QCOMPARE(first[0].text, kKeywordFile);
+        QCOMPARE(first[0].initialText, documents);
+        QTest::qWait(50);  // nothing follows a cancelled dialog
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+
+        QVERIFY(QDir().mkpath(pathOf("sub")));
+        exportAsWith({saveAs(pathOf("sub/line.svg")), message()});
+        QCOMPARE(exportAsWith({cancelSave()}).value(0).initialText, pathOf("sub"));
+        QCOMPARE(QDir(documents).entryList(QDir::Files), QStringList());
+    }
+
+    // The format follows a typed extension that names one format; otherwise the chosen file
+    // type decides, and its extension is added to a name without one.
+    void theTypedExtensionOrTheFileTypeDecides_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("cliOptions");
+        const QStringList heights{"1500", "3000"};
+        const QStringList cli{"--base=1500", "--tops=3000"};
+        QTest::newRow(".kml under the keyword file") << kKeywordFile << "line.kml"
+                                                     << "line.kml" << heights << cli + QStringList{"--format=kml"};
+        QTest::newRow(".air under the keyword file") << kKeywordFile << "line.air"
+                                                     << "line.air" << heights << cli + QStringList{"--format=openair"};
+        QTest::newRow(".svg under PNG, no heights") << kPng << "line.svg"
+                                                    << "line.svg" << QStringList{} << QStringList{"--format=svg"};
+        QTest::newRow(".txt under OpenAir stays OpenAir")
+            << kOpenAir << "line.txt"
+            << "line.txt" << heights << cli + QStringList{"--format=openair"};
+        QTest::newRow(".air under the corridor stays a corridor")
+            << kCorridor << "line.air"
+            << "line.air" << heights + QStringList{"100"} << cli + QStringList{"--format=openair", "--corridor=100"};
+        QTest::newRow(".txt under KML is KML") << kKml << "line.txt"
+                                               << "line.txt" << heights << cli + QStringList{"--format=kml"};
+        QTest::newRow("upper-case .KML") << kGpx << "LINE.KML"
+                                         << "LINE.KML" << heights << cli + QStringList{"--format=kml"};
+        QTest::newRow("no extension under CUP") << kCup << "line"
+                                                << "line.cup" << heights << cli + QStringList{"--format=cup"};
+    }
+    void theTypedExtensionOrTheFileTypeDecides() {
+        QFETCH(QString, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, cliOptions);
+        calculate();
+        QList<Step> steps{saveAs(pathOf(typed), filter)};
+        for (const QString& answer : answers) {
+            steps << prompt(answer);
+        }
+        steps << message();
+        const QList<Seen> seen = exportAsWith(steps);
+        QCOMPARE(seen.last().text, QStringLiteral("File written as ") + pathOf(written));
+        QCOMPARE(readAll(pathOf(written)), cliBytes(kSample, cliOptions));
+    }
+
+    // Export As writes only the line shown, like Export: it refuses before the dialog opens.
+    void theGuardsRefuseBeforeAnyDialog_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("refusal");
+        const QString first = QStringLiteral("Press Calculate first");
+        const QString changed =
+            QStringLiteral("The inputs changed since the last Calculate: press Calculate, then Export");
+        QTest::newRow("before any Calculate") << "none" << first;
+        QTest::newRow("after a mode switch") << "mode" << first;
+        QTest::newRow("after a refused Calculate") << "refused" << first;
+        QTest::newRow("length edited") << "Lwidth" << changed;
+    }
+    void theGuardsRefuseBeforeAnyDialog() {
+        QFETCH(QString, change);
+        QFETCH(QString, refusal);
+        if (change == "mode") {
+            calculate();
+            QTest::mouseClick(window->findChild<QRadioButton*>("Kpoint1"), Qt::LeftButton);
+        } else if (change == "refused") {
+            window->textBox(Field::Lwidth)->setText("3,300");
+            QList<Seen> refused;
+            {
+                DialogScript script({message()});
+                calculate();
+                refused = script.seen;
+            }
+            QCOMPARE(refused.size(), 1);
+        } else if (change == "Lwidth") {
+            calculate();
+            window->textBox(Field::Lwidth)->setText("5000");
+        }
+        const QList<Seen> seen = exportAsWith({message()});
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].kind, Step::Kind::Message);
+        QCOMPARE(seen[0].title, QStringLiteral("Vantorel"));
+        QCOMPARE(seen[0].text, refusal);
+        QTest::qWait(50);  // no dialog follows
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(QDir(work.filePath("out")).isEmpty());
+    }
+
+    // The heights are read, refused and asked again by Export's own prompts; the corridor
+    // width is refused and asked again, and Cancel there ends the export without a file.
+    void refusedAnswersAreAskedAgain() {
+        calculate();
+        const QList<Seen> seen =
+            exportAsWith({saveAs(pathOf("line"), kCorridor), prompt("1,500"), message(), prompt("1500"), prompt("0"),
+                          prompt("3000"), prompt("1,000"), message(), prompt("0"), message(), prompt("30m"), message(),
+                          prompt("20000"), message(), prompt("150"), message()});
+        QCOMPARE(seen.size(), 16);
+        QVERIFY2(seen[2].text.contains("\"1,500\" uses digit grouping; type 1500"), qPrintable(seen[2].text));
+        QCOMPARE(seen[3].text, kMinimumPrompt);
+        QCOMPARE(seen[4].text, kMaximumPrompt);
+        QCOMPARE(seen[5].text, kMaximumPrompt);
+        QCOMPARE(seen[6].text, kCorridorPrompt);
+        QCOMPARE(seen[7].text, QStringLiteral("Corridor width: \"1,000\" uses digit grouping; type 1000."));
+        QVERIFY2(seen[9].text.contains("more than 0 and at most 10000"), qPrintable(seen[9].text));
+        QVERIFY2(seen[11].text.contains("30 m is 98.424 ft"), qPrintable(seen[11].text));
+        QVERIFY2(seen[13].text.contains("\"20000\""), qPrintable(seen[13].text));
+        QCOMPARE(seen[15].text, QStringLiteral("File written as ") + pathOf("line.air"));
+        QCOMPARE(readAll(pathOf("line.air")),
+                 cliBytes(kSample, {"--base=1500", "--tops=3000", "--format=openair", "--corridor=150"}));
+
+        const QList<Seen> cancelled =
+            exportAsWith({saveAs(pathOf("other"), kCorridor), prompt("1500"), prompt("3000"), cancelPrompt()});
+        QCOMPARE(cancelled.size(), 4);
+        QTest::qWait(50);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(!QFile::exists(pathOf("other.air")));
+    }
+
+    // The dialog asks before replacing a file; a file that cannot be replaced, or a line the
+    // format cannot state, is reported with the reason and the old file stays as it was.
+    void replacingAndFailing() {
+        calculate();
+        exportAsWith({saveAs(pathOf("line.kml")), prompt("1500"), prompt("3000"), message()});
+        const QByteArray before = readAll(pathOf("line.kml"));
+        QVERIFY(!before.isEmpty());
+
+        const QList<Seen> kept = exportAsWith({saveAs(pathOf("line.kml")), question(false), cancelSave()});
+        QCOMPARE(kept.size(), 3);
+        QVERIFY2(kept[1].text.contains("already exists"), qPrintable(kept[1].text));
+        QCOMPARE(readAll(pathOf("line.kml")), before);
+
+        const QList<Seen> replaced =
+            exportAsWith({saveAs(pathOf("line.kml")), question(true), prompt("2000"), prompt("3000"), message()});
+        QCOMPARE(replaced.last().text, QStringLiteral("File written as ") + pathOf("line.kml"));
+        const QByteArray after = readAll(pathOf("line.kml"));
+        QVERIFY(after != before);
+        QVERIFY(after.contains("2000"));
+
+        QFile::setPermissions(pathOf("line.kml"), QFileDevice::ReadOwner);
+        const QList<Seen> readOnly =
+            exportAsWith({saveAs(pathOf("line.kml")), question(true), prompt("1500"), prompt("3000"), message()});
+        QVERIFY2(readOnly.last().text.contains(pathOf("line.kml")), qPrintable(readOnly.last().text));
+        QVERIFY2(readOnly.last().text.contains("read-only"), qPrintable(readOnly.last().text));
+        QCOMPARE(readAll(pathOf("line.kml")), after);
+        QFile::setPermissions(pathOf("line.kml"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+        // OpenAir heights carry no sign: below sea level is refused, and nothing is written.
+        const QList<Seen> below =
+            exportAsWith({saveAs(pathOf("low"), kOpenAir), prompt("-200"), prompt("3000"), message()});
+        QVERIFY2(below.last().text.contains("sea level"), qPrintable(below.last().text));
+        QCOMPARE(below.last().icon, QMessageBox::Warning);
+        QVERIFY(!QFile::exists(pathOf("low.air")));
+    }
+};
+
+QTEST_MAIN(ExportAsTest)
+#include "export_as_test.moc"

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/picture_window.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "picture/line_picture.h"
+
+namespace vantorel {
+
+namespace {
+
+const QString kNoLine = QStringLiteral("Press Calculate to draw the line");
+
+}  // namespace
+
+PictureWindow::PictureWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("PictureWindow"));
+    setWindowTitle(QStringLiteral("Vantorel - Picture of the Line"));
+    // The picture's own proportions, at two thirds of its logical size; below a quarter of
+    // it the labels cannot be read.
+    resize(picture::kLogicalWidthPx * 2 / 3, picture::kLogicalHeightPx * 2 / 3);
+    setMinimumSize(picture::kLogicalWidthPx / 4, picture::kLogicalHeightPx / 4);
+    note = new QLabel(kNoLine, this);
+    note->setObjectName(QStringLiteral("PictureMessage"));
+    note->setAlignment(Qt::AlignCenter);
+    note->setWordWrap(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(note);
+    setAccessibleName(windowTitle());
+}
+
+void PictureWindow::showLine(const LineResult& line, const LineInput& input) {
+    drawn = Drawn{line, input};
+    note->hide();
+    setAccessibleDescription(QStringLiteral("The line calculated last, drawn to scale"));
+    update();
+}
+
+void PictureWindow::clearLine() {
+    drawn.reset();
+    note->setText(kNoLine);
+    note->show();
+    setAccessibleDescription(kNoLine);
+    update();
+}
+
+QString PictureWindow::message() const { return note->isHidden() ? QString() : note->text(); }
+
+void PictureWindow::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    if (!drawn) {
+        return;
+    }
+    // The picture is laid out on logical pixels; scaled alike both ways and centred, it keeps
+    // north up and the line true to scale at any window size.
+    const double scale = std::min(static_cast<double>(width()) / picture::kLogicalWidthPx,
+                                  static_cast<double>(height()) / picture::kLogicalHeightPx);
+    painter.translate((width() - scale * picture::kLogicalWidthPx) / 2.0,
+                      (height() - scale * picture::kLogicalHeightPx) / 2.0);
+    painter.scale(scale, scale);
+    const QString problem = picture::drawLinePicture(painter, drawn->line, drawn->input);
+    if (!problem.isEmpty()) {
+        painter.resetTransform();
+        painter.fillRect(rect(), Qt::white);
+        painter.setPen(Qt::black);
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, problem);
+    }
+}
+
+}  // namespace vantorel
