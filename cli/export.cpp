@@ -191,7 +191,8 @@ int runExport(std::span<const std::string_view> args) {
     if (minimum.status == HeightAnswer::Status::Refused) {
         return refuse("--base: " + minimum.message.toStdString());
     }
-    const HeightAnswer maximum = readMaximumHeight(fromText(tops));
+    // A maximum below the minimum is refused for every format, the picture's included.
+    const HeightAnswer maximum = readMaximumHeight(fromText(tops), minimum.minimumFt);
     if (maximum.status == HeightAnswer::Status::Zero) {
         return refuse("--tops: the maximum finish height \"" + tops +
                       "\" rounds to 0 feet; give a height other than 0");

@@ -380,7 +380,9 @@ void MainWindow::Export_Click() {
         }
     }
     for (;;) {
-        const HeightAnswer answer = readMaximumHeight(ask(QStringLiteral("What is the maximum finish height in feet MSL")));
+        // A maximum below the minimum is refused like any other answer, and asked again.
+        const HeightAnswer answer =
+            readMaximumHeight(ask(QStringLiteral("What is the maximum finish height in feet MSL")), heights.minimumFt);
         if (answer.status == HeightAnswer::Status::Accepted) {
             heights.maximumFt = answer.maximumFt;
             break;
