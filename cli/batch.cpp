@@ -28,7 +28,8 @@ constexpr std::size_t kFlushBytes = 1 << 16;
 // Output through one growing buffer handed to stdio in large pieces.
 class BufferedOut {
 public:
-    explicit BufferedOut(std::FILE* file) : file_(file) { buffer_.reserve(2 * kFlushBytes); }
+    // The buffer grows as output comes; a short batch never allocates a whole flush's worth.
+    explicit BufferedOut(std::FILE* file) : file_(file) {}
     std::string& buffer() { return buffer_; }
     void flushIfFull() {
         if (buffer_.size() >= kFlushBytes) {

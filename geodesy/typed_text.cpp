@@ -26,6 +26,7 @@ struct Char {
 
 std::vector<Char> charsOf(std::string_view text) {
     std::vector<Char> chars;
+    chars.reserve(text.size());  // at most one character a byte: one allocation, never a regrowth
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t len = utf8CharLength(text, pos);
         const auto lead = static_cast<unsigned char>(text[pos]);
@@ -146,6 +147,7 @@ bool markBeforeHemisphere(const std::string& word, Token& token) {
 std::vector<Token> tokensOf(std::string_view text) {
     const std::vector<Char> chars = charsOf(text);
     std::vector<Token> tokens;
+    tokens.reserve(chars.size());
     auto span = [&](std::size_t first, std::size_t last) {
         return text.substr(chars[first].begin, chars[last].begin + chars[last].length - chars[first].begin);
     };
