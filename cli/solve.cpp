@@ -94,7 +94,7 @@ int runSolve(std::span<const std::string_view> args) {
     if (const std::string* batch = options.value("batch")) {
         for (const OptionSpec& other : kSpecs) {
             if (other.name != "batch" && other.name != "jobs" && options.has(other.name)) {
-                throw UsageError("--batch takes no other option (--" + std::string(other.name) +
+                throw UsageError("--batch takes no other option but --jobs (--" + std::string(other.name) +
                                  " was given); the rows of the file name the lines");
             }
         }

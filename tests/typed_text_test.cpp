@@ -277,11 +277,21 @@ TEST(TypedText, PlainTextsOfTheWritersComeBackUnchanged) {
         const auto text = radlattodec(deg * kPi / 180.0, kPi);
         ASSERT_TRUE(text);
         EXPECT_EQ(readLatitudeText(*text).plain, *text);
+        // A blank in front takes the full reading past the plain texts' short cut: the same text.
+        EXPECT_EQ(readLatitudeText(" " + *text).plain, *text);
     }
     for (double deg = -180.0; deg <= 180.0; deg += 0.0291) {
         const auto text = radlontodec(deg * kPi / 180.0, kPi);
         ASSERT_TRUE(text);
         EXPECT_EQ(readLongitudeText(*text).plain, *text);
+        EXPECT_EQ(readLongitudeText(" " + *text).plain, *text);
+    }
+    for (const char* number : {"0", "3300", "3300.5", "0240", "0.625", "1.500", "90000000000000000000.25"}) {
+        EXPECT_EQ(readLengthText(number).plain, number);
+        EXPECT_EQ(readLengthText(std::string(" ") + number).plain, number);
+        EXPECT_EQ(readHeadingText(std::string("-") + number).plain, std::string("-") + number);
+        EXPECT_EQ(readHeadingText(std::string(" -") + number).plain, std::string("-") + number);
+        EXPECT_EQ(readHeightText(std::string(" ") + number).plain, readHeightText(number).plain);
     }
 }
 
