@@ -1,8 +1,18 @@
 #include "cli/batch.h"
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/csv.h"
@@ -20,7 +30,8 @@ constexpr std::size_t kFlushBytes = 1 << 16;
 // Output through one growing buffer handed to stdio in large pieces.
 class BufferedOut {
 public:
-    explicit BufferedOut(std::FILE* file) : file_(file) { buffer_.reserve(2 * kFlushBytes); }
+    // The buffer grows as output comes; a short batch never allocates a whole flush's worth.
+    explicit BufferedOut(std::FILE* file) : file_(file) {}
     std::string& buffer() { return buffer_; }
     void flushIfFull() {
         if (buffer_.size() >= kFlushBytes) {
@@ -96,29 +107,42 @@ std::string headerError(bool any, const std::vector<std::string>& fields, const 
     return {};
 }
 
-}  // namespace
+// ---------------------------------------------------------------------------------------
+// Rows in chunks: read in order, solved on any thread, written in order.
 
-int runBatch(std::istream& in, std::string_view source, std::FILE* out, std::FILE* err) {
-    const std::string name(source);
-    skipByteOrderMark(in);
-    csv::Reader reader(in);
+// One input record as read.
+struct BatchRow {
     std::vector<std::string> fields;
-    std::string error;
+    std::string error;     // what the reader found wrong with the record
+    std::size_t line = 0;  // the input line the record began on
+};
 
-    const bool any = reader.next(fields, error);
-    if (const std::string fault = headerError(any, fields, error); !fault.empty()) {
-        std::fprintf(err, "vantorel-cli: %s: the first row must be exactly %s; %s\n", name.c_str(),
-                     std::string(kBatchHeader).c_str(), fault.c_str());
-        return 2;
-    }
-
-    BufferedOut output(out);
-    output.buffer() = csvHeader();
-    std::size_t rows = 0;
+// Rows handed to one thread at a time: enough that handing them over costs little next to
+// solving them, few enough that no thread waits long for the next.
+struct Chunk {
+    std::vector<BatchRow> rows;
+    std::size_t firstRow = 0;    // the number of its first row, counting from 1
+    std::size_t inputBytes = 0;  // the text of its records, for the memory bound
+    std::string out;             // its output CSV rows
+    std::string err;             // its messages for standard error, in row order
     std::size_t failed = 0;
+    bool solved = false;
+};
+
+constexpr std::size_t kChunkRows = 256;
+constexpr std::size_t kChunkBytes = 1 << 16;
+// The most record text read ahead of the output. The rows' outputs and messages are at most
+// a few times their input, so memory stays within about 16 MB for any number of rows; a
+// record of up to 1 MiB always gets through, alone if need be.
+constexpr std::size_t kMaxBytesInFlight = 4 << 20;
+
+// Solves every row of the chunk into its output and messages.
+void solveChunk(Chunk& chunk, std::string_view source) {
     LineInput input;
-    while (reader.next(fields, error)) {
-        ++rows;
+    std::size_t rowNumber = chunk.firstRow;
+    for (BatchRow& row : chunk.rows) {
+        std::vector<std::string>& fields = row.fields;
+        std::string& error = row.error;
         LineTexts texts;
         if (error.empty()) {
             error = shapeError(fields);
@@ -142,18 +166,219 @@ int runBatch(std::istream& in, std::string_view source, std::FILE* out, std::FIL
                 error = "Mode: \"" + fields[0] + "\" is not a mode; write endpoint or center";
             }
         }
-        appendCsvRow(output.buffer(), texts, error);
+        appendCsvRow(chunk.out, texts, error);
         if (!error.empty()) {
-            ++failed;
-            std::fprintf(err, "vantorel-cli: %s: row %zu (line %zu): %s\n", name.c_str(), rows, reader.line(),
-                         error.c_str());
+            ++chunk.failed;
+            chunk.err += "vantorel-cli: ";
+            chunk.err += source;
+            chunk.err += ": row " + std::to_string(rowNumber) + " (line " + std::to_string(row.line) + "): ";
+            chunk.err += error;
+            chunk.err += '\n';
         }
-        output.flushIfFull();
+        ++rowNumber;
+    }
+    chunk.rows.clear();
+    chunk.rows.shrink_to_fit();
+}
+
+// Reads the next chunk of records; an empty chunk when the input is done.
+std::unique_ptr<Chunk> readChunk(csv::Reader& reader, std::size_t firstRow) {
+    auto chunk = std::make_unique<Chunk>();
+    chunk->firstRow = firstRow;
+    BatchRow row;
+    while (chunk->rows.size() < kChunkRows && chunk->inputBytes < kChunkBytes && reader.next(row.fields, row.error)) {
+        row.line = reader.line();
+        for (const std::string& field : row.fields) {
+            chunk->inputBytes += field.size() + 1;
+        }
+        chunk->rows.push_back(std::move(row));
+        row = BatchRow();
+    }
+    return chunk;
+}
+
+// Solves chunks on `jobs` threads while the calling thread reads the input ahead and
+// writes the solved chunks in input order. Threads wait on condition variables, never spin.
+class ChunkPipeline {
+public:
+    ChunkPipeline(std::size_t jobs, std::string_view source) : source_(source) {
+        workers_.reserve(jobs);
+        for (std::size_t i = 0; i < jobs; ++i) {
+            workers_.emplace_back([this] { work(); });
+        }
+    }
+    ChunkPipeline(const ChunkPipeline&) = delete;
+    ChunkPipeline& operator=(const ChunkPipeline&) = delete;
+    ~ChunkPipeline() {
+        {
+            const std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        workReady_.notify_all();
+        for (std::thread& worker : workers_) {
+            worker.join();
+        }
+    }
+
+    // True while there is room to read another chunk ahead.
+    [[nodiscard]] bool hasRoom() {
+        const std::lock_guard lock(mutex_);
+        return inOrder_.empty() || (bytesInFlight_ < kMaxBytesInFlight && inOrder_.size() < 4 * workers_.size());
+    }
+
+    void add(std::unique_ptr<Chunk> chunk) {
+        {
+            const std::lock_guard lock(mutex_);
+            bytesInFlight_ += chunk->inputBytes;
+            pending_.push_back(chunk.get());
+            inOrder_.push_back(std::move(chunk));
+        }
+        workReady_.notify_one();
+    }
+
+    [[nodiscard]] bool empty() {
+        const std::lock_guard lock(mutex_);
+        return inOrder_.empty();
+    }
+
+    // The oldest chunk once it is solved, waiting for it if need be.
+    std::unique_ptr<Chunk> takeOldest() {
+        std::unique_lock lock(mutex_);
+        solved_.wait(lock, [this] { return inOrder_.front()->solved; });
+        std::unique_ptr<Chunk> chunk = std::move(inOrder_.front());
+        inOrder_.pop_front();
+        bytesInFlight_ -= chunk->inputBytes;
+        return chunk;
+    }
+
+    // The oldest chunk when it is already solved, otherwise nothing.
+    std::unique_ptr<Chunk> takeOldestIfSolved() {
+        const std::lock_guard lock(mutex_);
+        if (inOrder_.empty() || !inOrder_.front()->solved) {
+            return nullptr;
+        }
+        std::unique_ptr<Chunk> chunk = std::move(inOrder_.front());
+        inOrder_.pop_front();
+        bytesInFlight_ -= chunk->inputBytes;
+        return chunk;
+    }
+
+private:
+    void work() {
+        for (;;) {
+            Chunk* chunk = nullptr;
+            {
+                std::unique_lock lock(mutex_);
+                workReady_.wait(lock, [this] { return closing_ || !pending_.empty(); });
+                if (pending_.empty()) {
+                    return;
+                }
+                chunk = pending_.front();
+                pending_.pop_front();
+            }
+            solveChunk(*chunk, source_);
+            {
+                const std::lock_guard lock(mutex_);
+                chunk->solved = true;
+            }
+            solved_.notify_one();
+        }
+    }
+
+    std::string_view source_;
+    std::mutex mutex_;
+    std::condition_variable workReady_;
+    std::condition_variable solved_;
+    std::deque<Chunk*> pending_;                    // read, not yet taken by a thread
+    std::deque<std::unique_ptr<Chunk>> inOrder_;    // every chunk not yet written, in input order
+    std::size_t bytesInFlight_ = 0;
+    bool closing_ = false;
+    std::vector<std::thread> workers_;
+};
+
+// What has been written so far.
+struct Tally {
+    std::size_t rows = 0;
+    std::size_t failed = 0;
+};
+
+void writeChunk(const Chunk& chunk, BufferedOut& output, std::FILE* err, Tally& tally) {
+    output.buffer() += chunk.out;
+    if (!chunk.err.empty()) {
+        std::fwrite(chunk.err.data(), 1, chunk.err.size(), err);
+    }
+    tally.failed += chunk.failed;
+    output.flushIfFull();
+}
+
+}  // namespace
+
+std::size_t defaultBatchJobs() {
+#ifdef __linux__
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) {
+        if (const int count = CPU_COUNT(&cpus); count > 0) {
+            return static_cast<std::size_t>(count);
+        }
+    }
+#endif
+    return std::max(1U, std::thread::hardware_concurrency());
+}
+
+int runBatch(std::istream& in, std::string_view source, std::FILE* out, std::FILE* err, std::size_t jobs) {
+    const std::string name(source);
+    skipByteOrderMark(in);
+    csv::Reader reader(in);
+    std::vector<std::string> fields;
+    std::string error;
+
+    const bool any = reader.next(fields, error);
+    if (const std::string fault = headerError(any, fields, error); !fault.empty()) {
+        std::fprintf(err, "vantorel-cli: %s: the first row must be exactly %s; %s\n", name.c_str(),
+                     std::string(kBatchHeader).c_str(), fault.c_str());
+        return 2;
+    }
+
+    BufferedOut output(out);
+    output.buffer() = csvHeader();
+    Tally tally;
+    if (jobs <= 1) {
+        // One thread reads, solves and writes in turn.
+        for (;;) {
+            std::unique_ptr<Chunk> chunk = readChunk(reader, tally.rows + 1);
+            if (chunk->rows.empty()) {
+                break;
+            }
+            tally.rows += chunk->rows.size();
+            solveChunk(*chunk, name);
+            writeChunk(*chunk, output, err, tally);
+        }
+    } else {
+        ChunkPipeline pipeline(jobs, name);
+        bool inputDone = false;
+        while (!inputDone || !pipeline.empty()) {
+            while (std::unique_ptr<Chunk> solved = pipeline.takeOldestIfSolved()) {
+                writeChunk(*solved, output, err, tally);
+            }
+            if (!inputDone && pipeline.hasRoom()) {
+                std::unique_ptr<Chunk> chunk = readChunk(reader, tally.rows + 1);
+                if (chunk->rows.empty()) {
+                    inputDone = true;
+                } else {
+                    tally.rows += chunk->rows.size();
+                    pipeline.add(std::move(chunk));
+                }
+            } else if (!pipeline.empty()) {
+                writeChunk(*pipeline.takeOldest(), output, err, tally);
+            }
+        }
     }
 
     int status = 0;
-    if (failed != 0) {
-        std::fprintf(err, "vantorel-cli: %s: %zu of %zu rows could not be solved\n", name.c_str(), failed, rows);
+    if (tally.failed != 0) {
+        std::fprintf(err, "vantorel-cli: %s: %zu of %zu rows could not be solved\n", name.c_str(), tally.failed,
+                     tally.rows);
         status = 1;
     }
     if (!output.finish()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <istream>
 #include <string_view>
@@ -15,6 +16,12 @@ inline constexpr std::string_view kBatchHeader = "mode,lat,lon,heading,length";
 // `source` with its row and line numbers. A UTF-8 byte order mark before the header is
 // skipped. Returns the exit status: 0 all rows solved, 1 a row failed or the output could not
 // be written, 2 the header is not kBatchHeader (nothing is then written to `out`).
-int runBatch(std::istream& in, std::string_view source, std::FILE* out, std::FILE* err);
+//
+// `jobs` threads solve the rows (1: the calling thread alone); the output and the messages
+// are the same bytes in the same order for any number.
+int runBatch(std::istream& in, std::string_view source, std::FILE* out, std::FILE* err, std::size_t jobs = 1);
+
+// The number of threads a batch uses when not told: the cores this process may run on.
+std::size_t defaultBatchJobs();
 
 }  // namespace vantorel::cli

@@ -169,7 +169,9 @@ int runExport(std::span<const std::string_view> args) {
         heights.minimumFt = minimum.minimumFt;
     }
     if (tops != nullptr) {
-        const HeightAnswer maximum = readMaximumHeight(fromText(*tops));
+        // A maximum below the minimum is refused for every format, the picture's included.
+        const HeightAnswer maximum =
+            base != nullptr ? readMaximumHeight(fromText(*tops), heights.minimumFt) : readMaximumHeight(fromText(*tops));
         if (maximum.status == HeightAnswer::Status::Zero) {
             return refuse("--tops: the maximum finish height \"" + *tops +
                           "\" rounds to 0 feet; give a height other than 0");

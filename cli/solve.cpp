@@ -41,9 +41,31 @@ int solveOne(const ParsedOptions& options) {
     return status;
 }
 
-int solveBatch(const std::string& path) {
+// --jobs N: a whole number of threads from 1 to kMaxJobs; the cores this process may use
+// when not given.
+constexpr std::size_t kMaxJobs = 1024;
+
+std::size_t jobsOf(const ParsedOptions& options) {
+    const std::string* text = options.value("jobs");
+    if (text == nullptr) {
+        return defaultBatchJobs();
+    }
+    std::size_t jobs = 0;
+    bool ok = !text->empty() && text->size() <= 4;
+    for (const char c : *text) {
+        ok = ok && c >= '0' && c <= '9';
+        jobs = jobs * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (!ok || jobs < 1 || jobs > kMaxJobs) {
+        throw UsageError("--jobs is a whole number of threads from 1 to " + std::to_string(kMaxJobs) + ", not \"" +
+                         *text + "\"");
+    }
+    return jobs;
+}
+
+int solveBatch(const std::string& path, std::size_t jobs) {
     if (path == "-") {
-        return runBatch(std::cin, "standard input", stdout, stderr);
+        return runBatch(std::cin, "standard input", stdout, stderr, jobs);
     }
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored)) {
@@ -53,7 +75,7 @@ int solveBatch(const std::string& path) {
     if (!file) {
         throw UsageError("cannot read the batch file \"" + path + "\": " + std::strerror(errno));
     }
-    return runBatch(file, path, stdout, stderr);
+    return runBatch(file, path, stdout, stderr, jobs);
 }
 
 }  // namespace
@@ -61,7 +83,7 @@ int solveBatch(const std::string& path) {
 int runSolve(std::span<const std::string_view> args) {
     static constexpr OptionSpec kSpecs[] = {
         kLineOptions[0], kLineOptions[1], kLineOptions[2], kLineOptions[3], kLineOptions[4],
-        {"json", false},  {"batch", true},  {"help", false},
+        {"json", false},  {"batch", true},  {"jobs", true},  {"help", false},
     };
     const ParsedOptions options = parseOptions(args, kSpecs);
     if (options.has("help")) {
@@ -71,12 +93,15 @@ int runSolve(std::span<const std::string_view> args) {
     rejectPositional(options);
     if (const std::string* batch = options.value("batch")) {
         for (const OptionSpec& other : kSpecs) {
-            if (other.name != "batch" && options.has(other.name)) {
-                throw UsageError("--batch takes no other option (--" + std::string(other.name) +
+            if (other.name != "batch" && other.name != "jobs" && options.has(other.name)) {
+                throw UsageError("--batch takes no other option but --jobs (--" + std::string(other.name) +
                                  " was given); the rows of the file name the lines");
             }
         }
-        return solveBatch(*batch);
+        return solveBatch(*batch, jobsOf(options));
+    }
+    if (options.has("jobs")) {
+        throw UsageError("--jobs is for --batch only");
     }
     return solveOne(options);
 }

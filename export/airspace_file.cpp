@@ -106,6 +106,26 @@ HeightAnswer readMaximumHeight(const QString& answer) {
     return result;
 }
 
+HeightAnswer readMaximumHeight(const QString& answer, double minimumFt) {
+    HeightAnswer result = readMaximumHeight(answer);
+    if (result.status == HeightAnswer::Status::Accepted) {
+        if (QString problem = heightOrderProblem(Heights{minimumFt, result.maximumFt}); !problem.isEmpty()) {
+            result.status = HeightAnswer::Status::Refused;
+            result.message = std::move(problem);
+        }
+    }
+    return result;
+}
+
+QString heightOrderProblem(const Heights& heights) {
+    if (!(heights.maximumFt < heights.minimumFt)) {
+        return {};
+    }
+    return QStringLiteral("The maximum finish height, %1 feet, lies below the minimum finish height, %2 feet; "
+                          "give a maximum of at least the minimum.")
+        .arg(QString::number(heights.maximumFt), numberToText(heights.minimumFt, QLocale::c()));
+}
+
 QString numberToText(double value, const QLocale& locale) {
     if (value == 0.0) {
         return QStringLiteral("0");
@@ -191,6 +211,9 @@ QString checkFields(const AirspaceFields& f) {
 FileBytes buildAirspaceFile(const AirspaceFields& f, const Heights& heights, const QLocale& locale) {
     FileBytes out;
     out.error = checkFields(f);
+    if (out.ok()) {
+        out.error = heightOrderProblem(heights);
+    }
     if (!out.ok()) {
         return out;
     }

@@ -46,6 +46,15 @@ HeightAnswer readMinimumHeight(const QString& answer);
 // outside -32768 to 32767 it is refused.
 HeightAnswer readMaximumHeight(const QString& answer);
 
+// The maximum height as above, and refused with heightOrderProblem's message when it lies
+// below the minimum already given.
+HeightAnswer readMaximumHeight(const QString& answer, double minimumFt);
+
+// A maximum below the minimum leaves no height to finish at: the message that refuses the
+// pair, naming both heights, or empty when the maximum is at least the minimum (equal
+// heights are allowed). Every export checks it, whichever way the heights were read.
+QString heightOrderProblem(const Heights& heights);
+
 // The number-to-text rule: the shortest decimal text with at most 15 significant digits,
 // no trailing zeros, a 0 before the separator below 1, a leading "-" when negative, the
 // locale's decimal separator and no digit grouping. Magnitudes from 1e15 up and below 1e-15

@@ -209,6 +209,10 @@ QString LineFacts::summary() const {
 }
 
 std::optional<LineFacts> readLineFacts(const AirspaceFields& f, const Heights& heights, QString& error) {
+    if (QString problem = heightOrderProblem(heights); !problem.isEmpty()) {
+        error = std::move(problem);
+        return std::nullopt;
+    }
     // The length and the heading as Calculate reads them.
     const std::optional<double> feet = readLengthFeet(f.Lwidth, error);
     if (!feet) {

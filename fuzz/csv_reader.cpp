@@ -6,6 +6,8 @@
 // - The whole batch answers: with a valid header it writes a header and one row of 11 fields
 //   per input record, each a well-formed CSV record; with any other header it writes nothing.
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -59,31 +61,44 @@ void checkRoundTrip(const std::string& data) {
     }
 }
 
+// What the batch wrote to `out`, read back; the file is emptied for the next input. One
+// file serves every input: a stream made and freed per input costs more than the batch.
+std::string takeOutput(std::FILE* out) {
+    const long size = std::ftell(out);
+    FUZZ_CHECK(size >= 0, "cannot tell the output's size");
+    std::string output(static_cast<std::size_t>(size), '\0');
+    std::rewind(out);
+    FUZZ_CHECK(std::fread(output.data(), 1, output.size(), out) == output.size(), "cannot read the output back");
+    std::rewind(out);
+    FUZZ_CHECK(ftruncate(fileno(out), 0) == 0, "cannot empty the output file");
+    return output;
+}
+
 void checkBatch(const std::string& data) {
     std::istringstream in(data);
-    char* outBuf = nullptr;
-    std::size_t outSize = 0;
-    std::FILE* out = open_memstream(&outBuf, &outSize);
-    std::FILE* err = std::fopen("/dev/null", "w");
+    static std::FILE* const out = std::tmpfile();
+    // The messages go nowhere.
+    static std::FILE* const err = std::fopen("/dev/null", "w");
     FUZZ_CHECK(out != nullptr && err != nullptr, "cannot open the output streams");
     const int status = cli::runBatch(in, "fuzz", out, err);
-    std::fclose(out);
-    std::fclose(err);
-    const std::string output(outBuf, outSize);
-    std::free(outBuf);
+    const std::string output = takeOutput(out);
 
     FUZZ_CHECK(status == 0 || status == 1 || status == 2, data);
     if (status == 2) {
         FUZZ_CHECK(output.empty(), output);
         return;
     }
-    std::size_t errors = 0;
-    const auto rows = readAll(output, errors);
-    FUZZ_CHECK(errors == 0, output);
-    FUZZ_CHECK(!rows.empty(), output);
-    for (const auto& row : rows) {
-        FUZZ_CHECK(row.size() == 11, output);
+    // Every output row is a well-formed record of 11 fields; the rows are checked as they are
+    // read, not kept.
+    std::istringstream written(output);
+    std::vector<std::string> fields;
+    std::string error;
+    std::size_t rows = 0;
+    while (csv::readRecord(written, fields, error)) {
+        ++rows;
+        FUZZ_CHECK(error.empty() && fields.size() == 11, output);
     }
+    FUZZ_CHECK(rows > 0, output);
     FUZZ_CHECK(output.back() == '\n', output);
 }
 

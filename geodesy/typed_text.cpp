@@ -1,8 +1,9 @@
 #include "geodesy/typed_text.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct Char {
 
 std::vector<Char> charsOf(std::string_view text) {
     std::vector<Char> chars;
+    chars.reserve(text.size());  // at most one character a byte: one allocation, never a regrowth
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t len = utf8CharLength(text, pos);
         const auto lead = static_cast<unsigned char>(text[pos]);
@@ -44,7 +46,6 @@ bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool isSign(char32_t c) { return c == U'+' || c == U'-' || c == 0x2212; }  // U+2212 is the minus sign
 bool isNegativeSign(char32_t c) { return c == U'-' || c == 0x2212; }
 
-char32_t upper(char32_t c) { return (c >= U'a' && c <= U'z') ? c - U'a' + U'A' : c; }
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -78,6 +79,10 @@ struct Token {
     bool negative = false;
     // Letter (upper case)
     char32_t letter = 0;
+    // A mark written as a word ("d", "deg", "m", "min", "s", "sec"); a lone "s" is a Letter
+    // that may stand for the seconds instead (see readPosition).
+    bool wordMark = false;
+    bool maybeSeconds = false;
 };
 
 bool isDegreeMark(char32_t c) { return c == 0x00B0 || c == 0x00BA; }              // ° and º
@@ -88,10 +93,61 @@ struct Refusal {
     std::string problem;
 };
 
+bool isAsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+char32_t lower(char32_t c) { return (c >= U'A' && c <= U'Z') ? c - U'A' + U'a' : c; }
+
+bool isMark(TokenKind kind) {
+    return kind == TokenKind::DegreeMark || kind == TokenKind::MinuteMark || kind == TokenKind::SecondMark;
+}
+
+// A word of a position, in lower case: a hemisphere ("n", "north") or a mark ("d", "deg",
+// "m", "min", "sec"). "s" is south, unless it turns out to mark the seconds. Sets the
+// token's kind and returns true for a known word.
+bool classifyWord(const std::string& word, Token& token) {
+    static constexpr struct {
+        std::string_view word;
+        char32_t letter;
+    } kHemispheres[] = {{"n", U'N'}, {"north", U'N'}, {"s", U'S'}, {"south", U'S'},
+                        {"e", U'E'}, {"east", U'E'},  {"w", U'W'}, {"west", U'W'}};
+    static constexpr struct {
+        std::string_view word;
+        TokenKind kind;
+    } kMarks[] = {{"d", TokenKind::DegreeMark}, {"deg", TokenKind::DegreeMark}, {"m", TokenKind::MinuteMark},
+                  {"min", TokenKind::MinuteMark}, {"sec", TokenKind::SecondMark}};
+    for (const auto& h : kHemispheres) {
+        if (word == h.word) {
+            token.kind = TokenKind::Letter;
+            token.letter = h.letter;
+            token.maybeSeconds = word == "s";
+            return true;
+        }
+    }
+    for (const auto& m : kMarks) {
+        if (word == m.word) {
+            token.kind = m.kind;
+            token.wordMark = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A mark run together with the hemisphere letter after it ("sN" in "10sN"), where even a
+// lone "s" can only mark the seconds.
+bool markBeforeHemisphere(const std::string& word, Token& token) {
+    if (word == "s") {
+        token.kind = TokenKind::SecondMark;
+        token.wordMark = true;
+        return true;
+    }
+    return classifyWord(word, token) && isMark(token.kind);
+}
+
 // Splits a position text into numbers, marks, signs, letters and blanks.
 std::vector<Token> tokensOf(std::string_view text) {
     const std::vector<Char> chars = charsOf(text);
     std::vector<Token> tokens;
+    tokens.reserve(chars.size());
     auto span = [&](std::size_t first, std::size_t last) {
         return text.substr(chars[first].begin, chars[last].begin + chars[last].length - chars[first].begin);
     };
@@ -148,9 +204,31 @@ std::vector<Token> tokensOf(std::string_view text) {
             token.negative = isNegativeSign(c);
         } else if (isBlank(c)) {
             token.kind = TokenKind::Blank;
-        } else if (const char32_t u = upper(c); u == U'N' || u == U'S' || u == U'E' || u == U'W') {
-            token.kind = TokenKind::Letter;
-            token.letter = u;
+        } else if (isAsciiLetter(c)) {
+            // A run of letters: a hemisphere, a mark written as a word, or a mark followed by
+            // a hemisphere letter ("10sN").
+            std::size_t end = i;
+            std::string word;
+            while (end < chars.size() && isAsciiLetter(chars[end].code)) {
+                word.push_back(static_cast<char>(lower(chars[end].code)));
+                ++end;
+            }
+            token.shown = span(i, end - 1);
+            if (classifyWord(word, token)) {
+                tokens.push_back(token);
+            } else if (Token hemisphere; word.size() >= 2 && classifyWord(word.substr(word.size() - 1), hemisphere) &&
+                                         hemisphere.kind == TokenKind::Letter &&
+                                         markBeforeHemisphere(word.substr(0, word.size() - 1), token)) {
+                token.shown = span(i, end - 2);
+                hemisphere.shown = span(end - 1, end - 1);
+                tokens.push_back(token);
+                tokens.push_back(hemisphere);
+            } else {
+                token.kind = TokenKind::Other;
+                tokens.push_back(token);
+            }
+            i = end;
+            continue;
         }
         tokens.push_back(token);
         ++i;
@@ -217,10 +295,6 @@ TokenKind markOfPart(std::size_t part) {
     return kMarks.at(part);
 }
 
-bool isMark(TokenKind kind) {
-    return kind == TokenKind::DegreeMark || kind == TokenKind::MinuteMark || kind == TokenKind::SecondMark;
-}
-
 std::string readPosition(std::string_view typed, const AxisForm& form) {
     const std::vector<Token> tokens = tokensOf(typed);
     std::size_t i = 0;
@@ -260,11 +334,13 @@ std::string readPosition(std::string_view typed, const AxisForm& form) {
     }
 
     // Then degrees, minutes and seconds, separated all alike: by colons, by the marks
-    // ° ' ", or by blanks.
-    enum class Separator { None, Colon, Mark, Blank };
+    // ° ' " (or d, m, s written as words), by blanks, or by hyphens.
+    enum class Separator { None, Colon, Mark, Blank, Hyphen };
     Separator style = Separator::None;
     std::array<const Token*, 3> parts{};
     std::size_t count = 0;
+    bool minutesWordMarked = false;
+    bool anyMarked = false;
     for (;;) {
         if (i >= tokens.size() || tokens[i].kind != TokenKind::Number) {
             const std::string what = i < tokens.size() ? quoted(tokens[i].shown) : "the end";
@@ -276,37 +352,86 @@ std::string readPosition(std::string_view typed, const AxisForm& form) {
         }
         parts.at(count++) = &tokens[i];
         ++i;
-        // An optional mark right after the number: it must be the mark of this part.
-        skipBlanks();
-        bool marked = false;
-        if (i < tokens.size() && isMark(tokens[i].kind)) {
-            if (tokens[i].kind != markOfPart(count - 1)) {
-                throw refuse(quoted(tokens[i].shown) + " cannot follow the " + partName(count - 1));
-            }
-            marked = true;
-            ++i;
-            skipBlanks();
-        }
         Separator here = Separator::None;
-        if (i < tokens.size() && tokens[i].kind == TokenKind::Colon) {
-            if (marked) {
-                throw refuse("a colon cannot follow " + quoted(tokens[i - 1].shown));
-            }
-            here = Separator::Colon;
+        // A hyphen with a number right on both sides ("42-07.173N") cannot be a sign there:
+        // it separates the numbers. With a blank beside it ("42.1 -76.9") it could be the
+        // sign of another number, and is not taken as a separator.
+        if (i + 1 < tokens.size() && tokens[i].kind == TokenKind::Sign && tokens[i].shown == "-" &&
+            tokens[i + 1].kind == TokenKind::Number) {
+            here = Separator::Hyphen;
             ++i;
-            skipBlanks();
-            if (i >= tokens.size() || tokens[i].kind != TokenKind::Number) {
-                throw refuse("a number must follow the colon");
-            }
-        } else if (i < tokens.size() && tokens[i].kind == TokenKind::Number) {
-            here = marked ? Separator::Mark : Separator::Blank;
         } else {
-            break;  // the numbers end here
+            // An optional mark right after the number: it must be the mark of this part.
+            skipBlanks();
+            bool marked = false;
+            if (i < tokens.size() && count == 3 && minutesWordMarked && tokens[i].maybeSeconds) {
+                // "s" after the seconds of "42d07m10s": the seconds mark when the hemisphere is
+                // given otherwise; a latitude's "s" could also be south, so that is asked.
+                std::size_t next = i + 1;
+                while (next < tokens.size() && tokens[next].kind == TokenKind::Blank) {
+                    ++next;
+                }
+                const bool hemisphereElsewhere = sign != nullptr || firstLetter != nullptr ||
+                                                 (next < tokens.size() && tokens[next].kind == TokenKind::Letter);
+                if (!hemisphereElsewhere && form.negative == 'S') {
+                    throw refuse(quoted(tokens[i].shown) +
+                                 " after the seconds could mark the seconds or mean south; write sec for the "
+                                 "seconds, or put N or S after it");
+                }
+                marked = true;
+                ++i;
+                skipBlanks();
+            } else if (i < tokens.size() && isMark(tokens[i].kind)) {
+                if (tokens[i].kind != markOfPart(count - 1)) {
+                    throw refuse(quoted(tokens[i].shown) + " cannot follow the " + partName(count - 1));
+                }
+                if (count == 2) {
+                    minutesWordMarked = tokens[i].wordMark;
+                }
+                marked = true;
+                ++i;
+                skipBlanks();
+            }
+            anyMarked = anyMarked || marked;
+            if (i < tokens.size() && tokens[i].kind == TokenKind::Colon) {
+                if (marked) {
+                    throw refuse("a colon cannot follow " + quoted(tokens[i - 1].shown));
+                }
+                here = Separator::Colon;
+                ++i;
+                skipBlanks();
+                if (i >= tokens.size() || tokens[i].kind != TokenKind::Number) {
+                    throw refuse("a number must follow the colon");
+                }
+            } else if (i < tokens.size() && tokens[i].kind == TokenKind::Number) {
+                here = marked ? Separator::Mark : Separator::Blank;
+            } else {
+                break;  // the numbers end here
+            }
         }
         if (style != Separator::None && here != style) {
-            throw refuse("it mixes colons, marks and blanks between its numbers");
+            throw refuse("it mixes colons, marks, blanks and hyphens between its numbers");
         }
         style = here;
+    }
+
+    // Degrees and minutes with no separator, as navigation files write them: two or three
+    // digits of degrees, two of minutes, a decimal mark and the decimals ("4207.173N",
+    // "07654.106W"). Decimal degrees never have four or five whole digits on the earth.
+    std::array<Token, 2> compact{};
+    if (count == 1 && style == Separator::None && !anyMarked &&
+        (parts[0]->integerDigits.size() == 4 || parts[0]->integerDigits.size() == 5) && parts[0]->hasDecimalMark &&
+        !parts[0]->fractionDigits.empty()) {
+        const std::string_view digits = parts[0]->integerDigits;
+        compact[0] = *parts[0];
+        compact[0].integerDigits = digits.substr(0, digits.size() - 2);
+        compact[0].fractionDigits = {};
+        compact[0].hasDecimalMark = false;
+        compact[1] = *parts[0];
+        compact[1].integerDigits = digits.substr(digits.size() - 2);
+        parts[0] = &compact[0];
+        parts[1] = &compact[1];
+        count = 2;
     }
 
     // A hemisphere letter may follow the numbers; nothing else may.
@@ -379,8 +504,40 @@ std::string readPosition(std::string_view typed, const AxisForm& form) {
     return plain;
 }
 
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+// True when the text is already the axis's plain form of a position on the earth
+// ("42:07.173N", "076:54.106W"), which the reader gives back unchanged. Most texts of a
+// batch are; this check spares them the full reading.
+bool isPlainPosition(std::string_view text, const AxisForm& form) {
+    const auto w = static_cast<std::size_t>(form.degreeWidth);
+    if (text.size() != w + 8 || text[w] != ':' || text[w + 3] != '.' ||
+        (text[w + 7] != form.positive && text[w + 7] != form.negative)) {
+        return false;
+    }
+    unsigned degrees = 0;
+    for (std::size_t k = 0; k < w; ++k) {
+        if (!isAsciiDigit(text[k])) {
+            return false;
+        }
+        degrees = degrees * 10 + static_cast<unsigned>(text[k] - '0');
+    }
+    bool zeroMinutes = true;
+    for (const std::size_t k : {w + 1, w + 2, w + 4, w + 5, w + 6}) {
+        if (!isAsciiDigit(text[k])) {
+            return false;
+        }
+        zeroMinutes = zeroMinutes && text[k] == '0';
+    }
+    return text[w + 1] <= '5' && (degrees < form.maxDegrees || (degrees == form.maxDegrees && zeroMinutes));
+}
+
 TypedReading readCoordinate(std::string_view typed, const AxisForm& form) {
     TypedReading reading;
+    if (isPlainPosition(typed, form)) {
+        reading.plain = typed;
+        return reading;
+    }
     bool blankOnly = true;
     for (const Char& c : charsOf(typed)) {
         blankOnly = blankOnly && isBlank(c.code);
@@ -542,6 +699,37 @@ NumberText scanNumber(std::string_view text) {
     return n;
 }
 
+// True when the text is a number in the plain form already: digits, optionally "." and more
+// digits, after a "-" when `allowMinus`. The number readers give such a text back
+// unchanged, without the full reading.
+bool isPlainNumber(std::string_view text, bool allowMinus) {
+    std::size_t i = allowMinus && !text.empty() && text[0] == '-' ? 1 : 0;
+    const std::size_t intFirst = i;
+    while (i < text.size() && isAsciiDigit(text[i])) {
+        ++i;
+    }
+    if (i == intFirst) {
+        return false;
+    }
+    if (i == text.size()) {
+        return true;
+    }
+    if (text[i] != '.') {
+        return false;
+    }
+    const std::size_t fracFirst = ++i;
+    while (i < text.size() && isAsciiDigit(text[i])) {
+        ++i;
+    }
+    return i > fracFirst && i == text.size();
+}
+
+TypedReading plainAsIs(std::string_view text) {
+    TypedReading reading;
+    reading.plain = text;
+    return reading;
+}
+
 // The number in its plain form: an optional "-", digits, and a fraction if one was typed.
 std::string plainNumber(const NumberText& n) {
     std::string text = n.negative ? "-" : "";
@@ -577,34 +765,67 @@ bool isOneOf(const std::string& key, std::initializer_list<std::string_view> for
     return false;
 }
 
-// A unit that is not feet: its name and its size in feet (the earth's kilometre is
-// 3280.8 feet, so a length given in metres lays out the same arc).
+// A unit that is not feet, and its size in feet as an exact decimal: feetDigits × 10^-feetScale
+// (a kilometre is the program's 3280.8 feet, a metre a thousandth of it, a nautical mile
+// 1.852 km, a statute mile 5280 feet).
 struct OtherUnit {
-    const char* name;
-    const char* symbol;
-    double feet;
+    std::uint64_t feetDigits;
+    unsigned feetScale;
 };
+
+static_assert(kFeetPerKm == 3280.8 && kFeetPerStatuteMile == 5280.0, "the unit sizes below are written out from these");
 
 std::optional<OtherUnit> otherUnit(const std::string& key) {
     if (isOneOf(key, {"m", "metre", "metres", "meter", "meters"})) {
-        return OtherUnit{"metres", "m", kFeetPerKm / 1000.0};
+        return OtherUnit{32808, 4};
     }
     if (isOneOf(key, {"km", "kilometre", "kilometres", "kilometer", "kilometers"})) {
-        return OtherUnit{"kilometres", "km", kFeetPerKm};
+        return OtherUnit{32808, 1};
     }
     if (isOneOf(key, {"nm", "nmi"})) {
-        return OtherUnit{"nautical miles", "NM", 1.852 * kFeetPerKm};
+        return OtherUnit{60760416, 4};
     }
     if (isOneOf(key, {"mi", "mile", "miles", "sm"})) {
-        return OtherUnit{"statute miles", "mi", kFeetPerStatuteMile};
+        return OtherUnit{5280, 0};
     }
     return std::nullopt;
 }
 
-std::string feetText(double feet) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.10g", feet);
-    return buf;
+// The number in feet, in the plain form, worked out exactly in decimal: "1 km" is 3280.8 ft
+// and "2 NM" 12152.0832 ft, with no rounding on the way, so the text reads back as itself and
+// as the nearest double to the true value.
+std::string plainFeet(const NumberText& n, const OtherUnit& unit) {
+    const std::string digits = n.integerDigits + n.fractionDigits;
+    // The product's digits, least significant first.
+    std::string product;
+    std::uint64_t carry = 0;
+    for (auto d = digits.rbegin(); d != digits.rend(); ++d) {
+        carry += static_cast<std::uint64_t>(*d - '0') * unit.feetDigits;
+        product.push_back(static_cast<char>('0' + carry % 10));
+        carry /= 10;
+    }
+    for (; carry > 0; carry /= 10) {
+        product.push_back(static_cast<char>('0' + carry % 10));
+    }
+    const std::size_t scale = n.fractionDigits.size() + unit.feetScale;
+    while (product.size() <= scale) {
+        product.push_back('0');
+    }
+    std::string fraction(product.begin(), product.begin() + static_cast<std::ptrdiff_t>(scale));
+    std::reverse(fraction.begin(), fraction.end());
+    std::string whole(product.rbegin(), product.rend() - static_cast<std::ptrdiff_t>(scale));
+    while (whole.size() > 1 && whole.front() == '0') {
+        whole.erase(0, 1);
+    }
+    while (!fraction.empty() && fraction.back() == '0') {
+        fraction.pop_back();
+    }
+    std::string text = n.negative ? "-" : "";
+    text += whole;
+    if (!fraction.empty()) {
+        text += "." + fraction;
+    }
+    return text;
 }
 
 // A height's unit without a trailing "MSL" or "AMSL" ("500 m MSL" is in metres).
@@ -637,14 +858,6 @@ std::optional<std::string> numberProblem(std::string_view typed, const NumberTex
     return std::nullopt;
 }
 
-// A number given in another unit than feet, refused with its value in feet.
-std::string otherUnitRefusal(std::string_view typed, const std::string& number, const OtherUnit& unit,
-                             const char* what) {
-    const std::string feet = feetText(leadingNumber(number) * unit.feet);
-    return quoted(typed) + " is in " + unit.name + ", and the " + what + " is in feet: " + number + " " + unit.symbol +
-           " is " + feet + " ft; type " + feet;
-}
-
 }  // namespace
 
 TypedReading readLatitudeText(std::string_view typed) { return readCoordinate(typed, kLatitude); }
@@ -652,6 +865,9 @@ TypedReading readLatitudeText(std::string_view typed) { return readCoordinate(ty
 TypedReading readLongitudeText(std::string_view typed) { return readCoordinate(typed, kLongitude); }
 
 TypedReading readHeadingText(std::string_view typed) {
+    if (isPlainNumber(typed, true)) {
+        return plainAsIs(typed);
+    }
     static constexpr char kExpected[] = "type the heading in degrees true, such as 240";
     TypedReading reading;
     const NumberText n = scanNumber(typed);
@@ -678,6 +894,9 @@ TypedReading readHeadingText(std::string_view typed) {
 }
 
 TypedReading readLengthText(std::string_view typed) {
+    if (isPlainNumber(typed, false)) {
+        return plainAsIs(typed);
+    }
     static constexpr char kExpected[] = "type the length in feet, such as 3300";
     TypedReading reading;
     const NumberText n = scanNumber(typed);
@@ -692,7 +911,7 @@ TypedReading readLengthText(std::string_view typed) {
     } else if (isOneOf(key, {"", "ft", "feet", "foot", "'"})) {
         reading.plain = number;
     } else if (const std::optional<OtherUnit> unit = otherUnit(key)) {
-        reading.refusal = otherUnitRefusal(typed, number, *unit, "length");
+        reading.plain = plainFeet(n, *unit);
     } else {
         reading.refusal = quoted(typed) + ": " + quoted(n.rest) + " after the number is not a unit of length; " +
                           kExpected;
@@ -701,6 +920,9 @@ TypedReading readLengthText(std::string_view typed) {
 }
 
 TypedReading readHeightText(std::string_view typed) {
+    if (isPlainNumber(typed, true)) {
+        return plainAsIs(typed);
+    }
     static constexpr char kExpected[] = "type the height in feet above mean sea level, such as 1500";
     TypedReading reading;
     const NumberText n = scanNumber(typed);
@@ -722,11 +944,11 @@ TypedReading readHeightText(std::string_view typed) {
     }
     if (isOneOf(key, {"", "msl", "amsl"})) {
         reading.plain = number;
-    } else if (isOneOf(key, {"agl", "gnd", "sfc", "aal"})) {
+    } else if (isOneOf(key, {"gnd", "sfc"}) || key.ends_with("agl") || key.ends_with("aal")) {
         reading.refusal = quoted(typed) + " is a height above the ground; the file takes feet above mean sea level: " +
                           kExpected;
     } else if (const std::optional<OtherUnit> unit = otherUnit(withoutSeaLevel(key))) {
-        reading.refusal = otherUnitRefusal(typed, number, *unit, "height");
+        reading.plain = plainFeet(n, *unit);
     } else {
         reading.refusal = quoted(typed) + ": " + quoted(n.rest) + " after the number is not part of a height; " +
                           kExpected;

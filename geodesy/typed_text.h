@@ -27,10 +27,11 @@ struct TypedReading {
 };
 
 // A latitude in any of the usual notations: degrees and decimal minutes ("42:07.173N",
-// "42 07.173 N", "N42°07.173'"), degrees, minutes and seconds ("42 07 10.4 N",
-// "42°07'10.4\"N"), decimal degrees ("42.11955", "-33.8333"); the hemisphere as a letter
-// before or after (either case) or a sign ("-" is south), north when neither is given.
-// Given back to the thousandth of a minute.
+// "42 07.173 N", "N42°07.173'", "42-07.173N", and with no separator "4207.173N"), degrees,
+// minutes and seconds ("42 07 10.4 N", "42°07'10.4\"N", "42d07m10.4sN", "42 deg 07 min
+// 10.4 sec"), decimal degrees ("42.11955", "-33.8333"); the hemisphere as a letter or a word
+// before or after (either case: "s", "North") or a sign ("-" is south), north when neither
+// is given. Given back to the thousandth of a minute.
 TypedReading readLatitudeText(std::string_view typed);
 
 // A longitude in the same notations, with E and W ("-" is west, east when neither is given).
@@ -40,14 +41,16 @@ TypedReading readLongitudeText(std::string_view typed);
 // "deg"/"degrees". A magnetic heading ("240M", "240 mag") is refused.
 TypedReading readHeadingText(std::string_view typed);
 
-// A length in feet: a positive number, optionally followed by "ft", "feet" or "'". Digit
-// grouping ("3,300", "3 300") and other units ("1000m", "2 NM") are refused, the latter
-// with the value in feet.
+// A length in feet: a positive number, optionally followed by "ft", "feet" or "'". A length
+// in metres, kilometres, nautical miles or statute miles ("1 km", "0.54 NM") is given back as
+// the feet it is, worked out exactly in decimal at 3280.8 ft per km, 1.852 km per nautical
+// mile and 5280 ft per mile ("1 km" gives "3280.8"). Digit grouping ("3,300", "3 300") and
+// yards are refused.
 TypedReading readLengthText(std::string_view typed);
 
 // A height in feet above mean sea level: a number, optionally followed by "ft", "feet" or
-// "'", and "MSL" or "AMSL". Heights above ground (AGL), flight levels, digit grouping and
-// other units are refused. The empty text is refused too; the caller decides whether that
+// "'", and "MSL" or "AMSL"; in the other units of a length it is converted as a length is.
+// Heights above ground (AGL), flight levels, digit grouping and yards are refused. The empty text is refused too; the caller decides whether that
 // means "ask again".
 TypedReading readHeightText(std::string_view typed);
 

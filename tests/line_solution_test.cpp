@@ -190,7 +190,7 @@ TEST(LineSolution, InputsThatCannotMakeALineAreRefused) {
         {"zero length", E, "42:07.173N", "076:54.106W", "240", "0", Field::Lwidth, "Line length: the length reads as 0 feet"},
         {"length without a number", E, "42:07.173N", "076:54.106W", "240", "abc", Field::Lwidth, "Line length: \"abc\" does not begin"},
         {"empty length", C, "42:07.037N", "076:54.423W", "240", "", Field::Lwidth, "Line length: the length is empty"},
-        {"length in metres", E, "42:07.173N", "076:54.106W", "240", "1000m", Field::Lwidth, "Line length: \"1000m\" is in metres"},
+        {"length in yards", E, "42:07.173N", "076:54.106W", "240", "1000yd", Field::Lwidth, "Line length: \"1000yd\": \"yd\" after the number is not a unit of length"},
         {"grouped length", E, "42:07.173N", "076:54.106W", "240", "3,300", Field::Lwidth, "Line length: \"3,300\" uses digit grouping; type 3300"},
         {"negative length", E, "42:07.173N", "076:54.106W", "240", "-3300", Field::Lwidth, "Line length: \"-3300\" is negative"},
         {"empty heading", E, "42:07.173N", "076:54.106W", "", "3300", Field::FTdir, "Heading: the heading is empty"},

@@ -62,6 +62,25 @@ TEST(TypedText, Latitudes) {
         {"rounding carries into the degree", "42:59.9996N", "43:00.000N", nullptr},
         {"sign and letter agree", "-33:50S", "33:50.000S", nullptr},
         {"plus sign", "+42:07.173", "42:07.173N", nullptr},
+        // Degrees and minutes with no separator, as navigation files write them.
+        {"compact degrees and minutes", "4207.173N", "42:07.173N", nullptr},
+        {"compact, letter first", "S3350.000", "33:50.000S", nullptr},
+        {"compact, three degree digits", "04207.173N", "42:07.173N", nullptr},
+        {"compact, decimal comma", "4207,173N", "42:07.173N", nullptr},
+        // Marks written as letters, hyphens, hemisphere words.
+        {"d m s marks", "42d07m10.4sN", "42:07.173N", nullptr},
+        {"deg min sec words", "42 deg 07 min 10.4 sec N", "42:07.173N", nullptr},
+        {"sec without a hemisphere is north", "42d07m10.4sec", "42:07.173N", nullptr},
+        {"s with the hemisphere after it", "42d 07m 10.4s S", "42:07.173S", nullptr},
+        {"s with the hemisphere before it", "S42d07m10.4s", "42:07.173S", nullptr},
+        {"d and m marks", "42d07.173m", "42:07.173N", nullptr},
+        {"s after unmarked minutes is south", "42 07.173 s", "42:07.173S", nullptr},
+        {"hyphen between degrees and minutes", "42-07.173N", "42:07.173N", nullptr},
+        {"hyphens between all three", "42-07-10.4N", "42:07.173N", nullptr},
+        {"hyphen after a minus sign", "-33-50", "33:50.000S", nullptr},
+        {"hemisphere word after", "42:07.173 north", "42:07.173N", nullptr},
+        {"hemisphere word first, capital", "South 33 50", "33:50.000S", nullptr},
+        {"hemisphere word in capitals", "42:07.173NORTH", "42:07.173N", nullptr},
         // Refused, with the reason.
         {"empty", "", nullptr, "the text is empty; type a latitude such as 42:07.173N"},
         {"blank", "   ", nullptr, "the text is empty"},
@@ -81,7 +100,19 @@ TEST(TypedText, Latitudes) {
         {"mixed separators", "4 2:07.173N", nullptr, "mixes"},
         {"minute mark after degrees", "42'07N", nullptr, "cannot follow the degrees"},
         {"nothing after the colon", "42:N", nullptr, "must follow the colon"},
-        {"compact degrees and minutes", "4207.173N", nullptr, "beyond 90"},
+        {"compact without decimals", "4207N", nullptr, "beyond 90"},
+        {"three whole digits are not compact", "420.5N", nullptr, "beyond 90"},
+        {"compact minutes of 60", "4260.000N", nullptr, "minutes must be under 60"},
+        {"compact with a degree mark", "4207.173°N", nullptr, "beyond 90"},
+        {"s after the seconds, no hemisphere", "42d07m10.4s", nullptr, "could mark the seconds or mean south"},
+        {"hyphen with a blank before", "42 -07.173N", nullptr, "is not part of a latitude"},
+        {"hyphen with a blank after", "42- 07.173N", nullptr, "is not part of a latitude"},
+        {"hyphen after decimals", "42.5-30N", nullptr, "only the last number"},
+        {"hyphens mixed with colons", "42-07:10N", nullptr, "mixes"},
+        {"minute mark after degrees, as a letter", "42m07N", nullptr, "cannot follow the degrees"},
+        {"hemisphere words contradict", "north 42:07.173 south", nullptr, "contradict"},
+        {"a longer word", "42:07.173 northern", nullptr, "\"northern\" is not part of a latitude"},
+        {"a longitude's word", "42:07.173 east", nullptr, "a longitude's hemisphere"},
         {"exponent", "4.2e1", nullptr, "is not part of a latitude"},
         {"two decimal marks", "42:07.17.3N", nullptr, "second decimal mark"},
     };
@@ -101,6 +132,15 @@ TEST(TypedText, Longitudes) {
         {"hemisphere first, lower case", "w076 54.106", "076:54.106W", nullptr},
         {"seconds", "076°54'06.36\"W", "076:54.106W", nullptr},
         {"no letter is east", "5:30.250", "005:30.250E", nullptr},
+        {"compact, three degree digits", "07654.106W", "076:54.106W", nullptr},
+        {"compact, two degree digits", "7654.106W", "076:54.106W", nullptr},
+        {"hyphen", "076-54.106W", "076:54.106W", nullptr},
+        {"d m s marks, s is the seconds", "076d54m06.36s", "076:54.106E", nullptr},
+        {"d m s marks and a hemisphere", "076d54m06.36sW", "076:54.106W", nullptr},
+        {"hemisphere word in capitals", "076:54.106 WEST", "076:54.106W", nullptr},
+        {"hemisphere word first", "east 5:30.25", "005:30.250E", nullptr},
+        {"compact beyond 180", "18100.000E", nullptr, "beyond 180"},
+        {"a latitude's word", "076:54.106 south", nullptr, "a latitude's hemisphere"},
         {"beyond 180", "181:00.000E", nullptr, "beyond 180"},
         {"just beyond 180", "180:00.001W", nullptr, "beyond 180"},
         {"latitude letter", "076:54.106N", nullptr, "\"N\" is a latitude's hemisphere"},
@@ -153,10 +193,22 @@ TEST(TypedText, Lengths) {
         {"blank grouping", "3 300", nullptr, "uses digit grouping; type 3300"},
         {"grouping with decimals", "1,234,567.5", nullptr, "type 1234567.5"},
         {"grouping with a decimal comma", "1.234,5", nullptr, "type 1234.5"},
-        {"metres", "1000m", nullptr, "1000 m is 3280.8 ft; type 3280.8"},
-        {"kilometres", "1 km", nullptr, "1 km is 3280.8 ft; type 3280.8"},
-        {"nautical miles", "2 NM", nullptr, "2 NM is 12152.0832 ft; type 12152.0832"},
-        {"statute miles", "0.625 mi", nullptr, "0.625 mi is 3300 ft; type 3300"},
+        // Other units, converted exactly at 3280.8 ft per km, 1.852 km per nautical mile and
+        // 5280 ft per statute mile, and given back as the feet they were read as.
+        {"metres", "1000m", "3280.8", nullptr},
+        {"metres, a fraction", "457 m", "1499.3256", nullptr},
+        {"kilometres", "1 km", "3280.8", nullptr},
+        {"kilometres, decimal comma", "1,5 km", "4921.2", nullptr},
+        {"kilometres spelled out", "0.1 kilometres", "328.08", nullptr},
+        {"nautical miles", "2 NM", "12152.0832", nullptr},
+        {"nautical miles, a fraction", "0.54 NM", "3281.062464", nullptr},
+        {"statute miles", "0.625 mi", "3300", nullptr},
+        {"statute miles, whole", "1 mile", "5280", nullptr},
+        {"many decimals, no rounding", "0.000001 m", "0.0000032808", nullptr},
+        {"large, no exponent", "1000000 km", "3280800000", nullptr},
+        {"negative kilometres", "-1 km", nullptr, "is negative"},
+        {"grouped metres", "1,000 m", nullptr, "uses digit grouping; type 1000"},
+        {"yards", "3300 yd", nullptr, "is not a unit of length"},
         {"negative", "-3300", nullptr, "is negative"},
         {"empty", "", nullptr, "the length is empty; type the length in feet, such as 3300"},
         {"not a number", "abc", nullptr, "does not begin with a number"},
@@ -182,14 +234,39 @@ TEST(TypedText, Heights) {
         {"flight level", "FL55", nullptr, "flight level"},
         {"flight level with a blank", "FL 055", nullptr, "flight level"},
         {"grouping", "1,500", nullptr, "type 1500"},
-        {"metres", "500 m", nullptr, "500 m is 1640.4 ft; type 1640.4"},
-        {"metres MSL", "500m MSL", nullptr, "type 1640.4"},
+        {"metres", "500 m", "1640.4", nullptr},
+        {"metres MSL", "500m MSL", "1640.4", nullptr},
+        {"metres below sea level", "-100 m", "-328.08", nullptr},
+        {"kilometres", "1 km", "3280.8", nullptr},
+        {"metres AGL", "500 m AGL", nullptr, "above the ground"},
+        {"yards", "500 yd", nullptr, "is not part of a height"},
         {"other text", "1500 high", nullptr, "is not part of a height"},
         {"empty", "", nullptr, "the height is empty"},
         {"ground", "GND", nullptr, "does not begin with a number"},
     };
     for (const Row& row : rows) {
         check(readHeightText, row);
+    }
+}
+
+// A length or height typed in another unit is given back as a plain number of feet that
+// reads back as itself, with no trace of binary rounding, and is the exact product.
+TEST(TypedText, ConvertedFeetReadBackAsThemselves) {
+    const char* const units[] = {"m", "km", "NM", "mi"};
+    const char* const numbers[] = {"1", "0.3", "2.7", "457", "0.54", "123.456789", "9999.9999"};
+    for (const char* unit : units) {
+        for (const char* number : numbers) {
+            const std::string typed = std::string(number) + " " + unit;
+            SCOPED_TRACE(typed);
+            const TypedReading length = readLengthText(typed);
+            ASSERT_TRUE(length.ok()) << length.refusal;
+            EXPECT_EQ(readLengthText(length.plain).plain, length.plain);
+            EXPECT_EQ(readHeightText(typed).plain, length.plain);
+            EXPECT_EQ(length.plain.find_first_not_of("0123456789."), std::string::npos) << length.plain;
+            // Never a long run of 9s or 0s from a float product.
+            EXPECT_EQ(length.plain.find("9999999"), std::string::npos) << length.plain;
+            EXPECT_EQ(length.plain.find("0000001"), std::string::npos) << length.plain;
+        }
     }
 }
 
@@ -200,11 +277,21 @@ TEST(TypedText, PlainTextsOfTheWritersComeBackUnchanged) {
         const auto text = radlattodec(deg * kPi / 180.0, kPi);
         ASSERT_TRUE(text);
         EXPECT_EQ(readLatitudeText(*text).plain, *text);
+        // A blank in front takes the full reading past the plain texts' short cut: the same text.
+        EXPECT_EQ(readLatitudeText(" " + *text).plain, *text);
     }
     for (double deg = -180.0; deg <= 180.0; deg += 0.0291) {
         const auto text = radlontodec(deg * kPi / 180.0, kPi);
         ASSERT_TRUE(text);
         EXPECT_EQ(readLongitudeText(*text).plain, *text);
+        EXPECT_EQ(readLongitudeText(" " + *text).plain, *text);
+    }
+    for (const char* number : {"0", "3300", "3300.5", "0240", "0.625", "1.500", "90000000000000000000.25"}) {
+        EXPECT_EQ(readLengthText(number).plain, number);
+        EXPECT_EQ(readLengthText(std::string(" ") + number).plain, number);
+        EXPECT_EQ(readHeadingText(std::string("-") + number).plain, std::string("-") + number);
+        EXPECT_EQ(readHeadingText(std::string(" -") + number).plain, std::string("-") + number);
+        EXPECT_EQ(readHeightText(std::string(" ") + number).plain, readHeightText(number).plain);
     }
 }
 

@@ -416,7 +416,9 @@ Heights MainWindow::askHeights() {
         }
     }
     for (;;) {
-        const HeightAnswer answer = readMaximumHeight(ask(QStringLiteral("What is the maximum finish height in feet MSL")));
+        // A maximum below the minimum is refused like any other answer, and asked again.
+        const HeightAnswer answer =
+            readMaximumHeight(ask(QStringLiteral("What is the maximum finish height in feet MSL")), heights.minimumFt);
         if (answer.status == HeightAnswer::Status::Accepted) {
             heights.maximumFt = answer.maximumFt;
             break;

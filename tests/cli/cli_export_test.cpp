@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -90,7 +91,9 @@ TEST(CliExport, HeightsAreReadAsTheWindowReadsThem) {
         const char* topsLine;
     } cases[] = {
         {"fraction of a foot", {"--base=0.4", "--tops=2.5"}, "BASE=0.4\r\n", "TOPS=2\r\n"},
-        {"half rounds to even", {"--base=250.5", "--tops=3.5"}, "BASE=250.5\r\n", "TOPS=4\r\n"},
+        {"half rounds to even", {"--base=2.5", "--tops=3.5"}, "BASE=2.5\r\n", "TOPS=4\r\n"},
+        {"metres and kilometres", {"--base=500 m", "--tops=1 km"}, "BASE=1640.4\r\n", "TOPS=3281\r\n"},
+        {"equal heights", {"--base=1500", "--tops=1500"}, "BASE=1500\r\n", "TOPS=1500\r\n"},
         {"feet and MSL", {"--base=1500 ft MSL", "--tops=3000 ft"}, "BASE=1500\r\n", "TOPS=3000\r\n"},
         {"negative heights", {"--base=-200", "--tops=-100"}, "BASE=-200\r\n", "TOPS=-100\r\n"},
         {"fifteen digits", {"--length=1000"}, "#     IS 0.189393939393939 MILES WIDE\r\n", "TOPS=3000\r\n"},
@@ -155,7 +158,7 @@ TEST(CliExport, CorridorIsAPositiveWidthForOpenAirOnly) {
         {{"--format=openair", "--corridor=-50"}, "--corridor: \"-50\" is negative"},
         {{"--format=openair", "--corridor=wide"}, "--corridor: \"wide\" does not begin with a number"},
         {{"--format=openair", "--corridor=1,000"}, "--corridor: \"1,000\" uses digit grouping; type 1000"},
-        {{"--format=openair", "--corridor=30m"}, "30 m is 98.424 ft"},
+        {{"--format=openair", "--corridor=30yd"}, "--corridor: \"30yd\": \"yd\" after the number is not a unit of length"},
         {{"--format=openair", "--corridor="}, "--corridor: the length is empty"},
         {{"--format=openair", "--corridor=20000"}, "at most 10000"},
     };
@@ -171,6 +174,11 @@ TEST(CliExport, CorridorIsAPositiveWidthForOpenAirOnly) {
     const CliRun feet = runCli(withArgs(kSampleExport, {"--format=openair", "--corridor=100 ft"}));
     EXPECT_EQ(feet.status, 0) << feet.err;
     EXPECT_EQ(feet.out, plain.out);
+    // In metres it is the same width as the feet it is read as.
+    const CliRun metres = runCli(withArgs(kSampleExport, {"--format=openair", "--corridor=30 m"}));
+    const CliRun asFeet = runCli(withArgs(kSampleExport, {"--format=openair", "--corridor=98.424"}));
+    EXPECT_EQ(metres.status, 0) << metres.err;
+    EXPECT_EQ(metres.out, asFeet.out);
 
     const CliRun below = runCli(withArgs(kSampleExport, {"--format=openair", "--base=-200"}));
     EXPECT_EQ(below.status, 1);
@@ -227,7 +235,7 @@ TEST(CliExport, ValuesThatCannotBeWrittenExitOne) {
         {"grouped base", {"--base=1,500"}, "\"1,500\" uses digit grouping; type 1500"},
         {"tops above the ground", {"--tops=3000 AGL"}, "--tops: Maximum finish height: \"3000 AGL\" is a height above the ground"},
         {"base as a flight level", {"--base=FL55"}, "is a flight level"},
-        {"base in metres", {"--base=500m"}, "500 m is 1640.4 ft"},
+        {"base in yards", {"--base=500yd"}, "\"yd\" after the number is not part of a height"},
         {"tops rounds to 0", {"--tops=0.4"}, "--tops: the maximum finish height \"0.4\" rounds to 0 feet"},
         {"tops too high", {"--tops=40000"}, "-32768 to 32767"},
         {"length with another unit", {"--length=3300 yd"}, "Line length: \"3300 yd\": \"yd\" after the number is not a unit"},
@@ -241,6 +249,41 @@ TEST(CliExport, ValuesThatCannotBeWrittenExitOne) {
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(contains(run.err, c.message)) << run.err;
         EXPECT_EQ(run.out, "");
+    }
+}
+
+// A maximum finish height below the minimum is an empty height window: refused in every
+// format with both heights named, exit 1 and nothing written. Equal heights are written.
+TEST(CliExport, MaximumBelowTheMinimumIsRefusedInEveryFormat) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* what;
+        QStringList heights;
+        bool refused;
+    } cases[] = {
+        {"below", {"--base=3000", "--tops=1500"}, true},
+        {"equal", {"--base=1500", "--tops=1500 ft"}, false},
+        {"above", {"--base=1500", "--tops=3000"}, false},
+    };
+    for (const char* format : {"tnp", "openair", "geojson", "kml", "gpx", "cup", "svg", "png"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(format) + ", " + c.what);
+            const QString path = dir.filePath(QStringLiteral("%1-%2").arg(format, c.what));
+            const CliRun run = runCli(withArgs(kSampleExport, c.heights + QStringList{QStringLiteral("--format=") + format,
+                                                                                     "--output=" + path}));
+            EXPECT_EQ(run.out, "");
+            if (c.refused) {
+                EXPECT_EQ(run.status, 1);
+                EXPECT_TRUE(contains(run.err, "--tops: The maximum finish height, 1500 feet, lies below the minimum "
+                                              "finish height, 3000 feet"))
+                    << run.err;
+                EXPECT_FALSE(QFile::exists(path));
+            } else {
+                EXPECT_EQ(run.status, 0) << run.err;
+                EXPECT_GT(QFileInfo(path).size(), 0);
+            }
+        }
     }
 }
 

@@ -151,7 +151,7 @@ const std::vector<EngineErrorCase>& engineErrorCases() {
         {"length 0", "endpoint", "42:07.173N", "076:54.106W", "240", "0", "Line length: the length reads as 0 feet"},
         {"empty length", "center", "42:07.037N", "076:54.423W", "240", "", "Line length: the length is empty"},
         {"grouped length", "endpoint", "42:07.173N", "076:54.106W", "240", "3,300", "Line length: \"3,300\" uses digit grouping; type 3300"},
-        {"length in metres", "endpoint", "42:07.173N", "076:54.106W", "240", "1000m", "1000 m is 3280.8 ft; type 3280.8"},
+        {"length in yards", "endpoint", "42:07.173N", "076:54.106W", "240", "1000 yd", "\"yd\" after the number is not a unit of length"},
         {"magnetic heading", "center", "42:07.037N", "076:54.423W", "240M", "3300", "Heading: \"240M\" is magnetic"},
         {"latitude beyond 90", "endpoint", "95:00.000N", "076:54.106W", "240", "3300", "Endpoint 1 latitude: \"95:00.000N\": the degrees lie beyond 90"},
         {"other axis letter", "endpoint", "42:07.173E", "076:54.106W", "240", "3300", "\"E\" is a longitude's hemisphere"},
@@ -248,6 +248,10 @@ TEST(CliSolve, WrongCommandLinesExitTwoAndPrintNothing) {
         {"batch file missing", {"solve", "--batch", "/nonexistent/rows.csv"}, "cannot read the batch file"},
         {"batch file is a folder", {"solve", "--batch", QDir::tempPath()}, "it is a folder"},
         {"export without its options", {"export"}, "--lat is missing"},
+        {"jobs without a batch", kSample + QStringList{"--jobs", "2"}, "--jobs is for --batch only"},
+        {"jobs of 0", {"solve", "--batch", "-", "--jobs", "0"}, "--jobs is a whole number of threads from 1 to 1024"},
+        {"jobs not a number", {"solve", "--batch", "-", "--jobs=two"}, "not \"two\""},
+        {"jobs too many", {"solve", "--batch", "-", "--jobs", "1025"}, "from 1 to 1024"},
     };
     for (const Case& c : cases) {
         const CliRun run = runCli(c.args);
@@ -366,6 +370,52 @@ TEST(CliBatch, BadRowsGetTheirErrorAndTheBatchGoesOn) {
         << run.err;
     // Every good row is the sample line solved from scratch, whatever failed before it.
     EXPECT_TRUE(contains(run.out, kSampleRow));
+}
+
+// The rows are solved on several threads: the output and the messages are the same bytes in
+// the same order whatever the number, for good rows, failing rows, malformed and empty rows,
+// a row of almost 1 MiB that solves and a longer one that is refused, across many chunks.
+TEST(CliBatch, JobsGiveTheSameBytes) {
+    std::string input = "mode,lat,lon,heading,length\n";
+    for (int i = 0; i < 3000; ++i) {
+        const std::string heading = std::to_string(i % 360);
+        if (i == 1500) {
+            // Blanks before the latitude are read past: this row solves.
+            input += "endpoint," + std::string((1 << 20) - 64, ' ') + "42:07.173N,076:54.106W,240,3300\n";
+        } else if (i == 2500) {
+            input += "endpoint," + std::string((1 << 20) + 1, ' ') + "42:07.173N,076:54.106W,240,3300\n";
+        } else if (i % 10 == 3) {
+            input += "endpoint,42:07.173N,076:54.106W," + heading + ",abc\n";
+        } else if (i % 10 == 7) {
+            input += "endpoint,\"42:07\"173N,076:54.106W,240,3300\n";
+        } else if (i % 250 == 5) {
+            input += "\n";
+        } else {
+            input += (i % 2 == 0 ? "endpoint,42:07.173N,076:54.106W," : "center,42 07 10.4 S,5.5,") + heading + ",3300\n";
+        }
+    }
+    input += "endpoint,\"42:07.173N,076:54.106W,240,3300\n";  // a quote never closed ends the input
+
+    const CliRun one = runCli({"solve", "--batch", "-", "--jobs", "1"}, input);
+    EXPECT_EQ(one.status, 1);
+    const std::vector<std::vector<std::string>> rows = parseCsv(one.out);
+    ASSERT_EQ(rows.size(), 3002U);
+    EXPECT_EQ(rows[1501][10], "");
+    EXPECT_EQ(rows[1501][0], "42:07.173N");
+    EXPECT_TRUE(contains(rows[2501][10], "1048576")) << rows[2501][10];
+    EXPECT_TRUE(contains(one.err, "row 4 (line 5): ")) << one.err.substr(0, 400);
+    EXPECT_TRUE(contains(one.err, "row 3001 (line 3002): ")) << one.err.substr(one.err.size() - 400);
+    for (const char* jobs : {"2", "7"}) {
+        SCOPED_TRACE(std::string("--jobs ") + jobs);
+        const CliRun many = runCli({"solve", "--batch", "-", "--jobs", jobs}, input);
+        EXPECT_EQ(many.status, one.status);
+        EXPECT_TRUE(many.out == one.out);
+        EXPECT_TRUE(many.err == one.err);
+    }
+    // Without --jobs, every core the process may use: the same bytes again.
+    const CliRun all = runCli({"solve", "--batch", "-"}, input);
+    EXPECT_TRUE(all.out == one.out);
+    EXPECT_TRUE(all.err == one.err);
 }
 
 }  // namespace

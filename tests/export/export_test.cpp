@@ -178,7 +178,7 @@ TEST(AirspaceFile, FieldsTheFileCannotHoldAreRefused) {
         QString text;
         const char* messageStart;
     } cases[] = {
-        {"length in metres", &AirspaceFields::Lwidth, "1000 m", "Line length: \"1000 m\" is in metres"},
+        {"length in yards", &AirspaceFields::Lwidth, "1000 yd", "Line length: \"1000 yd\": \"yd\" after the number is not a unit"},
         {"grouped length", &AirspaceFields::Lwidth, "3,300", "Line length: \"3,300\" uses digit grouping; type 3300"},
         {"empty length", &AirspaceFields::Lwidth, "", "Line length: the length is empty"},
         {"length that is not finite", &AirspaceFields::Lwidth, "inf", "Line length: \"inf\" does not begin with a number"},
@@ -220,7 +220,8 @@ TEST(Heights, MinimumIsAHeightInFeetMsl) {
         {"1,500", HeightAnswer::Status::Refused, 0},
         {"1500 AGL", HeightAnswer::Status::Refused, 0},
         {"FL55", HeightAnswer::Status::Refused, 0},
-        {"500 m", HeightAnswer::Status::Refused, 0},
+        {"500 yd", HeightAnswer::Status::Refused, 0},
+        {"500 m", HeightAnswer::Status::Accepted, 1640.4},
         {"abc", HeightAnswer::Status::Refused, 0},
         {"-200", HeightAnswer::Status::Accepted, -200},
         {"1500 ft", HeightAnswer::Status::Accepted, 1500},
@@ -270,6 +271,47 @@ TEST(Heights, MaximumRoundsHalvesToEven) {
         EXPECT_EQ(a.message.isEmpty(), c.status != HeightAnswer::Status::Refused);
     }
     EXPECT_TRUE(readMaximumHeight("40000").message.contains("-32768 to 32767"));
+}
+
+// A maximum below the minimum is refused with both heights named, whether the maximum is
+// read against the minimum (the window's prompts) or the pair reaches a builder; equal
+// heights are a window of one height and allowed.
+TEST(Heights, MaximumBelowTheMinimumIsRefused) {
+    const struct {
+        const char* what;
+        double minimum;
+        const char* maximum;
+        bool refused;
+    } cases[] = {
+        {"below", 3000, "1500", true},
+        {"equal", 1500, "1500", false},
+        {"above", 1500, "3000", false},
+        {"below after rounding", 1500.4, "1500.4", true},
+        {"negative, below", -100, "-200", true},
+        {"negative, above", -200, "-100", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HeightAnswer a = readMaximumHeight(c.maximum, c.minimum);
+        EXPECT_EQ(a.status, c.refused ? HeightAnswer::Status::Refused : HeightAnswer::Status::Accepted);
+        const Heights heights{c.minimum, readMaximumHeight(c.maximum).maximumFt};
+        EXPECT_EQ(heightOrderProblem(heights).isEmpty(), !c.refused);
+        const FileBytes keyword = buildAirspaceFile(sampleFields(), heights, kC);
+        const FileBytes geoJson = buildGeoJson(sampleFields(), heights);
+        EXPECT_EQ(keyword.ok(), !c.refused) << keyword.error.toStdString();
+        EXPECT_EQ(geoJson.ok(), !c.refused) << geoJson.error.toStdString();
+        if (c.refused) {
+            EXPECT_EQ(a.message, heightOrderProblem(heights));
+            EXPECT_EQ(keyword.error, a.message);
+            EXPECT_EQ(geoJson.error, a.message);
+            EXPECT_TRUE(keyword.bytes.isEmpty() && geoJson.bytes.isEmpty());
+        }
+    }
+    EXPECT_EQ(heightOrderProblem(Heights{3000, 1500}),
+              "The maximum finish height, 1500 feet, lies below the minimum finish height, 3000 feet; give a maximum "
+              "of at least the minimum.");
+    EXPECT_TRUE(heightOrderProblem(Heights{1500.4, 1500}).contains("1500 feet") &&
+                heightOrderProblem(Heights{1500.4, 1500}).contains("1500.4 feet"));
 }
 
 TEST(ExportPath, JoinsFolderNameAndExtension) {
@@ -506,9 +548,11 @@ TEST(OtherFormats, BadInputsAreNamed) {
          "minimum finish height -200 ft lies below sea level"},
         {"tops below sea level", buildOpenAir(sampleFields(), {-300, -100}, 100.0),
          "minimum finish height -300 ft lies below sea level"},
+        // A maximum below sea level over a base above it lies below the base, which is refused first.
         {"tops alone below sea level", buildOpenAir(sampleFields(), {1500, -100}),
-         "maximum finish height -100 ft lies below sea level"},
-        {"base too large for a plain number", buildOpenAir(sampleFields(), {1e20, 3000}), "plain number of feet"},
+         "The maximum finish height, -100 feet, lies below the minimum finish height, 1500 feet"},
+        {"base too large for a plain number", buildOpenAir(sampleFields(), {1e20, 3000}),
+         "lies below the minimum finish height, 1e+20 feet"},
         {"corridor of no width", buildOpenAir(sampleFields(), {1500, 3000}, 0.0), "corridor width 0 ft"},
         {"corridor too wide", buildOpenAir(sampleFields(), {1500, 3000}, 20000.0), "at most 10000 ft"},
         {"corridor of a line of one point", buildOpenAir(oneSecond, {1500, 3000}, 100.0), "same point"},

@@ -190,6 +190,38 @@ class ExportClickTest : public QObject {
         QCOMPARE(lines[13], QByteArray("TOPS=4"));
     }
 
+    // A maximum below the minimum is refused with both heights named and asked again, like
+    // any refused height; equal heights are written.
+    void aMaximumBelowTheMinimumIsAskedAgain_data() {
+        QTest::addColumn<QString>("minimum");
+        QTest::addColumn<QString>("maximum");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("below") << "3000" << "1500" << true;
+        QTest::newRow("equal") << "1500" << "1500" << false;
+        QTest::newRow("above") << "1500" << "3000" << false;
+    }
+    void aMaximumBelowTheMinimumIsAskedAgain() {
+        QFETCH(QString, minimum);
+        QFETCH(QString, maximum);
+        QFETCH(bool, refused);
+        QList<Step> steps{prompt("export-test"), prompt(minimum), prompt(maximum)};
+        if (refused) {
+            steps << message() << prompt(minimum);
+        }
+        steps << message();
+        const QList<Seen> seen = exportWith(steps);
+        QCOMPARE(seen.size(), steps.size());
+        if (refused) {
+            QCOMPARE(seen[3].text, QStringLiteral("The maximum finish height, 1500 feet, lies below the minimum finish "
+                                                  "height, 3000 feet; give a maximum of at least the minimum."));
+            QCOMPARE(seen[4].text, kMaximumPrompt);
+        }
+        QCOMPARE(seen.last().text, QStringLiteral("File written as ") + pathOf("export-test"));
+        const QList<QByteArray> lines = linesOf(readAll(pathOf("export-test")));
+        QCOMPARE(lines[12], "BASE=" + minimum.toLatin1());
+        QCOMPARE(lines[13], "TOPS=" + (refused ? minimum : maximum).toLatin1());
+    }
+
     // The file says what was calculated: Export refuses before the first prompt when no line
     // is shown or when an input differs from the one the line shown was calculated from.
     void exportRefusesALineThatIsNotTheOneShown_data() {
@@ -253,11 +285,12 @@ class ExportClickTest : public QObject {
         exportWith({prompt("export-test"), prompt("1500"), prompt("3000"), message()});
         window->textBox(vantorel::Field::Lwidth)->setText("1000");
         calculate();
-        exportWith({prompt("export-test"), prompt("250.5"), prompt("2.5"), message()});
+        // 2.5 is below the minimum and asked again; 300.5 rounds to the even 300.
+        exportWith({prompt("export-test"), prompt("250.5"), prompt("2.5"), message(), prompt("300.5"), message()});
         const QList<QByteArray> lines = linesOf(readAll(pathOf("export-test")));
         QCOMPARE(lines[7], QByteArray("#     IS 0.189393939393939 MILES WIDE"));
         QCOMPARE(lines[12], QByteArray("BASE=250.5"));
-        QCOMPARE(lines[13], QByteArray("TOPS=2"));
+        QCOMPARE(lines[13], QByteArray("TOPS=300"));
     }
 };
 

@@ -609,6 +609,9 @@ class MainWindowTest : public QObject {
         QTest::newRow("decimal degrees with signs")
             << 1 << QStringList{"42.11728333", "-76.90705", " 240 ", "3300"}
             << QStringList{"42:07.037N", "076:54.423W", "240", "3300"};
+        QTest::newRow("navigation-file positions, hemisphere words, statute miles")
+            << 0 << QStringList{"4207.173N", "076-54.106 west", "240 deg", "0.625 mi"}
+            << QStringList{"42:07.173N", "076:54.106W", "240", "3300"};
         QTest::newRow("plain texts stay as typed")
             << 0 << QStringList{"42:07.173N", "076:54.106W", "240", "3300"}
             << QStringList{"42:07.173N", "076:54.106W", "240", "3300"};
@@ -629,6 +632,25 @@ class MainWindowTest : public QObject {
         }
         QCOMPARE(textOf("NSlat1") + " " + textOf("NSlon1"), QString("N420710 W0765407"));
         QCOMPARE(textOf("NSlat2") + " " + textOf("NSlon2"), QString("N420655 W0765444"));
+    }
+
+    // A length in kilometres is rewritten to the feet it was read as (3280.8 ft per km),
+    // and gives the line that those feet give.
+    void aLengthInKilometresIsRewrittenToFeet() {
+        type("Lwidth", "1 km");
+        calculate();
+        QCOMPARE(textOf("Lwidth"), QString("3280.8"));
+        const QStringList outputs{"CenterLat", "CenterLon", "Elat2", "Elon2", "NSlat1", "NSlon1", "NSlat2", "NSlon2"};
+        QStringList fromKilometres;
+        for (const QString& name : outputs) {
+            fromKilometres << textOf(name);
+        }
+        type("Lwidth", "3280.8");
+        calculate();
+        for (int i = 0; i < outputs.size(); ++i) {
+            QCOMPARE(textOf(outputs[i]), fromKilometres[i]);
+        }
+        QVERIFY(!fromKilometres.contains(QString()));
     }
 
     // The window as the user sees it after a Calculate, kept as window.png for the README.
