@@ -21,10 +21,12 @@ class QRadioButton;
 
 namespace vantorel {
 
-// The program's one window: the inputs and outputs of a line, the option pair that says
-// which point is given, Calculate and Export. Every control's objectName is its control
-// name ("Elat1", "Label1", "Calculate", ...); the two options of Kpoint are "Kpoint0"
-// (Endpoint Known) and "Kpoint1" (Center Known), and their button group is "Kpoint".
+// The client area of the program's window (ProgramWindow puts the menu bar above it): the
+// inputs and outputs of a line, the option pair that says which point is given, Calculate
+// and Export; and the commands of the menus that work on the line shown. Every control's
+// objectName is its control name ("Elat1", "Label1", "Calculate", ...); the two options of
+// Kpoint are "Kpoint0" (Endpoint Known) and "Kpoint1" (Center Known), and their button group
+// is "Kpoint".
 // The window only moves texts between its fields and calculateLine; it holds no maths.
 class MainWindow : public QWidget {
     Q_OBJECT

@@ -179,6 +179,16 @@ class MenusTest : public QObject {
         QCOMPARE(program->minimumSize(), program->maximumSize());
         QCOMPARE(program->windowTitle(), QStringLiteral("Vantorel"));
         QCOMPARE(QApplication::focusWidget(), box("Elat1"));
+
+        // The menu bar takes no place in the tab order.
+        QStringList visited;
+        for (int step = 0; step < 16; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited,
+                 QStringList({"Elon1", "FTdir", "Lwidth", "CenterLat", "CenterLon", "Elat2", "Elon2", "Calculate",
+                              "NSlat1", "NSlon1", "NSlat2", "NSlon2", "Export", "Kpoint0", "Elat1", "Elon1"}));
     }
 
     void enterAndEscapeStillDoNothing() {
