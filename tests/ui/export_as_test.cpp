@@ -324,7 +324,7 @@ class ExportAsTest : public QObject {
         calculate();
         const QList<Seen> seen =
             exportAsWith({saveAs(pathOf("line"), kCorridor), prompt("1,500"), message(), prompt("1500"), prompt("0"),
-                          prompt("3000"), prompt("1,000"), message(), prompt("0"), message(), prompt("30m"), message(),
+                          prompt("3000"), prompt("1,000"), message(), prompt("0"), message(), prompt("30 yd"), message(),
                           prompt("20000"), message(), prompt("150"), message()});
         QCOMPARE(seen.size(), 16);
         QVERIFY2(seen[2].text.contains("\"1,500\" uses digit grouping; type 1500"), qPrintable(seen[2].text));
@@ -334,7 +334,7 @@ class ExportAsTest : public QObject {
         QCOMPARE(seen[6].text, kCorridorPrompt);
         QCOMPARE(seen[7].text, QStringLiteral("Corridor width: \"1,000\" uses digit grouping; type 1000."));
         QVERIFY2(seen[9].text.contains("more than 0 and at most 10000"), qPrintable(seen[9].text));
-        QVERIFY2(seen[11].text.contains("30 m is 98.424 ft"), qPrintable(seen[11].text));
+        QVERIFY2(seen[11].text.contains("\"yd\" after the number is not a unit of length"), qPrintable(seen[11].text));
         QVERIFY2(seen[13].text.contains("\"20000\""), qPrintable(seen[13].text));
         QCOMPARE(seen[15].text, QStringLiteral("File written as ") + pathOf("line.air"));
         QCOMPARE(readAll(pathOf("line.air")),
