@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One Calculate in each mode: the whole of what a batch row costs besides reading and writing.
 
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantorel-cli export: solves the line as Calculate does, then writes it as the window's
 // Export would (or in another format, or draws it as SVG or PNG), to standard output or
 // whole to a file.

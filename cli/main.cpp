@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantorel-cli: the line calculator for scripts, batch work and other programs. It parses,
 // calls calculateLine and prints; all the maths is in the engine.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/text_positions.h"
 
 #include <QLatin1StringView>

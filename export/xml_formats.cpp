@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The XML formats of the line: KML for map tools, GPX for handheld GPS units.
 
 #include <QXmlStreamWriter>

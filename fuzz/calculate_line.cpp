@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the whole solve, calculateLine, from arbitrary input texts in both modes.
 //
 // Input: lines separated by LF: the mode ("center..." for the centre-known mode, anything

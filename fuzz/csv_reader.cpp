@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the batch CSV reader, and the whole batch, on arbitrary bytes.
 //
 // - Every record read without error, written back by the CSV writer and read again, gives

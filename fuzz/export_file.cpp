@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the airspace file builders on arbitrary field texts and height answers.
 //
 // Input: LF-separated lines: the twelve field texts (CenterLat, CenterLon, Elat1, Elon1,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the leading-number rule and the two coordinate readers on arbitrary bytes.
 //
 // leadingNumber: never NaN; 0 (positive) without a digit; the nearest double of the digits

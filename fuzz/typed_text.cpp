@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the reader of typed texts. The first byte picks the field (latitude,
 // longitude, heading, length, height), the rest is the typed text. Either the text is
 // refused with a reason and no plain text, or it is read as a plain text that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the four coordinate writers on arbitrary 64-bit values.
 //
 // The first 8 bytes are the angle in radians, bit for bit (NaN, infinities, subnormals and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The geometry of the picture of a solved line, in plain numbers: where each point lands,

@@ -107,6 +107,10 @@ void MainWindow::ExportAs_Click() {
 
     QStringList filters;
     for (const SaveChoice& choice : kChoices) {
+        // A build without an SVG writer (Windows) offers no SVG picture.
+        if (choice.format == ExportFormat::Svg && !picture::kCanWriteSvg) {
+            continue;
+        }
         filters << QLatin1StringView(choice.filter);
     }
     QFileDialog dialog(this, QStringLiteral("Export As"));

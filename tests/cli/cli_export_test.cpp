@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantorel-cli export run end to end: every format, the heights as the window reads
 // them, and files written whole or not at all.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantorel-cli export --format svg|png run end to end: the SVG is XML that holds every
 // point's text and that librsvg renders, the PNG has the asked size and is drawn on, a bad
 // --width is refused by name, and a picture is written whole or not at all.

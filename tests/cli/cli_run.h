@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built vantorel-cli and keeps what it printed and its exit status.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built vantorel-cli on real command lines and inputs and checks what it prints
 // and its exit status.
 

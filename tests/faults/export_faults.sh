@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Faults around writing the airspace file from vantorel-cli: whatever goes wrong, the old file
 # stays as it was and no partial file stands under the final name.
 # Usage: export_faults.sh CLI SCENARIO, SCENARIO one of full-disk, read-only-folder, killed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks a built Vantorel .deb as a user's machine gets it: unpacked into a temporary root,
 # every file there and nothing else, both programs run from it, the menu entry, the
 # metainfo and the manual pages read by their own tools, and lintian without errors or

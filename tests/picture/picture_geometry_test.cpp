@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture's geometry in numbers: where the five points of solved lines land, the
 // whole-second texts read back, the grid seconds around an end, the round scale lengths and
 // the label places. Expected positions are true great-circle distances and bearings from

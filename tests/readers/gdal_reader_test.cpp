@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GDAL's ogrinfo reads the GeoJSON, KML and GPX exports of three lines as the same line:
 // the geometry types, point counts and coordinates (to 1e-6 degrees) of what solve prints.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs openAIP's OpenAir parser into PREFIX for the reader tests, once per version.
 # Usage: install_openair_parser.sh PREFIX VERSION. Exit 77 (skipped) when npm is missing.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads an OpenAir file with openAIP's strict parser in its default mode and prints one JSON
 // object: {"success": true, "features": [...GeoJSON features]} or {"success": false,
 // "error": "message"}.

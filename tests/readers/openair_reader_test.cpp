@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // openAIP's strict OpenAir parser reads the --corridor export of three lines: the heights,
 // a closed ring of 5 positions, and corners half the width either side of the whole-second
 // points.

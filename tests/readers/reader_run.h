@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the reader tests share: running programs, the lines they export and the points of
 // each line as vantorel-cli solve prints them, in decimal degrees.
 #pragma once

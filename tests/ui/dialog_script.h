@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers the window's modal prompts and message boxes from a timer, in order, and records
 // what each one showed.

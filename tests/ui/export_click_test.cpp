@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export from the window: the real prompts and message boxes, answered from timers that find
 // the active modal dialog, and the file written next to the executable.
 

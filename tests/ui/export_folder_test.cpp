@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which folder the window's Export writes into: the program's folder when a file can be
 // created there, otherwise the documents folder, made when it is missing.
 

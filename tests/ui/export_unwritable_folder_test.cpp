@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's Export when the program's folder cannot be written, as for a program
 // installed in /usr/bin: the file goes into the documents folder and the message says where.
 // Run through run_in_unwritable_folder.sh, which puts this program into such a folder, with

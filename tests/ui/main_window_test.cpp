@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the real window: controls are found by their control names, typed into and clicked
 // as a user would.
 

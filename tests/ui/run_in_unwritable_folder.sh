@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program from a copy in a folder that the running user cannot write, with HOME in
 # a fresh folder: the setting of an installed program. Root writes into any folder, so as root
 # the copy runs as nobody, whom the folder's mode bits do bind.
