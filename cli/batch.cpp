@@ -193,7 +193,8 @@ void readChunk(csv::Reader& reader, std::size_t firstRow, Chunk& chunk) {
     chunk.solved = false;
     while (chunk.used < kChunkRows && chunk.inputBytes < kChunkBytes) {
         if (chunk.used == chunk.rows.size()) {
-            chunk.rows.emplace_back();
+            // Room for a row's fields at once, not grown field by field.
+            chunk.rows.emplace_back().fields.reserve(kBatchColumns);
         }
         BatchRow& row = chunk.rows[chunk.used];
         if (!reader.next(row.fields, row.error)) {
