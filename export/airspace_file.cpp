@@ -185,10 +185,6 @@ std::optional<double> readLengthFeet(const QString& text, QString& error) {
     return feet;
 }
 
-namespace {
-
-// The first character of a field that the 8-bit file cannot carry, as a message; empty when
-// every field can be written.
 QString unwritableFieldProblem(const AirspaceFields& f) {
     const struct {
         Field field;
@@ -208,8 +204,6 @@ QString unwritableFieldProblem(const AirspaceFields& f) {
     }
     return {};
 }
-
-}  // namespace
 
 QString checkFields(const AirspaceFields& f) {
     QString error = unwritableFieldProblem(f);
