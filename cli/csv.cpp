@@ -149,12 +149,14 @@ void appendField(std::string& out, std::string_view field) {
         return;
     }
     out.push_back('"');
-    for (const char c : field) {
-        if (c == '"') {
-            out.push_back('"');
-        }
-        out.push_back(c);
+    // The text up to and including each quote, then the quote again; then the rest.
+    std::size_t from = 0;
+    for (std::size_t quote = field.find('"'); quote != std::string_view::npos; quote = field.find('"', from)) {
+        out.append(field.substr(from, quote + 1 - from));
+        out.push_back('"');
+        from = quote + 1;
     }
+    out.append(field.substr(from));
     out.push_back('"');
 }
 
