@@ -172,7 +172,11 @@ void solveChunk(Chunk& chunk, std::string_view source, std::string& out) {
             ++chunk.failed;
             chunk.err += "vantorel-cli: ";
             chunk.err += source;
-            chunk.err += ": row " + std::to_string(rowNumber) + " (line " + std::to_string(row.line) + "): ";
+            chunk.err += ": row ";
+            chunk.err += std::to_string(rowNumber);
+            chunk.err += " (line ";
+            chunk.err += std::to_string(row.line);
+            chunk.err += "): ";
             chunk.err += error;
             chunk.err += '\n';
         }
