@@ -121,7 +121,8 @@ struct BatchRow {
 // Rows handed to one thread at a time: enough that handing them over costs little next to
 // solving them, few enough that no thread waits long for the next.
 struct Chunk {
-    std::vector<BatchRow> rows;
+    std::vector<BatchRow> rows;  // the first `used` hold this chunk's records; the rest are kept for reuse
+    std::size_t used = 0;
     std::size_t firstRow = 0;    // the number of its first row, counting from 1
     std::size_t inputBytes = 0;  // the text of its records, for the memory bound
     std::string out;             // its output CSV rows
@@ -137,11 +138,13 @@ constexpr std::size_t kChunkBytes = 1 << 16;
 // record of up to 1 MiB always gets through, alone if need be.
 constexpr std::size_t kMaxBytesInFlight = 4 << 20;
 
-// Solves every row of the chunk into its output and messages.
-void solveChunk(Chunk& chunk, std::string_view source) {
+// Solves every row of the chunk, appending the output rows to `out` and the messages to the
+// chunk's own.
+void solveChunk(Chunk& chunk, std::string_view source, std::string& out) {
     LineInput input;
     std::size_t rowNumber = chunk.firstRow;
-    for (BatchRow& row : chunk.rows) {
+    for (std::size_t k = 0; k < chunk.used; ++k) {
+        BatchRow& row = chunk.rows[k];
         std::vector<std::string>& fields = row.fields;
         std::string& error = row.error;
         LineTexts texts;
@@ -167,34 +170,54 @@ void solveChunk(Chunk& chunk, std::string_view source) {
                 error = "Mode: \"" + fields[0] + "\" is not a mode; write endpoint or center";
             }
         }
-        appendCsvRow(chunk.out, texts, error);
+        appendCsvRow(out, texts, error);
         if (!error.empty()) {
             ++chunk.failed;
             chunk.err += "vantorel-cli: ";
             chunk.err += source;
-            chunk.err += ": row " + std::to_string(rowNumber) + " (line " + std::to_string(row.line) + "): ";
+            chunk.err += ": row ";
+            chunk.err += std::to_string(rowNumber);
+            chunk.err += " (line ";
+            chunk.err += std::to_string(row.line);
+            chunk.err += "): ";
             chunk.err += error;
             chunk.err += '\n';
         }
         ++rowNumber;
     }
-    chunk.rows.clear();
-    chunk.rows.shrink_to_fit();
 }
 
 // Reads the next chunk of records; an empty chunk when the input is done.
-std::unique_ptr<Chunk> readChunk(csv::Reader& reader, std::size_t firstRow) {
-    auto chunk = std::make_unique<Chunk>();
-    chunk->firstRow = firstRow;
-    BatchRow row;
-    while (chunk->rows.size() < kChunkRows && chunk->inputBytes < kChunkBytes && reader.next(row.fields, row.error)) {
+// Reads the next records into `chunk`, reusing the rows (and their fields' memory) of the
+// records it held before; none when the input is done.
+void readChunk(csv::Reader& reader, std::size_t firstRow, Chunk& chunk) {
+    chunk.used = 0;
+    chunk.firstRow = firstRow;
+    chunk.inputBytes = 0;
+    chunk.out.clear();
+    chunk.err.clear();
+    chunk.failed = 0;
+    chunk.solved = false;
+    while (chunk.used < kChunkRows && chunk.inputBytes < kChunkBytes) {
+        if (chunk.used == chunk.rows.size()) {
+            // Room for a row's fields at once, not grown field by field.
+            chunk.rows.emplace_back().fields.reserve(kBatchColumns);
+        }
+        BatchRow& row = chunk.rows[chunk.used];
+        if (!reader.next(row.fields, row.error)) {
+            break;
+        }
         row.line = reader.line();
         for (const std::string& field : row.fields) {
-            chunk->inputBytes += field.size() + 1;
+            chunk.inputBytes += field.size() + 1;
         }
-        chunk->rows.push_back(std::move(row));
-        row = BatchRow();
+        ++chunk.used;
     }
+}
+
+std::unique_ptr<Chunk> readChunk(csv::Reader& reader, std::size_t firstRow) {
+    auto chunk = std::make_unique<Chunk>();
+    readChunk(reader, firstRow, *chunk);
     return chunk;
 }
 
@@ -277,7 +300,10 @@ private:
                 chunk = pending_.front();
                 pending_.pop_front();
             }
-            solveChunk(*chunk, source_);
+            solveChunk(*chunk, source_, chunk->out);
+            // Its records are done with; only the output waits to be written.
+            chunk->rows.clear();
+            chunk->rows.shrink_to_fit();
             {
                 const std::lock_guard lock(mutex_);
                 chunk->solved = true;
@@ -346,14 +372,15 @@ int runBatch(std::istream& in, std::string_view source, std::FILE* out, std::FIL
     Tally tally;
     if (jobs <= 1) {
         // One thread reads, solves and writes in turn.
+        Chunk chunk;
         for (;;) {
-            std::unique_ptr<Chunk> chunk = readChunk(reader, tally.rows + 1);
-            if (chunk->rows.empty()) {
+            readChunk(reader, tally.rows + 1, chunk);
+            if (chunk.used == 0) {
                 break;
             }
-            tally.rows += chunk->rows.size();
-            solveChunk(*chunk, name);
-            writeChunk(*chunk, output, err, tally);
+            tally.rows += chunk.used;
+            solveChunk(chunk, name, output.buffer());
+            writeChunk(chunk, output, err, tally);
         }
     } else {
         ChunkPipeline pipeline(jobs, name);
@@ -364,10 +391,10 @@ int runBatch(std::istream& in, std::string_view source, std::FILE* out, std::FIL
             }
             if (!inputDone && pipeline.hasRoom()) {
                 std::unique_ptr<Chunk> chunk = readChunk(reader, tally.rows + 1);
-                if (chunk->rows.empty()) {
+                if (chunk->used == 0) {
                     inputDone = true;
                 } else {
-                    tally.rows += chunk->rows.size();
+                    tally.rows += chunk->used;
                     pipeline.add(std::move(chunk));
                 }
             } else if (!pipeline.empty()) {

@@ -7,25 +7,36 @@ namespace {
 
 constexpr int kEnd = std::char_traits<char>::eof();
 
-// Collects the fields of one record, keeping at most kMaxRecordBytes of text.
+// Collects the fields of one record, keeping at most kMaxRecordBytes of text. The strings
+// that `fields` held before are emptied and filled again, so that their memory is reused
+// from record to record; finish() drops those the record did not fill.
 class RecordBuilder {
 public:
-    explicit RecordBuilder(std::vector<std::string>& fields) : fields_(fields) { fields_.emplace_back(); }
+    explicit RecordBuilder(std::vector<std::string>& fields) : fields_(fields) { nextField(); }
 
     void keep(int c) {
         if (kept_ < kMaxRecordBytes) {
-            fields_.back().push_back(static_cast<char>(c));
+            fields_[used_ - 1].push_back(static_cast<char>(c));
             ++kept_;
         } else {
             overflow_ = true;
         }
     }
-    void nextField() { fields_.emplace_back(); }
-    [[nodiscard]] std::size_t fieldNumber() const { return fields_.size(); }
+    void nextField() {
+        if (used_ < fields_.size()) {
+            fields_[used_].clear();
+        } else {
+            fields_.emplace_back();
+        }
+        ++used_;
+    }
+    void finish() { fields_.resize(used_); }
+    [[nodiscard]] std::size_t fieldNumber() const { return used_; }
     [[nodiscard]] bool overflow() const { return overflow_; }
 
 private:
     std::vector<std::string>& fields_;
+    std::size_t used_ = 0;
     std::size_t kept_ = 0;
     bool overflow_ = false;
 };
@@ -42,14 +53,15 @@ bool takeLfAfterCr(std::streambuf& sb) {
 }  // namespace
 
 bool readRecord(std::istream& in, std::vector<std::string>& fields, std::string& error, std::size_t* lineBreaks) {
-    fields.clear();
     error.clear();
     std::streambuf* sb = in.rdbuf();
     if (sb == nullptr || !in.good()) {
+        fields.clear();
         return false;
     }
     if (sb->sgetc() == kEnd) {
         in.setstate(std::ios::eofbit);
+        fields.clear();
         return false;
     }
     std::size_t breaks = 0;
@@ -114,6 +126,7 @@ bool readRecord(std::istream& in, std::vector<std::string>& fields, std::string&
             c = sb->sbumpc();
         }
     }
+    record.finish();
     if (sb->sgetc() == kEnd) {
         in.setstate(std::ios::eofbit);
     }
@@ -137,12 +150,14 @@ void appendField(std::string& out, std::string_view field) {
         return;
     }
     out.push_back('"');
-    for (const char c : field) {
-        if (c == '"') {
-            out.push_back('"');
-        }
-        out.push_back(c);
+    // The text up to and including each quote, then the quote again; then the rest.
+    std::size_t from = 0;
+    for (std::size_t quote = field.find('"'); quote != std::string_view::npos; quote = field.find('"', from)) {
+        out.append(field.substr(from, quote + 1 - from));
+        out.push_back('"');
+        from = quote + 1;
     }
+    out.append(field.substr(from));
     out.push_back('"');
 }
 

@@ -113,15 +113,18 @@ std::string jsonText(SolveMode mode, const LineTexts& texts, std::string_view er
     return out;
 }
 
-std::string csvHeader() {
-    std::vector<std::string_view> names;
-    for (const Column& column : kColumns) {
-        names.push_back(column.name);
-    }
-    names.push_back(kErrorColumn);
-    std::string out;
-    csv::appendRecord(out, names);
-    return out;
+const std::string& csvHeader() {
+    static const std::string header = [] {
+        std::vector<std::string_view> names;
+        for (const Column& column : kColumns) {
+            names.push_back(column.name);
+        }
+        names.push_back(kErrorColumn);
+        std::string out;
+        csv::appendRecord(out, names);
+        return out;
+    }();
+    return header;
 }
 
 void appendCsvRow(std::string& out, const LineTexts& texts, std::string_view error) {

@@ -44,8 +44,8 @@ std::string jsonText(SolveMode mode, const LineTexts& texts, std::string_view er
 // sequence becomes U+FFFD, so the output is always valid UTF-8.
 void appendJsonString(std::string& out, std::string_view text);
 
-// The batch output's header row and one data row (each ended by LF).
-std::string csvHeader();
+// The batch output's header row and one data row (each ended by LF). The header is made once.
+const std::string& csvHeader();
 void appendCsvRow(std::string& out, const LineTexts& texts, std::string_view error);
 
 }  // namespace vantorel::cli

@@ -186,7 +186,7 @@ std::optional<double> readLengthFeet(const QString& text, QString& error) {
     return feet;
 }
 
-QString checkFields(const AirspaceFields& f) {
+QString unwritableFieldProblem(const AirspaceFields& f) {
     const struct {
         Field field;
         const QString& text;
@@ -203,22 +203,33 @@ QString checkFields(const AirspaceFields& f) {
                 .arg(QString::fromUtf8(fieldLabel(entry.field)), charName(*bad));
         }
     }
-    // The file states the length in miles: it is read as Calculate reads it.
-    QString error;
-    readLengthFeet(f.Lwidth, error);
+    return {};
+}
+
+QString checkFields(const AirspaceFields& f) {
+    QString error = unwritableFieldProblem(f);
+    if (error.isEmpty()) {
+        // The file states the length in miles: it is read as Calculate reads it.
+        readLengthFeet(f.Lwidth, error);
+    }
     return error;
 }
 
 FileBytes buildAirspaceFile(const AirspaceFields& f, const Heights& heights, const QLocale& locale) {
     FileBytes out;
-    out.error = checkFields(f);
+    // As checkFields, reading the length once.
+    out.error = unwritableFieldProblem(f);
+    std::optional<double> feet;
+    if (out.ok()) {
+        feet = readLengthFeet(f.Lwidth, out.error);
+    }
     if (out.ok()) {
         out.error = heightOrderProblem(heights);
     }
     if (!out.ok()) {
         return out;
     }
-    const double miles = *readLengthFeet(f.Lwidth, out.error) / kFeetPerStatuteMile;
+    const double miles = *feet / kFeetPerStatuteMile;
     const QString lines[] = {
         QStringLiteral("INCLUDE = YES"),
         QStringLiteral("TYPE=CTA/CTR"),

@@ -71,6 +71,9 @@ std::optional<double> readLengthFeet(const QString& text, QString& error);
 // (ISO 8859-1) cannot hold or that would break its lines. Empty when fine.
 QString checkFields(const AirspaceFields& fields);
 
+// checkFields without the length: the characters alone. Empty when fine.
+QString unwritableFieldProblem(const AirspaceFields& fields);
+
 struct FileBytes {
     QByteArray bytes;
     QString error;  // empty on success

@@ -65,8 +65,19 @@ FileBytes buildOpenAir(const AirspaceFields& f, const Heights& heights, std::opt
     if (!read) {
         return out;
     }
-    const LineFacts& facts = read->facts;
-    const LineTextPoints& points = read->points;
+    return openAirBytes(f, *read, corridorWidthFt);
+}
+
+FileBytes openAirBytes(const AirspaceFields& f, const ExportLine& line, std::optional<double> corridorWidthFt) {
+    FileBytes out;
+    // The line was read, so the length is fine: only the characters are left to check.
+    out.error = unwritableFieldProblem(f);
+    if (!out.ok()) {
+        return out;
+    }
+    const LineFacts& facts = line.facts;
+    const Heights& heights = facts.heights;
+    const LineTextPoints& points = line.points;
     const std::optional<QString> base = openAirHeight(heights.minimumFt, "minimum", out.error);
     const std::optional<QString> tops = base ? openAirHeight(heights.maximumFt, "maximum", out.error) : std::nullopt;
     if (!base || !tops) {
@@ -138,8 +149,14 @@ FileBytes buildGeoJson(const AirspaceFields& f, const Heights& heights) {
     if (!read) {
         return out;
     }
-    const LineFacts& facts = read->facts;
-    const LineTextPoints& points = read->points;
+    return geoJsonBytes(*read);
+}
+
+FileBytes geoJsonBytes(const ExportLine& read) {
+    FileBytes out;
+    const LineFacts& facts = read.facts;
+    const Heights& heights = facts.heights;
+    const LineTextPoints& points = read.points;
     const auto position = [](const DegreePoint& p) {
         return QJsonArray{roundedToMicrodegrees(p.lonDeg), roundedToMicrodegrees(p.latDeg)};
     };
@@ -193,8 +210,13 @@ FileBytes buildCup(const AirspaceFields& f, const Heights& heights) {
     if (!read) {
         return out;
     }
-    const LineFacts& facts = read->facts;
-    const LineTextPoints& points = read->points;
+    return cupBytes(*read);
+}
+
+FileBytes cupBytes(const ExportLine& line) {
+    FileBytes out;
+    const LineFacts& facts = line.facts;
+    const LineTextPoints& points = line.points;
     // name and desc are quoted; every text here is ours, ASCII, and holds no quote.
     QByteArray bytes = "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n";
     for (const NamedPoint& p : namedPoints(points)) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "export/airspace_file.h"
+#include "export/text_positions.h"
 
 namespace vantorel {
 
@@ -47,5 +48,15 @@ FileBytes buildGpx(const AirspaceFields& fields, const Heights& heights);
 // elevation (the ground height is not known here), style 1, the length, heading and heights
 // in the description. CR LF line ends, ASCII.
 FileBytes buildCup(const AirspaceFields& fields, const Heights& heights);
+
+// The same files from a line that readExportLine has already read from the fields and
+// heights: the same bytes and refusals as the builders above give for those fields and
+// heights, for a caller that writes one line in several formats and reads it once.
+FileBytes openAirBytes(const AirspaceFields& fields, const ExportLine& line,
+                       std::optional<double> corridorWidthFt = std::nullopt);
+FileBytes geoJsonBytes(const ExportLine& line);
+FileBytes kmlBytes(const ExportLine& line);
+FileBytes gpxBytes(const ExportLine& line);
+FileBytes cupBytes(const ExportLine& line);
 
 }  // namespace vantorel

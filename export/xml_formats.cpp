@@ -33,6 +33,12 @@ FileBytes buildKml(const AirspaceFields& f, const Heights& heights) {
     if (!in) {
         return out;
     }
+    return kmlBytes(*in);
+}
+
+FileBytes kmlBytes(const ExportLine& line) {
+    FileBytes out;
+    const ExportLine* const in = &line;
     QXmlStreamWriter xml(&out.bytes);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
@@ -81,6 +87,12 @@ FileBytes buildGpx(const AirspaceFields& f, const Heights& heights) {
     if (!in) {
         return out;
     }
+    return gpxBytes(*in);
+}
+
+FileBytes gpxBytes(const ExportLine& line) {
+    FileBytes out;
+    const ExportLine* const in = &line;
     QXmlStreamWriter xml(&out.bytes);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();

@@ -7,12 +7,11 @@
 // - The whole batch answers: with a valid header it writes a header and one row of 11 fields
 //   per input record, each a well-formed CSV record; with any other header it writes nothing.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
+#include <istream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,25 +23,45 @@
 namespace vantorel::fuzz {
 namespace {
 
-std::vector<std::vector<std::string>> readAll(const std::string& bytes, std::size_t& errors) {
-    std::istringstream in(bytes);
-    std::vector<std::vector<std::string>> records;
-    std::vector<std::string> fields;
-    std::string error;
-    errors = 0;
-    while (csv::readRecord(in, fields, error)) {
-        records.push_back(fields);
-        if (!error.empty()) {
-            ++errors;
-        }
+// An input stream over bytes that stay where they are: no copy per input, as an
+// istringstream would make.
+class ViewBuf : public std::streambuf {
+public:
+    explicit ViewBuf(std::string_view bytes) {
+        char* begin = const_cast<char*>(bytes.data());  // only read, never written
+        setg(begin, begin, begin + bytes.size());
     }
-    return records;
+};
+
+// Reads every record of `bytes` into `records` (reusing its memory); returns how many
+// records have an error.
+std::size_t readAll(std::string_view bytes, std::vector<std::vector<std::string>>& records, std::size_t& count) {
+    ViewBuf buf(bytes);
+    std::istream in(&buf);
+    static std::string error;
+    std::size_t errors = 0;
+    count = 0;
+    for (;;) {
+        if (count == records.size()) {
+            records.emplace_back();
+        }
+        if (!csv::readRecord(in, records[count], error)) {
+            return errors;
+        }
+        ++count;
+        errors += error.empty() ? 0 : 1;
+    }
 }
 
-void checkRoundTrip(const std::string& data) {
-    std::istringstream in(data);
-    std::vector<std::string> fields;
-    std::string error;
+void checkRoundTrip(std::string_view data) {
+    ViewBuf buf(data);
+    std::istream in(&buf);
+    // Kept from input to input, so that their memory is reused.
+    static std::vector<std::string> fields;
+    static std::vector<std::string_view> views;
+    static std::vector<std::vector<std::string>> again;
+    static std::string error;
+    static std::string written;
     std::size_t records = 0;
     std::size_t lineBreaks = 0;
     for (char c : data) {
@@ -54,35 +73,42 @@ void checkRoundTrip(const std::string& data) {
         if (!error.empty()) {
             continue;
         }
-        std::string written;
-        csv::appendRecord(written, std::vector<std::string_view>(fields.begin(), fields.end()));
-        std::size_t errors = 0;
-        const auto again = readAll(written, errors);
-        FUZZ_CHECK(errors == 0 && again.size() == 1 && again[0] == fields, written);
+        written.clear();
+        views.assign(fields.begin(), fields.end());
+        csv::appendRecord(written, views);
+        std::size_t count = 0;
+        const std::size_t errors = readAll(written, again, count);
+        FUZZ_CHECK(errors == 0 && count == 1 && again[0] == fields, written);
     }
 }
 
-// What the batch wrote to `out`, read back; the file is emptied for the next input. One
-// file serves every input: a stream made and freed per input costs more than the batch.
-std::string takeOutput(std::FILE* out) {
-    const long size = std::ftell(out);
-    FUZZ_CHECK(size >= 0, "cannot tell the output's size");
-    std::string output(static_cast<std::size_t>(size), '\0');
-    std::rewind(out);
-    FUZZ_CHECK(std::fread(output.data(), 1, output.size(), out) == output.size(), "cannot read the output back");
-    std::rewind(out);
-    FUZZ_CHECK(ftruncate(fileno(out), 0) == 0, "cannot empty the output file");
-    return output;
+// The batch writes into one memory stream kept for every input; it is rewound for the next.
+// A file, or a stream made and freed per input, costs more than the batch itself.
+struct MemoryStream {
+    char* data = nullptr;
+    std::size_t size = 0;
+    std::FILE* file = open_memstream(&data, &size);
+};
+
+// What the batch wrote since the stream was last rewound; the stream is rewound for the next
+// input. The text stays valid until the stream is written again.
+std::string_view takeOutput(MemoryStream& out) {
+    FUZZ_CHECK(std::fflush(out.file) == 0, "cannot flush the output");
+    const long written = std::ftell(out.file);
+    FUZZ_CHECK(written >= 0 && static_cast<std::size_t>(written) <= out.size, "cannot tell the output's size");
+    std::rewind(out.file);
+    return {out.data, static_cast<std::size_t>(written)};
 }
 
-void checkBatch(const std::string& data) {
-    std::istringstream in(data);
-    static std::FILE* const out = std::tmpfile();
-    // The messages go nowhere.
-    static std::FILE* const err = std::fopen("/dev/null", "w");
-    FUZZ_CHECK(out != nullptr && err != nullptr, "cannot open the output streams");
-    const int status = cli::runBatch(in, "fuzz", out, err);
-    const std::string output = takeOutput(out);
+void checkBatch(std::string_view data) {
+    ViewBuf buf(data);
+    std::istream in(&buf);
+    static MemoryStream out;
+    static MemoryStream err;  // the messages, dropped
+    FUZZ_CHECK(out.file != nullptr && err.file != nullptr, "cannot open the output streams");
+    const int status = cli::runBatch(in, "fuzz", out.file, err.file);
+    const std::string_view output = takeOutput(out);
+    takeOutput(err);
 
     FUZZ_CHECK(status == 0 || status == 1 || status == 2, data);
     if (status == 2) {
@@ -91,9 +117,10 @@ void checkBatch(const std::string& data) {
     }
     // Every output row is a well-formed record of 11 fields; the rows are checked as they are
     // read, not kept.
-    std::istringstream written(output);
-    std::vector<std::string> fields;
-    std::string error;
+    ViewBuf writtenBuf(output);
+    std::istream written(&writtenBuf);
+    static std::vector<std::string> fields;
+    static std::string error;
     std::size_t rows = 0;
     while (csv::readRecord(written, fields, error)) {
         ++rows;
@@ -107,10 +134,12 @@ void checkBatch(const std::string& data) {
 }  // namespace vantorel::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     vantorel::fuzz::checkRoundTrip(bytes);
     // The whole batch, on the bytes as given and behind a valid header.
     vantorel::fuzz::checkBatch(bytes);
-    vantorel::fuzz::checkBatch("mode,lat,lon,heading,length\n" + bytes);
+    static std::string withHeader;
+    withHeader.assign("mode,lat,lon,heading,length\n").append(bytes);
+    vantorel::fuzz::checkBatch(withHeader);
     return 0;
 }

@@ -22,10 +22,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "export/airspace_file.h"
 #include "export/other_formats.h"
+#include "export/text_positions.h"
 #include "fuzz/fuzz_check.h"
 
 namespace vantorel::fuzz {
@@ -120,13 +122,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           maximum.status == HeightAnswer::Status::Accepted ? maximum.maximumFt : std::int16_t{3000}};
 
     fuzz::checkKeywordFile(f, heights, locale);
-    for (const FileBytes& file : {buildOpenAir(f, heights), buildOpenAir(f, heights, 100.0), buildKml(f, heights),
-                                  buildGpx(f, heights), buildCup(f, heights)}) {
-        // Written: some bytes; refused: a message that says something, and no bytes.
+    // Written: some bytes; refused: a message that says something, and no bytes.
+    const auto checkFile = [](const FileBytes& file) {
         FUZZ_CHECK(file.ok() ? !file.bytes.isEmpty() : !file.error.trimmed().isEmpty(), file.error.toStdString());
         FUZZ_CHECK(file.ok() || file.bytes.isEmpty(), fuzz::show(file.bytes));
+    };
+    // OpenAir checks the characters and the length before the line: its own path.
+    checkFile(buildOpenAir(f, heights));
+    // The other builders read the line as readExportLine does and refuse with its message,
+    // or write it as the *Bytes functions do: the line is read once for all of them.
+    QString lineError;
+    const std::optional<ExportLine> line = readExportLine(f, heights, lineError);
+    if (!line) {
+        FUZZ_CHECK(!lineError.trimmed().isEmpty(), "a refused line needs a message");
+        return 0;
     }
-    const FileBytes geo = buildGeoJson(f, heights);
+    for (const FileBytes& file : {openAirBytes(f, *line), openAirBytes(f, *line, 100.0), kmlBytes(*line),
+                                  gpxBytes(*line), cupBytes(*line)}) {
+        checkFile(file);
+    }
+    const FileBytes geo = geoJsonBytes(*line);
     if (geo.ok()) {
         QJsonParseError error;
         QJsonDocument::fromJson(geo.bytes, &error);

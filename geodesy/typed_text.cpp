@@ -340,7 +340,7 @@ std::string readPosition(std::string_view typed, const AxisForm& form) {
     Separator style = Separator::None;
     std::array<const Token*, 3> parts{};
     std::size_t count = 0;
-    bool minutesWordMarked = false;
+    bool wordMarked = false;  // the degrees or the minutes carry a mark written as a word
     bool anyMarked = false;
     for (;;) {
         if (i >= tokens.size() || tokens[i].kind != TokenKind::Number) {
@@ -365,9 +365,10 @@ std::string readPosition(std::string_view typed, const AxisForm& form) {
             // An optional mark right after the number: it must be the mark of this part.
             skipBlanks();
             bool marked = false;
-            if (i < tokens.size() && count == 3 && minutesWordMarked && tokens[i].maybeSeconds) {
-                // "s" after the seconds of "42d07m10s": the seconds mark when the hemisphere is
-                // given otherwise; a latitude's "s" could also be south, so that is asked.
+            if (i < tokens.size() && count == 3 && wordMarked && tokens[i].maybeSeconds) {
+                // "s" after the seconds of "42d07m10s" or "42d07'10s": the seconds mark when the
+                // hemisphere is given otherwise; a latitude's "s" could also be south, so that
+                // is asked. Without marks written as words ("42°07'10s") it is south, as ever.
                 std::size_t next = i + 1;
                 while (next < tokens.size() && tokens[next].kind == TokenKind::Blank) {
                     ++next;
@@ -386,9 +387,7 @@ std::string readPosition(std::string_view typed, const AxisForm& form) {
                 if (tokens[i].kind != markOfPart(count - 1)) {
                     throw refuse(quoted(tokens[i].shown) + " cannot follow the " + partName(count - 1));
                 }
-                if (count == 2) {
-                    minutesWordMarked = tokens[i].wordMark;
-                }
+                wordMarked = wordMarked || tokens[i].wordMark;
                 marked = true;
                 ++i;
                 skipBlanks();

@@ -61,11 +61,11 @@ struct PlainInputs {
     std::string lat, lon, length, heading;
 };
 
-std::string plainOrFail(const TypedReading& reading, Field field) {
+std::string plainOrFail(TypedReading&& reading, Field field) {
     if (!reading.ok()) {
         fail(field, reading.refusal);
     }
-    return reading.plain;
+    return std::move(reading.plain);
 }
 
 PlainInputs readInputs(const LineInput& input, Field latField, Field lonField) {
@@ -218,18 +218,24 @@ LineResult calculateLine(const LineInput& input, LineState& state) {
     const bool endpointKnown = input.mode == SolveMode::EndpointKnown;
     std::string& givenLat = endpointKnown ? result.texts.Elat1 : result.texts.CenterLat;
     std::string& givenLon = endpointKnown ? result.texts.Elon1 : result.texts.CenterLon;
-    givenLat = input.lat;
-    givenLon = input.lon;
-    result.texts.Lwidth = input.length;
-    result.texts.FTdir = input.heading;
+    // Every input is read before any is rewritten: a refused input leaves all as typed.
+    PlainInputs plain;
     try {
-        // Every input is read before any is rewritten: a refused input leaves all as typed.
-        const PlainInputs plain = readInputs(input, endpointKnown ? Field::Elat1 : Field::CenterLat,
-                                             endpointKnown ? Field::Elon1 : Field::CenterLon);
-        givenLat = plain.lat;
-        givenLon = plain.lon;
-        result.texts.Lwidth = plain.length;
-        result.texts.FTdir = plain.heading;
+        plain = readInputs(input, endpointKnown ? Field::Elat1 : Field::CenterLat,
+                           endpointKnown ? Field::Elon1 : Field::CenterLon);
+    } catch (const Failure& failure) {
+        givenLat = input.lat;
+        givenLon = input.lon;
+        result.texts.Lwidth = input.length;
+        result.texts.FTdir = input.heading;
+        result.error = failure.error;
+        return result;
+    }
+    givenLat = plain.lat;
+    givenLon = plain.lon;
+    result.texts.Lwidth = plain.length;
+    result.texts.FTdir = plain.heading;
+    try {
         if (endpointKnown) {
             solveEndpointKnown(plain, state, result);
         } else {
