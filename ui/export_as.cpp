@@ -166,15 +166,7 @@ void MainWindow::ExportAs_Click() {
         }
         file = buildAirspaceExport(choice.format, fields, heights, corridorWidthFt);
     }
-    if (!file.ok()) {
-        tell(file.error, QMessageBox::Warning);
-        return;
-    }
-    if (const std::optional<QString> failure = writeFileWhole(path, file.bytes)) {
-        tell(*failure, QMessageBox::Warning);
-        return;
-    }
-    tell(QStringLiteral("File written as ") + path, QMessageBox::NoIcon);
+    writeAndTell(path, file);
 }
 
 }  // namespace vantorel

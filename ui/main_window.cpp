@@ -391,6 +391,10 @@ void MainWindow::Export_Click() {
 
     const QString path = exportPath(exportFolder(folder), name);
     const FileBytes file = buildAirspaceFile(airspaceFields(), heights, locale);
+    writeAndTell(path, file);
+}
+
+void MainWindow::writeAndTell(const QString& path, const FileBytes& file) {
     if (!file.ok()) {
         tell(file.error, QMessageBox::Warning);
         return;
