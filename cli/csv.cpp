@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/csv.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+
 namespace vantorel::csv {
 
 namespace {
@@ -22,6 +27,15 @@ public:
             overflow_ = true;
         }
     }
+    void keep(std::string_view run) {
+        const std::size_t room = kMaxRecordBytes - kept_;
+        if (run.size() > room) {
+            overflow_ = true;
+            run = run.substr(0, room);
+        }
+        fields_[used_ - 1].append(run);
+        kept_ += run.size();
+    }
     void nextField() {
         if (used_ < fields_.size()) {
             fields_[used_].clear();
@@ -40,6 +54,68 @@ private:
     std::size_t kept_ = 0;
     bool overflow_ = false;
 };
+
+// Runs of plain text are taken from the characters the stream buffer already holds, all at
+// once: a record is mostly such runs, and copying them character by character through the
+// stream's interface costs more than everything else the reader does. Only what the buffer
+// holds is looked at, so reading never waits for input the record does not need.
+class HeldText : public std::streambuf {
+public:
+    // The characters `sb` holds that have not been read yet (none when it holds none).
+    static std::string_view of(std::streambuf& sb) {
+        const char* next = (sb.*&HeldText::gptr)();
+        const char* end = (sb.*&HeldText::egptr)();
+        constexpr auto kMostAtOnce = static_cast<std::size_t>(std::numeric_limits<int>::max());
+        return {next, std::min(static_cast<std::size_t>(end - next), kMostAtOnce)};
+    }
+    // Consumes `count` of them (at most as many as of() gave).
+    static void skip(std::streambuf& sb, std::size_t count) { (sb.*&HeldText::gbump)(static_cast<int>(count)); }
+};
+
+// The characters that end a run of plain text.
+using StopSet = std::array<bool, 256>;
+constexpr StopSet stopsAt(std::string_view chars) {
+    StopSet stops{};
+    for (const char c : chars) {
+        stops[static_cast<unsigned char>(c)] = true;
+    }
+    return stops;
+}
+constexpr StopSet kUnquotedStops = stopsAt(",\r\n");  // field and record ends; a lone CR is text
+
+// Takes from `sb` the run of held characters before the first of `stops`, and returns it.
+std::string_view takeRun(std::streambuf& sb, const StopSet& stops) {
+    const std::string_view held = HeldText::of(sb);
+    std::size_t length = 0;
+    while (length < held.size() && !stops[static_cast<unsigned char>(held[length])]) {
+        ++length;
+    }
+    HeldText::skip(sb, length);
+    return held.substr(0, length);
+}
+
+// Takes from `sb` the run of held characters before the next quote, adding the line breaks
+// in it to `breaks`, and returns it. Quoted text runs on to a quote, and is often long (a
+// message), so the quote is searched for at once.
+std::string_view takeQuotedRun(std::streambuf& sb, std::size_t& breaks) {
+    const std::string_view held = HeldText::of(sb);
+    if (held.empty()) {
+        return {};
+    }
+    const auto* quote = static_cast<const char*>(std::memchr(held.data(), '"', held.size()));
+    const std::string_view run =
+        held.substr(0, quote == nullptr ? held.size() : static_cast<std::size_t>(quote - held.data()));
+    const char* const end = run.data() + run.size();
+    for (const char* p = run.data();; ++p) {
+        p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        if (p == nullptr) {
+            break;
+        }
+        ++breaks;
+    }
+    HeldText::skip(sb, run.size());
+    return run;
+}
 
 // After a CR: true (and the LF consumed) when it is the CR of a CR LF line break.
 bool takeLfAfterCr(std::streambuf& sb) {
@@ -71,6 +147,7 @@ bool readRecord(std::istream& in, std::vector<std::string>& fields, std::string&
         int c = sb->sbumpc();
         if (c == '"') {
             for (;;) {
+                record.keep(takeQuotedRun(*sb, breaks));
                 c = sb->sbumpc();
                 if (c == kEnd) {
                     error = "field " + std::to_string(record.fieldNumber()) +
@@ -123,6 +200,7 @@ bool readRecord(std::istream& in, std::vector<std::string>& fields, std::string&
                 break;
             }
             record.keep(c);
+            record.keep(takeRun(*sb, kUnquotedStops));
             c = sb->sbumpc();
         }
     }
@@ -145,7 +223,10 @@ bool Reader::next(std::vector<std::string>& fields, std::string& error) {
 }
 
 void appendField(std::string& out, std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    // Each of the four searched for through the whole field at once: find_first_of would
+    // search the four for every character.
+    const auto holds = [&](char c) { return std::memchr(field.data(), c, field.size()) != nullptr; };
+    if (field.empty() || !(holds(',') || holds('"') || holds('\r') || holds('\n'))) {
         out.append(field);
         return;
     }

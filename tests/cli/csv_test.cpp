@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,8 +17,36 @@ struct Record {
     std::size_t line;
 };
 
-std::vector<Record> readAll(const std::string& bytes) {
-    std::istringstream in(bytes);
+// Hands out its text `step` characters at a time, as a file or a pipe may: a record, a CR LF
+// or a doubled quote can then be split between two refills.
+class TrickleBuf : public std::streambuf {
+public:
+    TrickleBuf(std::string text, std::size_t step) : text_(std::move(text)), step_(step) {}
+
+protected:
+    int_type underflow() override {
+        if (next_ == text_.size()) {
+            return traits_type::eof();
+        }
+        char* begin = text_.data() + next_;
+        next_ = std::min(text_.size(), next_ + step_);
+        setg(begin, begin, text_.data() + next_);
+        return traits_type::to_int_type(*begin);
+    }
+
+private:
+    std::string text_;
+    std::size_t step_;
+    std::size_t next_ = 0;
+};
+
+// Reads every record of `bytes`, from one buffer that holds them all (step 0), or handed out
+// `step` characters at a time.
+std::vector<Record> readAll(const std::string& bytes, std::size_t step = 0) {
+    std::istringstream whole(bytes);
+    TrickleBuf trickle(bytes, step);
+    std::istream trickled(&trickle);
+    std::istream& in = step == 0 ? static_cast<std::istream&>(whole) : trickled;
     Reader reader(in);
     std::vector<Record> records;
     std::vector<std::string> fields;
@@ -59,29 +88,41 @@ TEST(CsvReader, ReadsRecordsAsRfc4180Writes) {
         {"byte values are kept", std::string("\xB0\0,\xFF\n", 5), {{Fields{std::string("\xB0\0", 2), "\xFF"}, false, 1}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::vector<Record> got = readAll(c.input);
-        ASSERT_EQ(got.size(), c.expected.size());
-        for (std::size_t i = 0; i < got.size(); ++i) {
-            SCOPED_TRACE(i);
-            if (!c.expected[i].malformed) {
-                EXPECT_EQ(got[i].fields, c.expected[i].fields);
-            } else if (!c.expected[i].fields.empty()) {
-                EXPECT_EQ(got[i].fields.front(), c.expected[i].fields.front());
+        for (const std::size_t step : {0, 1, 2, 3, 5}) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE("characters at a time (0: all): " + std::to_string(step));
+            const std::vector<Record> got = readAll(c.input, step);
+            ASSERT_EQ(got.size(), c.expected.size());
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                SCOPED_TRACE(i);
+                if (!c.expected[i].malformed) {
+                    EXPECT_EQ(got[i].fields, c.expected[i].fields);
+                } else if (!c.expected[i].fields.empty()) {
+                    EXPECT_EQ(got[i].fields.front(), c.expected[i].fields.front());
+                }
+                EXPECT_EQ(got[i].malformed, c.expected[i].malformed);
+                EXPECT_EQ(got[i].line, c.expected[i].line);
             }
-            EXPECT_EQ(got[i].malformed, c.expected[i].malformed);
-            EXPECT_EQ(got[i].line, c.expected[i].line);
         }
     }
 }
 
 TEST(CsvReader, OverlongRecordIsAnErrorAndKeepsMemoryBounded) {
     const std::string huge(kMaxRecordBytes + 10, 'x');
-    const std::vector<Record> got = readAll("\"" + huge + "\",a\nnext\n");
-    ASSERT_EQ(got.size(), 2U);
-    EXPECT_TRUE(got[0].malformed);
-    EXPECT_EQ(got[0].fields[0].size(), kMaxRecordBytes);
-    EXPECT_EQ(got[1].fields, Fields{"next"});
+    for (const std::string& input : {"\"" + huge + "\",a\nnext\n", huge + ",a\nnext\n", "a," + huge + "\nnext\n"}) {
+        for (const std::size_t step : {0, 4096, 4099}) {
+            SCOPED_TRACE("characters at a time (0: all): " + std::to_string(step));
+            const std::vector<Record> got = readAll(input, step);
+            ASSERT_EQ(got.size(), 2U);
+            EXPECT_TRUE(got[0].malformed);
+            std::size_t kept = 0;
+            for (const std::string& field : got[0].fields) {
+                kept += field.size();
+            }
+            EXPECT_EQ(kept, kMaxRecordBytes);
+            EXPECT_EQ(got[1].fields, Fields{"next"});
+        }
+    }
 }
 
 TEST(CsvWriter, QuotesOnlyWhereNeededAndReadsBack) {
