@@ -90,10 +90,6 @@ bool isDegreeMark(char32_t c) { return c == 0x00B0 || c == 0x00BA; }            
 bool isMinuteMark(char32_t c) { return c == U'\'' || c == 0x2032 || c == 0x2019; }  // ' ′ ’
 bool isSecondMark(char32_t c) { return c == U'"' || c == 0x2033 || c == 0x201D; }   // " ″ ”
 
-struct Refusal {
-    std::string problem;
-};
-
 bool isAsciiLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
 char32_t lower(char32_t c) { return (c >= U'A' && c <= U'Z') ? c - U'A' + U'a' : c; }
 
@@ -296,7 +292,9 @@ TokenKind markOfPart(std::size_t part) {
     return kMarks.at(part);
 }
 
-std::string readPosition(std::string_view typed, const AxisForm& form) {
+// The text read as a position of the axis, or why it is refused. Refusals are returned, not
+// thrown: a batch of mistyped rows meets them at every row.
+TypedReading readPosition(std::string_view typed, const AxisForm& form) {
     const std::vector<Token> tokens = tokensOf(typed);
     std::size_t i = 0;
     auto skipBlanks = [&] {
@@ -304,19 +302,21 @@ std::string readPosition(std::string_view typed, const AxisForm& form) {
             ++i;
         }
     };
-    auto refuse = [&](const std::string& problem) -> Refusal {
-        return Refusal{quoted(typed) + ": " + problem + "; type " + form.example};
+    auto refuse = [&](const std::string& problem) {
+        TypedReading refused;
+        refused.refusal = quoted(typed) + ": " + problem + "; type " + form.example;
+        return refused;
     };
 
     bool anyDigit = false;
     for (const Token& t : tokens) {
         anyDigit = anyDigit || t.kind == TokenKind::Number;
         if (t.extraMark) {
-            throw refuse(quoted(t.shown) + " is followed by a second decimal mark");
+            return refuse(quoted(t.shown) + " is followed by a second decimal mark");
         }
     }
     if (!anyDigit) {
-        throw refuse("no number in it");
+        return refuse("no number in it");
     }
 
     // A sign and a hemisphere letter may stand before the numbers.
@@ -326,7 +326,7 @@ std::string readPosition(std::string_view typed, const AxisForm& form) {
     while (i < tokens.size() && (tokens[i].kind == TokenKind::Sign || tokens[i].kind == TokenKind::Letter)) {
         const Token*& slot = tokens[i].kind == TokenKind::Sign ? sign : firstLetter;
         if (slot != nullptr) {
-            throw refuse(std::string(tokens[i].kind == TokenKind::Sign ? "two signs" : "two hemisphere letters") +
+            return refuse(std::string(tokens[i].kind == TokenKind::Sign ? "two signs" : "two hemisphere letters") +
                          " before the numbers");
         }
         slot = &tokens[i];
@@ -345,11 +345,11 @@ std::string readPosition(std::string_view typed, const AxisForm& form) {
     for (;;) {
         if (i >= tokens.size() || tokens[i].kind != TokenKind::Number) {
             const std::string what = i < tokens.size() ? quoted(tokens[i].shown) : "the end";
-            throw refuse(count == 0 ? "it does not begin with a number (found " + what + ")"
+            return refuse(count == 0 ? "it does not begin with a number (found " + what + ")"
                                     : "a number must follow the " + std::string(partName(count - 1)));
         }
         if (count == 3) {
-            throw refuse("a position has at most degrees, minutes and seconds");
+            return refuse("a position has at most degrees, minutes and seconds");
         }
         parts.at(count++) = &tokens[i];
         ++i;
@@ -376,7 +376,7 @@ std::string readPosition(std::string_view typed, const AxisForm& form) {
                 const bool hemisphereElsewhere = sign != nullptr || firstLetter != nullptr ||
                                                  (next < tokens.size() && tokens[next].kind == TokenKind::Letter);
                 if (!hemisphereElsewhere && form.negative == 'S') {
-                    throw refuse(quoted(tokens[i].shown) +
+                    return refuse(quoted(tokens[i].shown) +
                                  " after the seconds could mark the seconds or mean south; write sec for the "
                                  "seconds, or put N or S after it");
                 }
@@ -385,7 +385,7 @@ std::string readPosition(std::string_view typed, const AxisForm& form) {
                 skipBlanks();
             } else if (i < tokens.size() && isMark(tokens[i].kind)) {
                 if (tokens[i].kind != markOfPart(count - 1)) {
-                    throw refuse(quoted(tokens[i].shown) + " cannot follow the " + partName(count - 1));
+                    return refuse(quoted(tokens[i].shown) + " cannot follow the " + partName(count - 1));
                 }
                 wordMarked = wordMarked || tokens[i].wordMark;
                 marked = true;
@@ -395,13 +395,13 @@ std::string readPosition(std::string_view typed, const AxisForm& form) {
             anyMarked = anyMarked || marked;
             if (i < tokens.size() && tokens[i].kind == TokenKind::Colon) {
                 if (marked) {
-                    throw refuse("a colon cannot follow " + quoted(tokens[i - 1].shown));
+                    return refuse("a colon cannot follow " + quoted(tokens[i - 1].shown));
                 }
                 here = Separator::Colon;
                 ++i;
                 skipBlanks();
                 if (i >= tokens.size() || tokens[i].kind != TokenKind::Number) {
-                    throw refuse("a number must follow the colon");
+                    return refuse("a number must follow the colon");
                 }
             } else if (i < tokens.size() && tokens[i].kind == TokenKind::Number) {
                 here = marked ? Separator::Mark : Separator::Blank;
@@ -410,7 +410,7 @@ std::string readPosition(std::string_view typed, const AxisForm& form) {
             }
         }
         if (style != Separator::None && here != style) {
-            throw refuse("it mixes colons, marks, blanks and hyphens between its numbers");
+            return refuse("it mixes colons, marks, blanks and hyphens between its numbers");
         }
         style = here;
     }
@@ -442,13 +442,13 @@ std::string readPosition(std::string_view typed, const AxisForm& form) {
         skipBlanks();
     }
     if (i < tokens.size()) {
-        throw refuse(quoted(typed.substr(static_cast<std::size_t>(tokens[i].shown.data() - typed.data()))) +
+        return refuse(quoted(typed.substr(static_cast<std::size_t>(tokens[i].shown.data() - typed.data()))) +
                      " is not part of a " + form.name);
     }
 
     for (std::size_t k = 0; k + 1 < count; ++k) {
         if (parts.at(k)->hasDecimalMark) {
-            throw refuse("only the last number may have decimals");
+            return refuse("only the last number may have decimals");
         }
     }
 
@@ -457,17 +457,17 @@ std::string readPosition(std::string_view typed, const AxisForm& form) {
     const char32_t negative = static_cast<unsigned char>(form.negative);
     for (const Token* letter : {firstLetter, lastLetter}) {
         if (letter != nullptr && letter->letter != positive && letter->letter != negative) {
-            throw refuse(quoted(letter->shown) + " is " + form.otherAxis + " hemisphere; a " + form.name +
+            return refuse(quoted(letter->shown) + " is " + form.otherAxis + " hemisphere; a " + form.name +
                          " takes " + form.positive + " or " + form.negative);
         }
     }
     if (firstLetter != nullptr && lastLetter != nullptr && firstLetter->letter != lastLetter->letter) {
-        throw refuse("the hemispheres " + quoted(firstLetter->shown) + " and " + quoted(lastLetter->shown) +
+        return refuse("the hemispheres " + quoted(firstLetter->shown) + " and " + quoted(lastLetter->shown) +
                      " contradict each other");
     }
     const Token* letter = firstLetter != nullptr ? firstLetter : lastLetter;
     if (sign != nullptr && letter != nullptr && sign->negative != (letter->letter == negative)) {
-        throw refuse("the sign " + quoted(sign->shown) + " and the hemisphere " + quoted(letter->shown) +
+        return refuse("the sign " + quoted(sign->shown) + " and the hemisphere " + quoted(letter->shown) +
                      " contradict each other");
     }
     const bool isNegative = (sign != nullptr && sign->negative) || (letter != nullptr && letter->letter == negative);
@@ -479,29 +479,30 @@ std::string readPosition(std::string_view typed, const AxisForm& form) {
         values.at(k) = scaled(*parts.at(k));
     }
     if (values[0].tooLarge || values[0].billionths > form.maxDegrees * kBillion) {
-        throw refuse("the degrees lie beyond " + std::to_string(form.maxDegrees));
+        return refuse("the degrees lie beyond " + std::to_string(form.maxDegrees));
     }
     for (std::size_t k = 1; k < count; ++k) {
         if (values.at(k).tooLarge || values.at(k).billionths >= 60 * kBillion) {
-            throw refuse(std::string("the ") + partName(k) + " must be under 60");
+            return refuse(std::string("the ") + partName(k) + " must be under 60");
         }
     }
     const std::uint64_t units = values[0].billionths * 180000 + values[1].billionths * 3000 + values[2].billionths * 50;
     constexpr std::uint64_t kUnitsPerThousandth = 3 * kBillion;
     if (units > static_cast<std::uint64_t>(form.maxDegrees) * 60000 * kUnitsPerThousandth) {
-        throw refuse("the position lies beyond " + std::to_string(form.maxDegrees) + " degrees");
+        return refuse("the position lies beyond " + std::to_string(form.maxDegrees) + " degrees");
     }
     // To the nearest thousandth of a minute, an exact half going up.
     const std::uint64_t thousandths = (units + kUnitsPerThousandth / 2) / kUnitsPerThousandth;
 
-    std::string plain;
+    TypedReading reading;
+    std::string& plain = reading.plain;
     appendDigits(plain, thousandths / 60000, form.degreeWidth);
     plain.push_back(':');
     appendDigits(plain, thousandths % 60000 / 1000, 2);
     plain.push_back('.');
     appendDigits(plain, thousandths % 1000, 3);
     plain.push_back(isNegative ? form.negative : form.positive);
-    return plain;
+    return reading;
 }
 
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
@@ -546,12 +547,7 @@ TypedReading readCoordinate(std::string_view typed, const AxisForm& form) {
         reading.refusal = std::string("the text is empty; type ") + form.example;
         return reading;
     }
-    try {
-        reading.plain = readPosition(typed, form);
-    } catch (const Refusal& refusal) {
-        reading.refusal = refusal.problem;
-    }
-    return reading;
+    return readPosition(typed, form);
 }
 
 // ---------------------------------------------------------------------------------------

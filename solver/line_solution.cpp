@@ -2,6 +2,7 @@
 #include "solver/line_solution.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "geodesy/constants.h"
@@ -45,9 +46,11 @@ struct Failure {
     LineError error;
 };
 
-[[noreturn]] void fail(Field field, std::string problem) {
-    throw Failure{LineError{field, std::string(fieldLabel(field)) + ": " + std::move(problem)}};
+LineError lineError(Field field, std::string problem) {
+    return LineError{field, std::string(fieldLabel(field)) + ": " + std::move(problem)};
 }
+
+[[noreturn]] void fail(Field field, std::string problem) { throw Failure{lineError(field, std::move(problem))}; }
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -61,20 +64,26 @@ struct PlainInputs {
     std::string lat, lon, length, heading;
 };
 
-std::string plainOrFail(TypedReading&& reading, Field field) {
-    if (!reading.ok()) {
-        fail(field, reading.refusal);
+// Reads the four inputs into `plain` in that order and returns the first refusal, if any.
+// A refusal is returned, not thrown: a batch of mistyped rows meets one at every row.
+std::optional<LineError> readInputs(const LineInput& input, Field latField, Field lonField, PlainInputs& plain) {
+    const struct {
+        TypedReading (*read)(std::string_view);
+        const std::string& typed;
+        Field field;
+        std::string& plain;
+    } steps[] = {{readLatitudeText, input.lat, latField, plain.lat},
+                 {readLongitudeText, input.lon, lonField, plain.lon},
+                 {readLengthText, input.length, Field::Lwidth, plain.length},
+                 {readHeadingText, input.heading, Field::FTdir, plain.heading}};
+    for (const auto& step : steps) {
+        TypedReading reading = step.read(step.typed);
+        if (!reading.ok()) {
+            return lineError(step.field, std::move(reading.refusal));
+        }
+        step.plain = std::move(reading.plain);
     }
-    return std::move(reading.plain);
-}
-
-PlainInputs readInputs(const LineInput& input, Field latField, Field lonField) {
-    PlainInputs plain;
-    plain.lat = plainOrFail(readLatitudeText(input.lat), latField);
-    plain.lon = plainOrFail(readLongitudeText(input.lon), lonField);
-    plain.length = plainOrFail(readLengthText(input.length), Field::Lwidth);
-    plain.heading = plainOrFail(readHeadingText(input.heading), Field::FTdir);
-    return plain;
+    return std::nullopt;
 }
 
 double readLength(const std::string& text) {
@@ -220,15 +229,13 @@ LineResult calculateLine(const LineInput& input, LineState& state) {
     std::string& givenLon = endpointKnown ? result.texts.Elon1 : result.texts.CenterLon;
     // Every input is read before any is rewritten: a refused input leaves all as typed.
     PlainInputs plain;
-    try {
-        plain = readInputs(input, endpointKnown ? Field::Elat1 : Field::CenterLat,
-                           endpointKnown ? Field::Elon1 : Field::CenterLon);
-    } catch (const Failure& failure) {
+    if (std::optional<LineError> refused = readInputs(input, endpointKnown ? Field::Elat1 : Field::CenterLat,
+                                                      endpointKnown ? Field::Elon1 : Field::CenterLon, plain)) {
         givenLat = input.lat;
         givenLon = input.lon;
         result.texts.Lwidth = input.length;
         result.texts.FTdir = input.heading;
-        result.error = failure.error;
+        result.error = std::move(refused);
         return result;
     }
     givenLat = plain.lat;
