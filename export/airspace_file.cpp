@@ -230,6 +230,17 @@ FileBytes buildAirspaceFile(const AirspaceFields& f, const Heights& heights, con
         return out;
     }
     const double miles = *feet / kFeetPerStatuteMile;
+    const QString milesText = numberToText(miles, locale);
+    const QString baseText = numberToText(heights.minimumFt, locale);
+    // The fields were checked above and the fixed text is ASCII: only the number format's
+    // decimal separator in the two numbers can be beyond 8 bits.
+    for (const QString* number : {&milesText, &baseText}) {
+        if (const std::optional<QChar> bad = unwritableChar(*number)) {
+            out.error = QStringLiteral("The number format's separator %1 cannot be written to the 8-bit airspace file.")
+                            .arg(charName(*bad));
+            return out;
+        }
+    }
     const QString lines[] = {
         QStringLiteral("INCLUDE = YES"),
         QStringLiteral("TYPE=CTA/CTR"),
@@ -238,25 +249,18 @@ FileBytes buildAirspaceFile(const AirspaceFields& f, const Heights& heights, con
         QStringLiteral("#     IS CENTERED ON ") + f.CenterLat + QLatin1Char(' ') + f.CenterLon,
         QStringLiteral("#     Endpoint 1 is ") + f.Elat1 + QLatin1Char(' ') + f.Elon1,
         QStringLiteral("#     Endpoint 2 is ") + f.Elat2 + QLatin1Char(' ') + f.Elon2,
-        QStringLiteral("#     IS ") + numberToText(miles, locale) + QStringLiteral(" MILES WIDE"),
+        QStringLiteral("#     IS ") + milesText + QStringLiteral(" MILES WIDE"),
         QStringLiteral("#     AND HAS AN END TO END BEARING OF ") + f.FTdir + QStringLiteral(" DEGREES TRUE"),
         QStringLiteral("#     THE APPROXIMATE ENDPOINTS ARE BELOW"),
         QStringLiteral("#     THESE ARE ROUNDED TO NEAREST SECOND THAT FALLS INSIDE THE ACTUAL ENDPOINTS"),
         QStringLiteral("#"),
-        QStringLiteral("BASE=") + numberToText(heights.minimumFt, locale),
+        QStringLiteral("BASE=") + baseText,
         QStringLiteral("TOPS=") + QString::number(heights.maximumFt),
         QStringLiteral("POINT=") + f.NSlat1 + QLatin1Char(' ') + f.NSlon1,
         QStringLiteral("POINT=") + f.NSlat2 + QLatin1Char(' ') + f.NSlon2,
         QStringLiteral("End"),
     };
     for (const QString& line : lines) {
-        if (const std::optional<QChar> bad = unwritableChar(line)) {
-            // Only the locale's decimal separator can get here.
-            out.error = QStringLiteral("The number format's separator %1 cannot be written to the 8-bit airspace file.")
-                            .arg(charName(*bad));
-            out.bytes.clear();
-            return out;
-        }
         out.bytes += line.toLatin1();
         out.bytes += kLineEnd;
     }

@@ -146,6 +146,19 @@ TEST(AirspaceFile, NumberTextsFollowTheLocale) {
     }
 }
 
+TEST(AirspaceFile, DecimalSeparatorBeyondEightBitsIsRefused) {
+    // Egyptian Arabic writes the decimal point as U+066B, which ISO 8859-1 cannot hold.
+    const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
+    for (const double base : {1500.0, 250.5}) {
+        SCOPED_TRACE(base);
+        const FileBytes file = buildAirspaceFile(sampleFields(), Heights{base, 3000}, arabic);
+        EXPECT_FALSE(file.ok());
+        EXPECT_TRUE(file.bytes.isEmpty());
+        EXPECT_EQ(file.error, QString::fromUtf8("The number format's separator \"\u066B\" (U+066B) cannot be written "
+                                                "to the 8-bit airspace file."));
+    }
+}
+
 TEST(AirspaceFile, NumberToText) {
     const struct {
         double value;
