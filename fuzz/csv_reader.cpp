@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <istream>
 #include <streambuf>
 #include <string>
@@ -24,20 +25,34 @@ namespace vantorel::fuzz {
 namespace {
 
 // An input stream over bytes that stay where they are: no copy per input, as an
-// istringstream would make.
-class ViewBuf : public std::streambuf {
+// istringstream would make. Made once and pointed at new bytes for each use, since making a
+// stream (its locale, its state) costs more than reading a short input.
+class ViewStream {
 public:
-    explicit ViewBuf(std::string_view bytes) {
-        char* begin = const_cast<char*>(bytes.data());  // only read, never written
-        setg(begin, begin, begin + bytes.size());
+    // The stream over `bytes`, from their start and with no error state.
+    std::istream& over(std::string_view bytes) {
+        buf_.view(bytes);
+        in_.clear();
+        return in_;
     }
+
+private:
+    class ViewBuf : public std::streambuf {
+    public:
+        void view(std::string_view bytes) {
+            char* begin = const_cast<char*>(bytes.data());  // only read, never written
+            setg(begin, begin, begin + bytes.size());
+        }
+    };
+    ViewBuf buf_;
+    std::istream in_{&buf_};
 };
 
 // Reads every record of `bytes` into `records` (reusing its memory); returns how many
 // records have an error.
 std::size_t readAll(std::string_view bytes, std::vector<std::vector<std::string>>& records, std::size_t& count) {
-    ViewBuf buf(bytes);
-    std::istream in(&buf);
+    static ViewStream stream;
+    std::istream& in = stream.over(bytes);
     static std::string error;
     std::size_t errors = 0;
     count = 0;
@@ -54,8 +69,8 @@ std::size_t readAll(std::string_view bytes, std::vector<std::vector<std::string>
 }
 
 void checkRoundTrip(std::string_view data) {
-    ViewBuf buf(data);
-    std::istream in(&buf);
+    static ViewStream stream;
+    std::istream& in = stream.over(data);
     // Kept from input to input, so that their memory is reused.
     static std::vector<std::string> fields;
     static std::vector<std::string_view> views;
@@ -64,8 +79,13 @@ void checkRoundTrip(std::string_view data) {
     static std::string written;
     std::size_t records = 0;
     std::size_t lineBreaks = 0;
-    for (char c : data) {
-        lineBreaks += c == '\n' ? 1 : 0;
+    for (const char* p = data.data(); !data.empty();) {
+        p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(data.data() + data.size() - p)));
+        if (p == nullptr) {
+            break;
+        }
+        ++lineBreaks;
+        ++p;
     }
     while (csv::readRecord(in, fields, error)) {
         ++records;
@@ -101,8 +121,8 @@ std::string_view takeOutput(MemoryStream& out) {
 }
 
 void checkBatch(std::string_view data) {
-    ViewBuf buf(data);
-    std::istream in(&buf);
+    static ViewStream stream;
+    std::istream& in = stream.over(data);
     static MemoryStream out;
     static MemoryStream err;  // the messages, dropped
     FUZZ_CHECK(out.file != nullptr && err.file != nullptr, "cannot open the output streams");
@@ -117,8 +137,8 @@ void checkBatch(std::string_view data) {
     }
     // Every output row is a well-formed record of 11 fields; the rows are checked as they are
     // read, not kept.
-    ViewBuf writtenBuf(output);
-    std::istream written(&writtenBuf);
+    static ViewStream writtenStream;
+    std::istream& written = writtenStream.over(output);
     static std::vector<std::string> fields;
     static std::string error;
     std::size_t rows = 0;
