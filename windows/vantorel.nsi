@@ -4,7 +4,9 @@
 ;
 ; makensis -DVERSION=0.1.0 -DSTAGE=folder-with-the-files -DOUTFILE=setup.exe vantorel.nsi
 
-Unicode true
+; A 64-bit installer for the 64-bit programs (Unicode, as every amd64 target is): it runs
+; wherever they can, and under a Wine that has no 32-bit side.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !include "MUI2.nsh"
