@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/airspace_file.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -278,7 +279,7 @@ QString exportPath(const QString& folder, const QString& name) {
 std::optional<QString> writeFileWhole(const QString& path, const QByteArray& bytes) {
     const auto failed = [&path](const QString& reason) {
         return QStringLiteral("Could not write %1: %2. Nothing was written; a file that was there is unchanged.")
-            .arg(path, reason);
+            .arg(QDir::toNativeSeparators(path), reason);
     };
     const QFileInfo existing(path);
     if (existing.exists() && existing.isFile()) {

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QFont>
 #include <QCoreApplication>
+#include <QDir>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLocale>
@@ -403,7 +404,8 @@ void MainWindow::writeAndTell(const QString& path, const FileBytes& file) {
         tell(*failure, QMessageBox::Warning);
         return;
     }
-    tell(QStringLiteral("File written as ") + path, QMessageBox::NoIcon);
+    // The path as the system writes paths: C:\Users\...\line.txt on Windows.
+    tell(QStringLiteral("File written as ") + QDir::toNativeSeparators(path), QMessageBox::NoIcon);
 }
 
 Heights MainWindow::askHeights() {
