@@ -4,7 +4,7 @@
 # build's vantorel-cli on the same command lines.
 #
 # Usage: windows_tests.sh SCENARIO LINUX_CLI WINDOWS_DIST WORK_DIR
-#   SCENARIO: prefix | sample | batch | formats | locale | window | installer
+#   SCENARIO: prefix | sample | batch | formats | locale | window | export_folder | installer
 # Exit 77 (skipped) when the Windows build or Wine is not there.
 set -euo pipefail
 scenario="$1"
@@ -24,6 +24,8 @@ win_cli="$stage/vantorel-cli.exe"
 win_gui="$stage/vantorel.exe"
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine hands no QT_ variable to Windows programs (they are taken for its own); it passes
+# WINEQT_QPA_PLATFORM on as QT_QPA_PLATFORM.
 unset DISPLAY WAYLAND_DISPLAY
 export WINEPREFIX="$work/wine-prefix"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -35,15 +37,17 @@ failed() {
 }
 
 # Runs one command line through both builds; their standard output, standard error and exit
-# status must be the same bytes. Extra arguments after -- go to both unchanged.
+# status must be the same bytes. Each reads standard input from the file $input (nothing when
+# it is empty): one shared standard input would be read to its end by the first.
+input=""
 compare() {
     local what="$1"
     shift
     local out="$work/cmp"
     mkdir -p "$out"
     local linux_status=0 windows_status=0
-    "$linux_cli" "$@" >"$out/linux.out" 2>"$out/linux.err" || linux_status=$?
-    "$wine" "$win_cli" "$@" >"$out/windows.out" 2>"$out/windows.err" || windows_status=$?
+    "$linux_cli" "$@" <"${input:-/dev/null}" >"$out/linux.out" 2>"$out/linux.err" || linux_status=$?
+    "$wine" "$win_cli" "$@" <"${input:-/dev/null}" >"$out/windows.out" 2>"$out/windows.err" || windows_status=$?
     if [ "$linux_status" != "$windows_status" ]; then
         failed "$what: exit status $windows_status on Windows, $linux_status on Linux"
     fi
@@ -121,7 +125,7 @@ batch)
     batch_file >"$work/batch.csv"
     rows=$(wc -l <"$work/batch.csv")
     compare "solve --batch of $((rows - 1)) rows" solve --batch "$work/batch.csv"
-    compare "solve --batch from standard input" solve --batch - <"$work/batch.csv"
+    input="$work/batch.csv" compare "solve --batch from standard input" solve --batch -
     echo "compared $((rows - 1)) rows: $(grep -c ',$' "$work/cmp/linux.out") solved, the rest refused with a message"
     ;;
 formats)
@@ -135,8 +139,11 @@ formats)
             cmp -s "$work/linux.file" "$work/windows.file" || failed "$format of $line: the written files differ"
         done
         compare "openair --corridor of $line" export $line --base 1500 --tops 3000 --format openair --corridor 300
-        "$wine" "$win_cli" export $line --base 1500 --tops 3000 --format png --output "$work/windows.png"
-        file "$work/windows.png" | grep -q "PNG image data, 800 x" || failed "png of $line: $(file "$work/windows.png")"
+        # The same picture at the same size; the fonts' rasterisers differ, so not the same pixels.
+        "$linux_cli" export $line --format png --output "$work/linux.png"
+        "$wine" "$win_cli" export $line --format png --output "$work/windows.png"
+        [ "$(file -b "$work/windows.png")" = "$(file -b "$work/linux.png")" ] ||
+            failed "png of $line: $(file -b "$work/windows.png"), on Linux $(file -b "$work/linux.png")"
     done
     compare "a keyword file named by --name, heights typed with units" export ${lines[0]} --name "Finish 1" \
         --base "1500 ft MSL" --tops "3000ft" --format tnp
@@ -157,8 +164,71 @@ locale)
     grep -q $'^#     IS 0.625 MILES WIDE\r$' <<<"$out" || failed "English locale: line 8 is $(sed -n 8p <<<"$out")"
     ;;
 window)
-    QT_QPA_PLATFORM=offscreen "$wine" "$win_gui" --quit-after-start || failed "the window did not start and quit"
+    WINEQT_QPA_PLATFORM=offscreen timeout 120 "$wine" "$win_gui" --quit-after-start ||
+        failed "the window did not start and quit within 2 minutes"
     "$wine" "$win_gui" --version | grep -q "Vantorel" || failed "vantorel.exe --version"
+    ;;
+export_folder)
+    # Export writes next to the program when it can, and into the Documents folder when the
+    # program's folder cannot be written (Program Files, for a user who is not an
+    # administrator). The window runs on Windows' own platform, on a virtual display, and is
+    # driven as a user drives it: Calculate, Export, a name and the two heights.
+    command -v Xvfb >/dev/null && command -v xdotool >/dev/null ||
+        { echo "skipped: Xvfb and xdotool are needed (scripts/build-windows installs them)"; exit 77; }
+    export WINEPREFIX="$work/wine-export"
+    rm -rf "$WINEPREFIX"
+    "$wine" wineboot -i >/dev/null 2>&1
+    program_dir="$WINEPREFIX/drive_c/Program Files/Vantorel"
+    documents="$WINEPREFIX/drive_c/users/$(id -un)/Documents"
+    mkdir -p "$program_dir"
+    cp "$win_gui" "$program_dir/"
+    # Root writes anywhere, so for root the folder is made immutable instead of read-only.
+    if [ "$(id -u)" -eq 0 ]; then
+        chattr +i "$program_dir" 2>/dev/null ||
+            { echo "skipped: this file system cannot make a folder immutable (chattr)"; exit 77; }
+        trap 'chattr -i "$program_dir"' EXIT
+    else
+        chmod a-w "$program_dir"
+        trap 'chmod u+w "$program_dir"' EXIT
+    fi
+    display=:$((50 + RANDOM % 200))
+    Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
+    xvfb=$!
+    trap 'kill $xvfb 2>/dev/null; chattr -i "$program_dir" 2>/dev/null || chmod u+w "$program_dir"' EXIT
+    export DISPLAY="$display"
+    sleep 2
+    "$wine" "C:\\Program Files\\Vantorel\\vantorel.exe" >/dev/null 2>&1 &
+    # windows_named N: waits (up to a minute) until N top-level windows named Vantorel show.
+    windows_named() {
+        for _ in $(seq 120); do
+            [ "$(xdotool search --onlyvisible --name '^Vantorel$' 2>/dev/null | wc -l)" -ge "$1" ] && return 0
+            sleep 0.5
+        done
+        return 1
+    }
+    windows_named 1 || { failed "the window did not open"; exit 1; }
+    main="$(xdotool search --onlyvisible --name '^Vantorel$' | head -1)"
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    # Calculate and Export Airspace File, where the window lays them out.
+    xdotool mousemove $((X + 150)) $((Y + 184)) click 1
+    sleep 1
+    xdotool mousemove $((X + 150)) $((Y + 485)) click 1
+    for answer in "finish" "1500" "3000"; do
+        windows_named 2 || { failed "no prompt for \"$answer\""; exit 1; }
+        sleep 0.5
+        xdotool type --delay 20 "$answer"
+        xdotool key Return
+        sleep 1
+    done
+    for _ in $(seq 60); do
+        [ -f "$documents/finish.txt" ] && break
+        sleep 0.5
+    done
+    [ -f "$documents/finish.txt" ] || failed "no finish.txt in the Documents folder"
+    [ ! -e "$program_dir/finish.txt" ] || failed "finish.txt was written into the program's folder"
+    grep -q $'^POINT=N420710 W0765407\r$' "$documents/finish.txt" 2>/dev/null ||
+        failed "the file in Documents is not the sample line's"
+    "${wine%/wine64}/wineserver64" -k 2>/dev/null || wineserver -k || true
     ;;
 installer)
     [ -n "$setup_exe" ] || { failed "no installer in $dist"; exit 1; }
@@ -175,7 +245,8 @@ installer)
     [ -f "$menu/Vantorel.lnk" ] || failed "no Start-menu entry in $menu"
     out="$("$wine" "$dir/vantorel-cli.exe" solve --lat 42:07.173N --lon 076:54.106W --heading 240 --length 3300)"
     grep -q "nearest2_lon: W0765444" <<<"$out" || failed "the installed vantorel-cli: $out"
-    QT_QPA_PLATFORM=offscreen "$wine" "$dir/vantorel.exe" --quit-after-start || failed "the installed window"
+    WINEQT_QPA_PLATFORM=offscreen timeout 120 "$wine" "$dir/vantorel.exe" --quit-after-start ||
+        failed "the installed window did not start and quit within 2 minutes"
     "$wine" "$dir/uninstall.exe" /S
     "${wine%/wine64}/wineserver64" -w 2>/dev/null || wineserver -w
     [ ! -e "$dir/vantorel.exe" ] && [ ! -e "$dir/vantorel-cli.exe" ] || failed "the uninstaller left the programs"
