@@ -29,25 +29,33 @@ bool RotateLine(LineState& state, float rota) {
     }
     const bool clockwise = reduced >= 0.0;
 
-    const double d = armArc(a, b, pi);
+    // Each sine and cosine is taken once and used wherever the formulas name it: the same
+    // function of the same argument gives the same bits, in less than half the calls.
+    const double cosALat = math::cos(a.lat);
+    const double sinALat = math::sin(a.lat);
+    const double sinBLat = math::sin(b.lat);
+    // armArc(a, b, pi), with the sines and cosines above
+    const double d = ARCCOS(cosALat * math::cos(b.lat) * math::cos(b.lon - a.lon) + sinBLat * sinALat, pi);
+    const double sinD = math::sin(d);
+    const double cosD = math::cos(d);
     const double rotaRad = static_cast<double>(rota) * pi / 180.0;
-    const double e = ARCCOS(math::sin(d) * math::cos(rotaRad) * math::sin(d) + math::cos(d) * math::cos(d), pi);
+    const double e = ARCCOS(sinD * math::cos(rotaRad) * sinD + cosD * cosD, pi);
     if (d == 0.0) {
         return false;
     }
     // Size of the turn recovered from the chord, and the arm's own bearing angle.
-    const double w = ARCCOS((math::cos(e) - math::cos(d) * math::cos(d)) / (math::sin(d) * math::sin(d)), pi);
-    const double bearing = ARCCOS((math::sin(b.lat) - math::cos(d) * math::sin(a.lat)) / (math::sin(d) * math::cos(a.lat)), pi);
+    const double w = ARCCOS((math::cos(e) - cosD * cosD) / (sinD * sinD), pi);
+    const double bearing = ARCCOS((sinBLat - cosD * sinALat) / (sinD * cosALat), pi);
 
     std::array<double, 2> candBearing{bearing - w, bearing + w};
     std::array<double, 2> candLat{};
     std::array<double, 2> candOffset{};
     std::array<double, 2> candLon{};
     for (std::size_t k = 0; k < 2; ++k) {
-        candLat[k] = ARCSIN(math::cos(a.lat) * math::sin(d) * math::cos(candBearing[k]) + math::sin(a.lat) * math::cos(d), pi);
+        candLat[k] = ARCSIN(cosALat * sinD * math::cos(candBearing[k]) + sinALat * cosD, pi);
     }
     for (std::size_t k = 0; k < 2; ++k) {
-        candOffset[k] = ARCSIN(math::sin(candBearing[k]) * math::sin(d) / math::cos(candLat[k]), pi);
+        candOffset[k] = ARCSIN(math::sin(candBearing[k]) * sinD / math::cos(candLat[k]), pi);
     }
     // An arm on the pivot's meridian counts as lying east: its bearing angle (0 north,
     // pi south) is then the true bearing, and the east rules below turn it correctly.

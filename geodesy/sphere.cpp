@@ -45,7 +45,11 @@ double distance(float la1, float lo1, float la2, float lo2, double pi) {
     const double lat1 = la1;
     const double lat2 = la2;
     const double dlon = static_cast<double>(lo2) - static_cast<double>(lo1);
-    const double c = math::cos(lat1) * math::cos(lat2) * math::cos(dlon) + math::sin(lat2) * math::sin(lat1);
+    return distanceOfParts(math::cos(lat1), math::sin(lat1), math::cos(lat2), math::sin(lat2), math::cos(dlon), pi);
+}
+
+double distanceOfParts(double cosLat1, double sinLat1, double cosLat2, double sinLat2, double cosDlon, double pi) {
+    const double c = cosLat1 * cosLat2 * cosDlon + sinLat2 * sinLat1;
     if (c > 0.99999999999999) {
         return 0.0;
     }

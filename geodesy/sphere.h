@@ -17,6 +17,11 @@ double ARCSIN(double sina, double pi);
 // separation exceeds 0.99999999999999 (about 0.9 m) are 0 apart.
 double distance(float la1, float lo1, float la2, float lo2, double pi);
 
+// The same distance from the parts of its formula: the cosines and sines of the two
+// latitudes and the cosine of the longitude difference (lo2 - lo1), each of the 32-bit
+// values widened. To measure several points against one, each part is taken once.
+double distanceOfParts(double cosLat1, double sinLat1, double cosLat2, double sinLat2, double cosDlon, double pi);
+
 // A longitude, or a difference of two, in radians (64-bit) brought by whole turns into -pi
 // to pi, so that a point past the 180th meridian is named the way a map names it and a
 // difference across it is the short way round. An angle already within -pi to pi is

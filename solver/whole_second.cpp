@@ -7,6 +7,7 @@
 
 #include "geodesy/constants.h"
 #include "geodesy/coord_text.h"
+#include "geodesy/math_functions.h"
 #include "geodesy/sphere.h"
 
 namespace vantorel {
@@ -49,19 +50,35 @@ std::optional<WholeSecondTexts> nearestWholeSecond(LineState& state, GeoPoint en
     const std::array<double, 2> lats{lat.first, lat.second};
     const std::array<double, 2> lons{lon.first, lon.second};
 
+    // Each pair is measured against the centre as distance() measures it, from the 32-bit
+    // values; the sines and cosines of the two candidate latitudes, of the centre's latitude
+    // and of the two longitude differences are each taken once for the four pairs.
+    const double centerLat = static_cast<float>(center.lat);
+    const double centerLon = static_cast<float>(center.lon);
+    const double cosCenterLat = math::cos(centerLat);
+    const double sinCenterLat = math::sin(centerLat);
+    std::array<double, 2> cosLat{};
+    std::array<double, 2> sinLat{};
+    std::array<double, 2> cosDlon{};
+    for (std::size_t k = 0; k < 2; ++k) {
+        const double candidateLat = static_cast<float>(lats[k]);
+        cosLat[k] = math::cos(candidateLat);
+        sinLat[k] = math::sin(candidateLat);
+        cosDlon[k] = math::cos(centerLon - static_cast<double>(static_cast<float>(lons[k])));
+    }
+
     // Pairs are tried (1,1), (1,2), (2,1), (2,2); a later pair wins only when strictly
     // nearer, so of equally near pairs the first tried stays.
     double best = 10000000.0;  // km, far beyond any distance on the sphere
     int bestLat = -1;
     int bestLon = -1;
-    for (int i = 0; i < 2; ++i) {
-        for (int j = 0; j < 2; ++j) {
-            const double d = distance(static_cast<float>(lats[i]), static_cast<float>(lons[j]),
-                                      static_cast<float>(center.lat), static_cast<float>(center.lon), state.Pi);
+    for (std::size_t i = 0; i < 2; ++i) {
+        for (std::size_t j = 0; j < 2; ++j) {
+            const double d = distanceOfParts(cosLat[i], sinLat[i], cosCenterLat, sinCenterLat, cosDlon[j], state.Pi);
             if (d < best) {
                 best = d;
-                bestLat = i;
-                bestLon = j;
+                bestLat = static_cast<int>(i);
+                bestLon = static_cast<int>(j);
             }
         }
     }
