@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace vantorel {
@@ -44,6 +45,20 @@ TEST(LeadingNumber, ReadsTheNumberATextBeginsWith) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(leadingNumber(c.text), c.expected);
         EXPECT_EQ(beginsWithNumber(c.text), c.beginsWithNumber);
+    }
+}
+
+// Either side of the shortest way (fifteen digits in all, read with one division) and the
+// long way: each gives the nearest double, as strtod reads the same digits.
+TEST(LeadingNumber, EveryLengthOfDigitsGivesTheNearestDouble) {
+    const char* const texts[] = {
+        "123456789012345",    "1234567890123456", "9007199254740993",         "0.123456789012345",
+        "0.1234567890123456", "12345678.9012345", "99999999999999.9",         "0.000000000000001",
+        "4503599627370497.5", "0.3",              "0.0000000000000000000001", "00000000000000007.5",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(leadingNumber(text), std::strtod(text, nullptr));
     }
 }
 
