@@ -86,15 +86,18 @@ std::optional<Split> splitAngle(double radians, double pi) {
     return split;
 }
 
-// Appends `value` (0 <= value < 10^width) as exactly `width` decimal digits.
-void appendDigits(std::string& out, unsigned value, std::size_t width) {
-    std::array<char, 8> buf{};
+// Writes `value` (0 <= value < 10^width) at `at` as exactly `width` decimal digits and
+// returns the end. The writers lay a text out in a buffer and make the string once.
+char* putDigits(char* at, unsigned value, std::size_t width) {
     for (std::size_t k = width; k-- > 0;) {
-        buf[k] = static_cast<char>('0' + value % 10U);
+        at[k] = static_cast<char>('0' + value % 10U);
         value /= 10U;
     }
-    out.append(buf.data(), width);
+    return at + width;
 }
+
+// Room for the longest text of either writer: "ddd:mm.mmmW" and "W0000000".
+using TextBuffer = std::array<char, 16>;
 
 struct WriterForm {
     std::size_t degreeWidth;
@@ -115,15 +118,14 @@ std::optional<std::string> writeDecimalMinutes(double radians, const WriterForm&
     // half going away from zero. Its product with 1000 is exact in 64 bits.
     const float fraction = static_cast<float>(static_cast<double>(split->seconds) / kSecondsPerMinute);
     const auto thousandths = static_cast<unsigned>(std::round(std::fabs(static_cast<double>(fraction)) * 1000.0));
-    std::string text;
-    text.reserve(form.degreeWidth + 8);
-    appendDigits(text, static_cast<unsigned>(split->degrees), form.degreeWidth);
-    text.push_back(':');
-    appendDigits(text, static_cast<unsigned>(split->minutes), 2);
-    text.push_back('.');
-    appendDigits(text, thousandths, 3);
-    text.push_back(split->negative ? form.negativeLetter : form.positiveLetter);
-    return text;
+    TextBuffer text;
+    char* end = putDigits(text.data(), static_cast<unsigned>(split->degrees), form.degreeWidth);
+    *end++ = ':';
+    end = putDigits(end, static_cast<unsigned>(split->minutes), 2);
+    *end++ = '.';
+    end = putDigits(end, thousandths, 3);
+    *end++ = split->negative ? form.negativeLetter : form.positiveLetter;
+    return std::string(text.data(), end);
 }
 
 std::optional<std::string> writeWholeSeconds(double radians, const WriterForm& form, double pi) {
@@ -145,13 +147,13 @@ std::optional<std::string> writeWholeSeconds(double radians, const WriterForm& f
     if (split->degrees >= form.degreeLimit) {
         return std::nullopt;
     }
-    std::string text;
-    text.reserve(form.degreeWidth + 5);
-    text.push_back(split->negative ? form.negativeLetter : form.positiveLetter);
-    appendDigits(text, static_cast<unsigned>(split->degrees), form.degreeWidth);
-    appendDigits(text, static_cast<unsigned>(split->minutes), 2);
-    appendDigits(text, seconds, 2);
-    return text;
+    TextBuffer text;
+    char* end = text.data();
+    *end++ = split->negative ? form.negativeLetter : form.positiveLetter;
+    end = putDigits(end, static_cast<unsigned>(split->degrees), form.degreeWidth);
+    end = putDigits(end, static_cast<unsigned>(split->minutes), 2);
+    end = putDigits(end, seconds, 2);
+    return std::string(text.data(), end);
 }
 
 // Exactly `count` ASCII digits from `at`, as a number.
