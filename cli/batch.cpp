@@ -40,10 +40,13 @@ public:
         }
     }
     void flush() {
-        if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
-            failed_ = true;
-        }
+        put(buffer_);
         buffer_.clear();
+    }
+    // Writes `text` after what the buffer holds, without copying it into the buffer.
+    void write(std::string_view text) {
+        flush();
+        put(text);
     }
     // True when every byte reached the file.
     bool finish() {
@@ -52,6 +55,12 @@ public:
     }
 
 private:
+    void put(std::string_view text) {
+        if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
+            failed_ = true;
+        }
+    }
+
     std::FILE* file_;
     std::string buffer_;
     bool failed_ = false;
@@ -215,11 +224,6 @@ void readChunk(csv::Reader& reader, std::size_t firstRow, Chunk& chunk) {
     }
 }
 
-std::unique_ptr<Chunk> readChunk(csv::Reader& reader, std::size_t firstRow) {
-    auto chunk = std::make_unique<Chunk>();
-    readChunk(reader, firstRow, *chunk);
-    return chunk;
-}
 
 // Solves chunks on `jobs` threads while the calling thread reads the input ahead and
 // writes the solved chunks in input order. Threads wait on condition variables, never spin.
@@ -275,6 +279,25 @@ public:
         return chunk;
     }
 
+    // A chunk to read the next records into: one already written, whose rows and output
+    // keep their memory, or a new one.
+    std::unique_ptr<Chunk> spare() {
+        if (spare_.empty()) {
+            return std::make_unique<Chunk>();
+        }
+        std::unique_ptr<Chunk> chunk = std::move(spare_.back());
+        spare_.pop_back();
+        return chunk;
+    }
+
+    // Takes back a chunk that has been written, for reuse; one that held an outsize record
+    // is let go, so that no spare keeps its memory.
+    void recycle(std::unique_ptr<Chunk> chunk) {
+        if (chunk->inputBytes <= 2 * kChunkBytes) {
+            spare_.push_back(std::move(chunk));
+        }
+    }
+
     // The oldest chunk when it is already solved, otherwise nothing.
     std::unique_ptr<Chunk> takeOldestIfSolved() {
         const std::lock_guard lock(mutex_);
@@ -301,9 +324,6 @@ private:
                 pending_.pop_front();
             }
             solveChunk(*chunk, source_, chunk->out);
-            // Its records are done with; only the output waits to be written.
-            chunk->rows.clear();
-            chunk->rows.shrink_to_fit();
             {
                 const std::lock_guard lock(mutex_);
                 chunk->solved = true;
@@ -318,6 +338,7 @@ private:
     std::condition_variable solved_;
     std::deque<Chunk*> pending_;                    // read, not yet taken by a thread
     std::deque<std::unique_ptr<Chunk>> inOrder_;    // every chunk not yet written, in input order
+    std::vector<std::unique_ptr<Chunk>> spare_;     // written chunks, for the reading thread only
     std::size_t bytesInFlight_ = 0;
     bool closing_ = false;
     std::vector<std::thread> workers_;
@@ -329,13 +350,19 @@ struct Tally {
     std::size_t failed = 0;
 };
 
-void writeChunk(const Chunk& chunk, BufferedOut& output, std::FILE* err, Tally& tally) {
-    output.buffer() += chunk.out;
+// Writes a chunk's messages and counts its failed rows.
+void tallyChunk(const Chunk& chunk, std::FILE* err, Tally& tally) {
     if (!chunk.err.empty()) {
         std::fwrite(chunk.err.data(), 1, chunk.err.size(), err);
     }
     tally.failed += chunk.failed;
-    output.flushIfFull();
+}
+
+// Writes a chunk solved on a thread of its own: its output rows go out as they are, after
+// what the output holds.
+void writeChunk(const Chunk& chunk, BufferedOut& output, std::FILE* err, Tally& tally) {
+    output.write(chunk.out);
+    tallyChunk(chunk, err, tally);
 }
 
 }  // namespace
@@ -380,17 +407,23 @@ int runBatch(std::istream& in, std::string_view source, std::FILE* out, std::FIL
             }
             tally.rows += chunk.used;
             solveChunk(chunk, name, output.buffer());
-            writeChunk(chunk, output, err, tally);
+            tallyChunk(chunk, err, tally);
+            output.flushIfFull();
         }
     } else {
         ChunkPipeline pipeline(jobs, name);
         bool inputDone = false;
+        const auto write = [&](std::unique_ptr<Chunk> solved) {
+            writeChunk(*solved, output, err, tally);
+            pipeline.recycle(std::move(solved));
+        };
         while (!inputDone || !pipeline.empty()) {
             while (std::unique_ptr<Chunk> solved = pipeline.takeOldestIfSolved()) {
-                writeChunk(*solved, output, err, tally);
+                write(std::move(solved));
             }
             if (!inputDone && pipeline.hasRoom()) {
-                std::unique_ptr<Chunk> chunk = readChunk(reader, tally.rows + 1);
+                std::unique_ptr<Chunk> chunk = pipeline.spare();
+                readChunk(reader, tally.rows + 1, *chunk);
                 if (chunk->used == 0) {
                     inputDone = true;
                 } else {
@@ -398,7 +431,7 @@ int runBatch(std::istream& in, std::string_view source, std::FILE* out, std::FIL
                     pipeline.add(std::move(chunk));
                 }
             } else if (!pipeline.empty()) {
-                writeChunk(*pipeline.takeOldest(), output, err, tally);
+                write(pipeline.takeOldest());
             }
         }
     }
