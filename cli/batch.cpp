@@ -19,6 +19,7 @@
 #include "cli/csv.h"
 #include "cli/line_output.h"
 #include "geodesy/constants.h"
+#include "geodesy/joined.h"
 #include "solver/line_solution.h"
 
 namespace vantorel::cli {
@@ -87,10 +88,10 @@ void skipByteOrderMark(std::istream& in) {
 // What is wrong with a record's shape, or "" when it has the five fields.
 std::string shapeError(const std::vector<std::string>& fields) {
     if (fields.size() == 1 && fields.front().empty()) {
-        return "the row is empty; a row needs 5 fields: " + std::string(kBatchHeader);
+        return joined({"the row is empty; a row needs 5 fields: ", kBatchHeader});
     }
     if (fields.size() != kBatchColumns) {
-        return "the row has " + std::to_string(fields.size()) + " fields; a row needs 5: " + std::string(kBatchHeader);
+        return joined({"the row has ", std::to_string(fields.size()), " fields; a row needs 5: ", kBatchHeader});
     }
     return {};
 }

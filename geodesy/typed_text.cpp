@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geodesy/constants.h"
+#include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
 #include "geodesy/utf8.h"
 
@@ -48,7 +49,7 @@ bool isSign(char32_t c) { return c == U'+' || c == U'-' || c == 0x2212; }  // U+
 bool isNegativeSign(char32_t c) { return c == U'-' || c == 0x2212; }
 
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) { return joined({"\"", text, "\""}); }
 
 // ---------------------------------------------------------------------------------------
 // Positions
@@ -304,7 +305,7 @@ TypedReading readPosition(std::string_view typed, const AxisForm& form) {
     };
     auto refuse = [&](const std::string& problem) {
         TypedReading refused;
-        refused.refusal = quoted(typed) + ": " + problem + "; type " + form.example;
+        refused.refusal = joined({"\"", typed, "\": ", problem, "; type ", form.example});
         return refused;
     };
 

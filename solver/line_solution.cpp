@@ -7,6 +7,7 @@
 
 #include "geodesy/constants.h"
 #include "geodesy/coord_text.h"
+#include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
 #include "geodesy/rotation.h"
 #include "geodesy/sphere.h"
@@ -47,12 +48,12 @@ struct Failure {
 };
 
 LineError lineError(Field field, std::string problem) {
-    return LineError{field, std::string(fieldLabel(field)) + ": " + std::move(problem)};
+    return LineError{field, joined({fieldLabel(field), ": ", problem})};
 }
 
 [[noreturn]] void fail(Field field, std::string problem) { throw Failure{lineError(field, std::move(problem))}; }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) { return joined({"\"", text, "\""}); }
 
 // Arc (radians) of a length in feet: feet / 3280.8 ft/km / 111.195 km/degree, to radians,
 // evaluated left to right.
