@@ -223,17 +223,10 @@ bool Reader::next(std::vector<std::string>& fields, std::string& error) {
 }
 
 void appendField(std::string& out, std::string_view field) {
-    // A short field (a position, a number) is looked through once; in a long one (a
-    // message) each of the four is searched for at once. find_first_of would search the
-    // four for every character.
-    constexpr std::size_t kShortField = 32;
-    constexpr StopSet kNeedQuotes = stopsAt(",\"\r\n");
+    // Each of the four is searched for through the whole field at once (find_first_of
+    // would search the four for every character).
     const auto holds = [&](char c) { return std::memchr(field.data(), c, field.size()) != nullptr; };
-    const bool plain = field.size() < kShortField
-                           ? std::none_of(field.begin(), field.end(),
-                                          [&](char c) { return kNeedQuotes[static_cast<unsigned char>(c)]; })
-                           : !(holds(',') || holds('"') || holds('\r') || holds('\n'));
-    if (plain) {
+    if (field.empty() || !(holds(',') || holds('"') || holds('\r') || holds('\n'))) {
         out.append(field);
         return;
     }
