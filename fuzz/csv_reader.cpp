@@ -6,6 +6,7 @@
 // - The reader ends: it never reads more records than the input has line breaks plus one.
 // - The whole batch answers: with a valid header it writes a header and one row of 11 fields
 //   per input record, each a well-formed CSV record; with any other header it writes nothing.
+//   Bytes without a valid header are also given to it behind one.
 
 #include <cstdint>
 #include <cstdio>
@@ -120,7 +121,8 @@ std::string_view takeOutput(MemoryStream& out) {
     return {out.data, static_cast<std::size_t>(written)};
 }
 
-void checkBatch(std::string_view data) {
+// Runs the whole batch on `data`, checks what it wrote and returns its exit status.
+int checkBatch(std::string_view data) {
     static ViewStream stream;
     std::istream& in = stream.over(data);
     static MemoryStream out;
@@ -133,7 +135,7 @@ void checkBatch(std::string_view data) {
     FUZZ_CHECK(status == 0 || status == 1 || status == 2, data);
     if (status == 2) {
         FUZZ_CHECK(output.empty(), output);
-        return;
+        return status;
     }
     // Every output row is a well-formed record of 11 fields; the rows are checked as they are
     // read, not kept.
@@ -148,6 +150,7 @@ void checkBatch(std::string_view data) {
     }
     FUZZ_CHECK(rows > 0, output);
     FUZZ_CHECK(output.back() == '\n', output);
+    return status;
 }
 
 }  // namespace
@@ -156,10 +159,12 @@ void checkBatch(std::string_view data) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     vantorel::fuzz::checkRoundTrip(bytes);
-    // The whole batch, on the bytes as given and behind a valid header.
-    vantorel::fuzz::checkBatch(bytes);
-    static std::string withHeader;
-    withHeader.assign("mode,lat,lon,heading,length\n").append(bytes);
-    vantorel::fuzz::checkBatch(withHeader);
+    // The whole batch, on the bytes as given, and behind a valid header when the bytes do not
+    // begin with one: when they do, the batch has already read every record of them.
+    if (vantorel::fuzz::checkBatch(bytes) == 2) {
+        static std::string withHeader;
+        withHeader.assign("mode,lat,lon,heading,length\n").append(bytes);
+        vantorel::fuzz::checkBatch(withHeader);
+    }
     return 0;
 }
