@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
+#include "export/utf8_text.h"
 #include "geodesy/constants.h"
 #include "geodesy/leading_number.h"
 #include "geodesy/typed_text.h"
@@ -22,8 +24,6 @@ namespace {
 constexpr char kLineEnd[] = "\r\n";
 
 QString quotedAnswer(const QString& text) { return QStringLiteral("\"%1\"").arg(text); }
-
-std::string utf8(const QString& text) { return text.toStdString(); }
 
 // Characters of a field that the 8-bit file cannot carry: anything beyond ISO 8859-1, and
 // control characters, which would break the file's lines.
@@ -57,7 +57,7 @@ HeightAnswer readHeight(const QString& answer, const char* label, double& feet) 
         result.status = HeightAnswer::Status::Zero;
         return result;
     }
-    const TypedReading reading = readHeightText(utf8(answer));
+    const TypedReading reading = readHeightText(utf8Text(answer));
     if (!reading.ok()) {
         result.status = HeightAnswer::Status::Refused;
         result.message = QStringLiteral("%1: %2.").arg(QLatin1StringView(label), QString::fromStdString(reading.refusal));
@@ -172,7 +172,7 @@ QString numberToText(double value, const QLocale& locale) {
 }
 
 std::optional<double> readLengthFeet(const QString& text, QString& error) {
-    const TypedReading length = readLengthText(utf8(text));
+    const TypedReading length = readLengthText(utf8Text(text));
     const double feet = length.ok() ? leadingNumber(length.plain) : 0.0;
     if (!length.ok()) {
         error = QStringLiteral("%1: %2.").arg(QString::fromUtf8(fieldLabel(Field::Lwidth)),
@@ -242,29 +242,36 @@ FileBytes buildAirspaceFile(const AirspaceFields& f, const Heights& heights, con
             return out;
         }
     }
-    const QString lines[] = {
-        QStringLiteral("INCLUDE = YES"),
-        QStringLiteral("TYPE=CTA/CTR"),
-        QStringLiteral("#"),
-        QStringLiteral("TITLE=VANTOREL"),
-        QStringLiteral("#     IS CENTERED ON ") + f.CenterLat + QLatin1Char(' ') + f.CenterLon,
-        QStringLiteral("#     Endpoint 1 is ") + f.Elat1 + QLatin1Char(' ') + f.Elon1,
-        QStringLiteral("#     Endpoint 2 is ") + f.Elat2 + QLatin1Char(' ') + f.Elon2,
-        QStringLiteral("#     IS ") + milesText + QStringLiteral(" MILES WIDE"),
-        QStringLiteral("#     AND HAS AN END TO END BEARING OF ") + f.FTdir + QStringLiteral(" DEGREES TRUE"),
-        QStringLiteral("#     THE APPROXIMATE ENDPOINTS ARE BELOW"),
-        QStringLiteral("#     THESE ARE ROUNDED TO NEAREST SECOND THAT FALLS INSIDE THE ACTUAL ENDPOINTS"),
-        QStringLiteral("#"),
-        QStringLiteral("BASE=") + baseText,
-        QStringLiteral("TOPS=") + QString::number(heights.maximumFt),
-        QStringLiteral("POINT=") + f.NSlat1 + QLatin1Char(' ') + f.NSlon1,
-        QStringLiteral("POINT=") + f.NSlat2 + QLatin1Char(' ') + f.NSlon2,
-        QStringLiteral("End"),
+    // The seventeen lines, each ended by CR LF, made in one text and turned into 8-bit bytes
+    // at once.
+    const QLatin1StringView lineEnd(kLineEnd);
+    QString text;
+    text.reserve(1024);
+    const auto line = [&](std::initializer_list<QStringView> pieces) {
+        for (const QStringView piece : pieces) {
+            text += piece;
+        }
+        text += lineEnd;
     };
-    for (const QString& line : lines) {
-        out.bytes += line.toLatin1();
-        out.bytes += kLineEnd;
-    }
+    const QString tops = QString::number(heights.maximumFt);
+    line({u"INCLUDE = YES"});
+    line({u"TYPE=CTA/CTR"});
+    line({u"#"});
+    line({u"TITLE=VANTOREL"});
+    line({u"#     IS CENTERED ON ", f.CenterLat, u" ", f.CenterLon});
+    line({u"#     Endpoint 1 is ", f.Elat1, u" ", f.Elon1});
+    line({u"#     Endpoint 2 is ", f.Elat2, u" ", f.Elon2});
+    line({u"#     IS ", milesText, u" MILES WIDE"});
+    line({u"#     AND HAS AN END TO END BEARING OF ", f.FTdir, u" DEGREES TRUE"});
+    line({u"#     THE APPROXIMATE ENDPOINTS ARE BELOW"});
+    line({u"#     THESE ARE ROUNDED TO NEAREST SECOND THAT FALLS INSIDE THE ACTUAL ENDPOINTS"});
+    line({u"#"});
+    line({u"BASE=", baseText});
+    line({u"TOPS=", tops});
+    line({u"POINT=", f.NSlat1, u" ", f.NSlon1});
+    line({u"POINT=", f.NSlat2, u" ", f.NSlon2});
+    line({u"End"});
+    out.bytes = text.toLatin1();
     return out;
 }
 

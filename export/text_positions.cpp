@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "export/utf8_text.h"
 #include "geodesy/constants.h"
 #include "geodesy/coord_text.h"
 #include "geodesy/leading_number.h"
@@ -88,7 +89,7 @@ std::optional<TextAngle> minuteAngle(const QString& text, bool isLongitude) {
     if (text.isEmpty()) {
         return std::nullopt;
     }
-    const std::string utf8 = text.toStdString();
+    const std::string utf8 = utf8Text(text);
     const TypedReading reading = isLongitude ? readLongitudeText(utf8) : readLatitudeText(utf8);
     if (!reading.ok()) {
         return std::nullopt;
@@ -97,7 +98,7 @@ std::optional<TextAngle> minuteAngle(const QString& text, bool isLongitude) {
 }
 
 std::optional<TextAngle> wholeSecondAngle(const QString& text, bool isLongitude) {
-    const std::string ascii = text.toStdString();
+    const std::string ascii = utf8Text(text);
     const std::optional<WholeSecondAngle> read = isLongitude ? readWholeSecondLon(ascii) : readWholeSecondLat(ascii);
     if (!read) {
         return std::nullopt;
@@ -219,7 +220,7 @@ std::optional<LineFacts> readLineFacts(const AirspaceFields& f, const Heights& h
     if (!feet) {
         return std::nullopt;
     }
-    const TypedReading heading = readHeadingText(f.FTdir.toStdString());
+    const TypedReading heading = readHeadingText(utf8Text(f.FTdir));
     if (!heading.ok()) {
         error = QStringLiteral("%1: %2.").arg(QString::fromUtf8(fieldLabel(Field::FTdir)),
                                               QString::fromStdString(heading.refusal));

@@ -15,11 +15,14 @@
 //   carries a message and no bytes; GeoJSON that is written parses as JSON.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonDocument>
+#include <QLatin1StringView>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -33,11 +36,11 @@
 namespace vantorel::fuzz {
 namespace {
 
-std::string show(const QByteArray& bytes) { return bytes.toStdString(); }
+std::string show(QByteArrayView bytes) { return std::string(bytes.data(), static_cast<std::size_t>(bytes.size())); }
 
 // A number as the number-to-text rule writes it: optional "-", digits, at most one separator
 // followed by digits, or Qt's exponent form for the extremes.
-bool isNumberText(const QByteArray& text, char separator) {
+bool isNumberText(QByteArrayView text, char separator) {
     if (text.contains('e') || text.contains('E')) {
         return true;  // magnitudes from 1e15 up or below 1e-15
     }
@@ -58,6 +61,30 @@ bool isNumberText(const QByteArray& text, char separator) {
     return digit && !(point && text.endsWith('0'));
 }
 
+// Takes `piece` from the front of `rest` when `rest` begins with it; a QString is taken as
+// its 8-bit text. The checks below read the file in place: making a byte array for every
+// expected line cost more than building the file.
+bool take(QByteArrayView& rest, QByteArrayView piece) {
+    if (!rest.startsWith(piece)) {
+        return false;
+    }
+    rest = rest.sliced(piece.size());
+    return true;
+}
+bool take(QByteArrayView& rest, const QString& text) {
+    if (rest.size() < text.size() || QLatin1StringView(rest.first(text.size())) != text) {
+        return false;
+    }
+    rest = rest.sliced(text.size());
+    return true;
+}
+
+// True when `line` is exactly the pieces one after another.
+template <typename... Pieces>
+bool spells(QByteArrayView line, const Pieces&... pieces) {
+    return (take(line, pieces) && ...) && line.isEmpty();
+}
+
 void checkKeywordFile(const AirspaceFields& f, const Heights& h, const QLocale& locale) {
     const FileBytes file = buildAirspaceFile(f, h, locale);
     if (!file.ok()) {
@@ -65,29 +92,34 @@ void checkKeywordFile(const AirspaceFields& f, const Heights& h, const QLocale& 
         FUZZ_CHECK(!file.error.trimmed().isEmpty(), "an empty message");
         return;
     }
-    QList<QByteArray> lines = file.bytes.split('\n');
-    FUZZ_CHECK(lines.size() == 18 && lines.last().isEmpty(), show(file.bytes));
-    lines.removeLast();
-    for (QByteArray& line : lines) {
-        FUZZ_CHECK(line.endsWith('\r'), show(line));
-        line.chop(1);
-        FUZZ_CHECK(!line.contains('\r'), show(line));
+    // Exactly 17 lines, each ended by CR LF, with no other CR or LF.
+    std::array<QByteArrayView, 17> lines;
+    QByteArrayView rest(file.bytes);
+    for (QByteArrayView& line : lines) {
+        const qsizetype end = rest.indexOf('\n');
+        FUZZ_CHECK(end > 0 && rest[end - 1] == '\r', show(file.bytes));
+        line = rest.first(end - 1);
+        FUZZ_CHECK(!line.contains('\r'), show(file.bytes));
+        rest = rest.sliced(end + 1);
     }
-    const auto latin1 = [](const QString& s) { return s.toLatin1(); };
+    FUZZ_CHECK(rest.isEmpty(), show(file.bytes));
     FUZZ_CHECK(lines[0] == "INCLUDE = YES" && lines[1] == "TYPE=CTA/CTR" && lines[2] == "#" &&
                    lines[3] == "TITLE=VANTOREL" && lines[11] == "#" && lines[16] == "End",
                show(file.bytes));
-    FUZZ_CHECK(lines[4] == "#     IS CENTERED ON " + latin1(f.CenterLat) + " " + latin1(f.CenterLon), show(lines[4]));
-    FUZZ_CHECK(lines[5] == "#     Endpoint 1 is " + latin1(f.Elat1) + " " + latin1(f.Elon1), show(lines[5]));
-    FUZZ_CHECK(lines[6] == "#     Endpoint 2 is " + latin1(f.Elat2) + " " + latin1(f.Elon2), show(lines[6]));
-    FUZZ_CHECK(lines[8] == "#     AND HAS AN END TO END BEARING OF " + latin1(f.FTdir) + " DEGREES TRUE",
+    const QByteArrayView blank(" ");
+    FUZZ_CHECK(spells(lines[4], QByteArrayView("#     IS CENTERED ON "), f.CenterLat, blank, f.CenterLon),
+               show(lines[4]));
+    FUZZ_CHECK(spells(lines[5], QByteArrayView("#     Endpoint 1 is "), f.Elat1, blank, f.Elon1), show(lines[5]));
+    FUZZ_CHECK(spells(lines[6], QByteArrayView("#     Endpoint 2 is "), f.Elat2, blank, f.Elon2), show(lines[6]));
+    FUZZ_CHECK(spells(lines[8], QByteArrayView("#     AND HAS AN END TO END BEARING OF "), f.FTdir,
+                      QByteArrayView(" DEGREES TRUE")),
                show(lines[8]));
-    FUZZ_CHECK(lines[14] == "POINT=" + latin1(f.NSlat1) + " " + latin1(f.NSlon1), show(lines[14]));
-    FUZZ_CHECK(lines[15] == "POINT=" + latin1(f.NSlat2) + " " + latin1(f.NSlon2), show(lines[15]));
+    FUZZ_CHECK(spells(lines[14], QByteArrayView("POINT="), f.NSlat1, blank, f.NSlon1), show(lines[14]));
+    FUZZ_CHECK(spells(lines[15], QByteArrayView("POINT="), f.NSlat2, blank, f.NSlon2), show(lines[15]));
     const char separator = locale.decimalPoint().at(0).toLatin1();
     FUZZ_CHECK(lines[7].startsWith("#     IS ") && lines[7].endsWith(" MILES WIDE"), show(lines[7]));
-    FUZZ_CHECK(isNumberText(lines[7].mid(9, lines[7].size() - 9 - 11), separator), show(lines[7]));
-    FUZZ_CHECK(lines[12].startsWith("BASE=") && isNumberText(lines[12].mid(5), separator), show(lines[12]));
+    FUZZ_CHECK(isNumberText(lines[7].sliced(9, lines[7].size() - 9 - 11), separator), show(lines[7]));
+    FUZZ_CHECK(lines[12].startsWith("BASE=") && isNumberText(lines[12].sliced(5), separator), show(lines[12]));
     FUZZ_CHECK(lines[13] == "TOPS=" + QByteArray::number(h.maximumFt), show(lines[13]));
 }
 
