@@ -41,13 +41,10 @@ public:
         }
     }
     void flush() {
-        put(buffer_);
+        if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+            failed_ = true;
+        }
         buffer_.clear();
-    }
-    // Writes `text` after what the buffer holds, without copying it into the buffer.
-    void write(std::string_view text) {
-        flush();
-        put(text);
     }
     // True when every byte reached the file.
     bool finish() {
@@ -56,12 +53,6 @@ public:
     }
 
 private:
-    void put(std::string_view text) {
-        if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
-            failed_ = true;
-        }
-    }
-
     std::FILE* file_;
     std::string buffer_;
     bool failed_ = false;
@@ -148,52 +139,60 @@ constexpr std::size_t kChunkBytes = 1 << 16;
 // record of up to 1 MiB always gets through, alone if need be.
 constexpr std::size_t kMaxBytesInFlight = 4 << 20;
 
+// Solves one row, appends its output row to `out` and, when it fails, its message (under
+// `source`, with its row number) to `err`. Returns true when it failed. `input` is only
+// reused memory.
+bool solveRow(BatchRow& row, std::size_t rowNumber, std::string_view source, LineInput& input, std::string& out,
+              std::string& err) {
+    std::vector<std::string>& fields = row.fields;
+    std::string& error = row.error;
+    LineTexts texts;
+    if (error.empty()) {
+        error = shapeError(fields);
+    }
+    if (error.empty()) {
+        if (const std::optional<SolveMode> mode = modeFromName(fields[0])) {
+            input.mode = *mode;
+            input.lat = std::move(fields[1]);
+            input.lon = std::move(fields[2]);
+            input.heading = std::move(fields[3]);
+            input.length = std::move(fields[4]);
+            // A fresh state for every line, so that no row depends on another.
+            LineState state;
+            state.Pi = kPi;
+            LineResult result = calculateLine(input, state);
+            texts = std::move(result.texts);
+            if (result.error) {
+                error = std::move(result.error->message);
+            }
+        } else {
+            error = "Mode: \"" + fields[0] + "\" is not a mode; write endpoint or center";
+        }
+    }
+    appendCsvRow(out, texts, error);
+    if (error.empty()) {
+        return false;
+    }
+    err += "vantorel-cli: ";
+    err += source;
+    err += ": row ";
+    err += std::to_string(rowNumber);
+    err += " (line ";
+    err += std::to_string(row.line);
+    err += "): ";
+    err += error;
+    err += '\n';
+    return true;
+}
+
 // Solves every row of the chunk, appending the output rows to `out` and the messages to the
 // chunk's own.
 void solveChunk(Chunk& chunk, std::string_view source, std::string& out) {
     LineInput input;
-    std::size_t rowNumber = chunk.firstRow;
     for (std::size_t k = 0; k < chunk.used; ++k) {
-        BatchRow& row = chunk.rows[k];
-        std::vector<std::string>& fields = row.fields;
-        std::string& error = row.error;
-        LineTexts texts;
-        if (error.empty()) {
-            error = shapeError(fields);
-        }
-        if (error.empty()) {
-            if (const std::optional<SolveMode> mode = modeFromName(fields[0])) {
-                input.mode = *mode;
-                input.lat = std::move(fields[1]);
-                input.lon = std::move(fields[2]);
-                input.heading = std::move(fields[3]);
-                input.length = std::move(fields[4]);
-                // A fresh state for every line, so that no row depends on another.
-                LineState state;
-                state.Pi = kPi;
-                LineResult result = calculateLine(input, state);
-                texts = std::move(result.texts);
-                if (result.error) {
-                    error = std::move(result.error->message);
-                }
-            } else {
-                error = "Mode: \"" + fields[0] + "\" is not a mode; write endpoint or center";
-            }
-        }
-        appendCsvRow(out, texts, error);
-        if (!error.empty()) {
+        if (solveRow(chunk.rows[k], chunk.firstRow + k, source, input, out, chunk.err)) {
             ++chunk.failed;
-            chunk.err += "vantorel-cli: ";
-            chunk.err += source;
-            chunk.err += ": row ";
-            chunk.err += std::to_string(rowNumber);
-            chunk.err += " (line ";
-            chunk.err += std::to_string(row.line);
-            chunk.err += "): ";
-            chunk.err += error;
-            chunk.err += '\n';
         }
-        ++rowNumber;
     }
 }
 
@@ -359,11 +358,14 @@ void tallyChunk(const Chunk& chunk, std::FILE* err, Tally& tally) {
     tally.failed += chunk.failed;
 }
 
-// Writes a chunk solved on a thread of its own: its output rows go out as they are, after
-// what the output holds.
+// Writes a chunk solved on a thread of its own: its output rows join the output, its
+// messages go out, and the output is written when it is full. These are the same writes, at
+// the same points, as one thread makes, so that standard output and standard error taken
+// together (2>&1) also get the same bytes for any number of threads.
 void writeChunk(const Chunk& chunk, BufferedOut& output, std::FILE* err, Tally& tally) {
-    output.write(chunk.out);
+    output.buffer() += chunk.out;
     tallyChunk(chunk, err, tally);
+    output.flushIfFull();
 }
 
 }  // namespace
@@ -399,18 +401,34 @@ int runBatch(std::istream& in, std::string_view source, std::FILE* out, std::FIL
     output.buffer() = csvHeader();
     Tally tally;
     if (jobs <= 1) {
-        // One thread reads, solves and writes in turn.
-        Chunk chunk;
-        for (;;) {
-            readChunk(reader, tally.rows + 1, chunk);
-            if (chunk.used == 0) {
-                break;
+        // One thread reads, solves and writes each row in turn, in one row's memory. The
+        // messages and the output go out at the ends of the same chunks as on several
+        // threads, so that both streams get the same bytes at the same points.
+        BatchRow row;
+        row.fields.reserve(kBatchColumns);
+        LineInput input;
+        Chunk chunk;  // only its messages and counts
+        while (reader.next(row.fields, row.error)) {
+            row.line = reader.line();
+            for (const std::string& field : row.fields) {
+                chunk.inputBytes += field.size() + 1;
             }
-            tally.rows += chunk.used;
-            solveChunk(chunk, name, output.buffer());
-            tallyChunk(chunk, err, tally);
-            output.flushIfFull();
+            ++tally.rows;
+            ++chunk.used;
+            if (solveRow(row, tally.rows, name, input, output.buffer(), chunk.err)) {
+                ++chunk.failed;
+            }
+            if (chunk.used == kChunkRows || chunk.inputBytes >= kChunkBytes) {
+                tallyChunk(chunk, err, tally);
+                output.flushIfFull();
+                chunk.used = 0;
+                chunk.inputBytes = 0;
+                chunk.failed = 0;
+                chunk.err.clear();
+            }
         }
+        tallyChunk(chunk, err, tally);
+        output.flushIfFull();
     } else {
         ChunkPipeline pipeline(jobs, name);
         bool inputDone = false;

@@ -18,10 +18,15 @@ struct CliRun {
     std::string err;
 };
 
+// Runs vantorel-cli with `args`, `input` on its standard input. With `merged`, standard
+// error goes into the same pipe as standard output (as 2>&1 does), and `out` holds both.
 CliRun runCli(const QStringList& args, const std::string& input = {},
-              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(), bool merged = false) {
     QProcess process;
     process.setProcessEnvironment(environment);
+    if (merged) {
+        process.setProcessChannelMode(QProcess::MergedChannels);
+    }
     process.start(QStringLiteral(VANTOREL_CLI_PATH), args);
     EXPECT_TRUE(process.waitForStarted());
     if (!input.empty()) {

@@ -417,6 +417,17 @@ TEST(CliBatch, JobsGiveTheSameBytes) {
     const CliRun all = runCli({"solve", "--batch", "-"}, input);
     EXPECT_TRUE(all.out == one.out);
     EXPECT_TRUE(all.err == one.err);
+    // Both streams into one (2>&1): the rows and the messages are interleaved alike too.
+    const auto merged = [&](const char* jobs) {
+        return runCli({"solve", "--batch", "-", "--jobs", jobs}, input, QProcessEnvironment::systemEnvironment(), true)
+            .out;
+    };
+    const std::string oneMerged = merged("1");
+    EXPECT_EQ(oneMerged.size(), one.out.size() + one.err.size());
+    for (const char* jobs : {"2", "7"}) {
+        SCOPED_TRACE(std::string("--jobs ") + jobs + ", merged");
+        EXPECT_TRUE(merged(jobs) == oneMerged);
+    }
 }
 
 }  // namespace
