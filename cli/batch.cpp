@@ -19,7 +19,6 @@
 #include "cli/csv.h"
 #include "cli/line_output.h"
 #include "geodesy/constants.h"
-#include "geodesy/joined.h"
 #include "solver/line_solution.h"
 
 namespace vantorel::cli {
@@ -76,15 +75,17 @@ void skipByteOrderMark(std::istream& in) {
     sb->sungetc();
 }
 
-// What is wrong with a record's shape, or "" when it has the five fields.
-std::string shapeError(const std::vector<std::string>& fields) {
+// Writes into `error` (empty before) what is wrong with a record's shape; nothing when it has
+// the five fields. The row's message keeps its memory from row to row.
+void shapeError(const std::vector<std::string>& fields, std::string& error) {
     if (fields.size() == 1 && fields.front().empty()) {
-        return joined({"the row is empty; a row needs 5 fields: ", kBatchHeader});
+        error.append("the row is empty; a row needs 5 fields: ").append(kBatchHeader);
+    } else if (fields.size() != kBatchColumns) {
+        error.append("the row has ")
+            .append(std::to_string(fields.size()))
+            .append(" fields; a row needs 5: ")
+            .append(kBatchHeader);
     }
-    if (fields.size() != kBatchColumns) {
-        return joined({"the row has ", std::to_string(fields.size()), " fields; a row needs 5: ", kBatchHeader});
-    }
-    return {};
 }
 
 // Why the first record is not the header, or "" when it is.
@@ -148,7 +149,7 @@ bool solveRow(BatchRow& row, std::size_t rowNumber, std::string_view source, Lin
     std::string& error = row.error;
     LineTexts texts;
     if (error.empty()) {
-        error = shapeError(fields);
+        shapeError(fields, error);
     }
     if (error.empty()) {
         if (const std::optional<SolveMode> mode = modeFromName(fields[0])) {
