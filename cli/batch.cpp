@@ -389,6 +389,7 @@ int runBatch(std::istream& in, std::string_view source, std::FILE* out, std::FIL
     skipByteOrderMark(in);
     csv::Reader reader(in);
     std::vector<std::string> fields;
+    fields.reserve(kBatchColumns);
     std::string error;
 
     const bool any = reader.next(fields, error);
@@ -406,7 +407,7 @@ int runBatch(std::istream& in, std::string_view source, std::FILE* out, std::FIL
         // messages and the output go out at the ends of the same chunks as on several
         // threads, so that both streams get the same bytes at the same points.
         BatchRow row;
-        row.fields.reserve(kBatchColumns);
+        row.fields = std::move(fields);  // the header's fields, and their memory
         LineInput input;
         Chunk chunk;  // only its messages and counts
         while (reader.next(row.fields, row.error)) {
