@@ -2,7 +2,6 @@
 #include "cli/csv.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <limits>
 
@@ -72,24 +71,25 @@ public:
     static void skip(std::streambuf& sb, std::size_t count) { (sb.*&HeldText::gbump)(static_cast<int>(count)); }
 };
 
-// The characters that end a run of plain text.
-using StopSet = std::array<bool, 256>;
-constexpr StopSet stopsAt(std::string_view chars) {
-    StopSet stops{};
-    for (const char c : chars) {
-        stops[static_cast<unsigned char>(c)] = true;
+// Takes from `sb` the run of held characters, up to 64 of them, before the first comma, CR
+// or LF (a field's end, a record's end, or a CR that may be text), and returns it. The three
+// are searched for with memchr, each only as far as the one before was found: each
+// character is looked at three times at most, and never by a loop of this program's own.
+std::string_view takeRun(std::streambuf& sb) {
+    constexpr std::size_t kWindow = 64;
+    const std::string_view held = HeldText::of(sb).substr(0, kWindow);
+    if (held.empty()) {
+        return {};
     }
-    return stops;
-}
-constexpr StopSet kUnquotedStops = stopsAt(",\r\n");  // field and record ends; a lone CR is text
-
-// Takes from `sb` the run of held characters before the first of `stops`, and returns it.
-std::string_view takeRun(std::streambuf& sb, const StopSet& stops) {
-    const std::string_view held = HeldText::of(sb);
-    std::size_t length = 0;
-    while (length < held.size() && !stops[static_cast<unsigned char>(held[length])]) {
-        ++length;
-    }
+    std::size_t length = held.size();
+    const auto stopAt = [&](char c) {
+        if (const void* found = std::memchr(held.data(), c, length)) {
+            length = static_cast<std::size_t>(static_cast<const char*>(found) - held.data());
+        }
+    };
+    stopAt(',');
+    stopAt('\n');
+    stopAt('\r');
     HeldText::skip(sb, length);
     return held.substr(0, length);
 }
@@ -200,7 +200,7 @@ bool readRecord(std::istream& in, std::vector<std::string>& fields, std::string&
                 break;
             }
             record.keep(c);
-            record.keep(takeRun(*sb, kUnquotedStops));
+            record.keep(takeRun(*sb));
             c = sb->sbumpc();
         }
     }
