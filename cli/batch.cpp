@@ -31,8 +31,9 @@ constexpr std::size_t kFlushBytes = 1 << 16;
 // Output through one growing buffer handed to stdio in large pieces.
 class BufferedOut {
 public:
-    // The buffer grows as output comes; a short batch never allocates a whole flush's worth.
-    explicit BufferedOut(std::FILE* file) : file_(file) {}
+    // The buffer starts with room for a few rows and grows as output comes; a short batch
+    // never allocates a whole flush's worth.
+    explicit BufferedOut(std::FILE* file) : file_(file) { buffer_.reserve(kStartBytes); }
     std::string& buffer() { return buffer_; }
     void flushIfFull() {
         if (buffer_.size() >= kFlushBytes) {
@@ -52,6 +53,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t kStartBytes = 1024;
     std::FILE* file_;
     std::string buffer_;
     bool failed_ = false;
@@ -79,12 +81,15 @@ void skipByteOrderMark(std::istream& in) {
 // the five fields. The row's message keeps its memory from row to row.
 void shapeError(const std::vector<std::string>& fields, std::string& error) {
     if (fields.size() == 1 && fields.front().empty()) {
-        error.append("the row is empty; a row needs 5 fields: ").append(kBatchHeader);
+        static constexpr std::string_view kEmpty = "the row is empty; a row needs 5 fields: ";
+        error.reserve(kEmpty.size() + kBatchHeader.size());
+        error.append(kEmpty).append(kBatchHeader);
     } else if (fields.size() != kBatchColumns) {
-        error.append("the row has ")
-            .append(std::to_string(fields.size()))
-            .append(" fields; a row needs 5: ")
-            .append(kBatchHeader);
+        static constexpr std::string_view kHas = "the row has ";
+        static constexpr std::string_view kNeeds = " fields; a row needs 5: ";
+        const std::string count = std::to_string(fields.size());
+        error.reserve(kHas.size() + count.size() + kNeeds.size() + kBatchHeader.size());
+        error.append(kHas).append(count).append(kNeeds).append(kBatchHeader);
     }
 }
 
@@ -173,6 +178,11 @@ bool solveRow(BatchRow& row, std::size_t rowNumber, std::string_view source, Lin
     appendCsvRow(out, texts, error);
     if (error.empty()) {
         return false;
+    }
+    // Room for the messages of several rows at once, not grown message by message.
+    constexpr std::size_t kMessagesRoom = 1024;
+    if (err.capacity() < kMessagesRoom) {
+        err.reserve(kMessagesRoom);
     }
     err += "vantorel-cli: ";
     err += source;
@@ -400,7 +410,7 @@ int runBatch(std::istream& in, std::string_view source, std::FILE* out, std::FIL
     }
 
     BufferedOut output(out);
-    output.buffer() = csvHeader();
+    output.buffer().append(csvHeader());
     Tally tally;
     if (jobs <= 1) {
         // One thread reads, solves and writes each row in turn, in one row's memory. The

@@ -20,28 +20,39 @@ public:
 
     void keep(int c) {
         if (kept_ < kMaxRecordBytes) {
-            fields_[used_ - 1].push_back(static_cast<char>(c));
+            field_->push_back(static_cast<char>(c));
             ++kept_;
         } else {
             overflow_ = true;
         }
     }
     void keep(std::string_view run) {
+        if (run.empty()) {
+            return;
+        }
         const std::size_t room = kMaxRecordBytes - kept_;
         if (run.size() > room) {
             overflow_ = true;
             run = run.substr(0, room);
         }
-        fields_[used_ - 1].append(run);
+        field_->append(run);
         kept_ += run.size();
     }
     void nextField() {
         if (used_ < fields_.size()) {
-            fields_[used_].clear();
+            field_ = &fields_[used_];
+            field_->clear();
         } else {
-            fields_.emplace_back();
+            field_ = &fields_.emplace_back();
         }
         ++used_;
+    }
+    // Drops what was kept and starts again at the first field.
+    void restart() {
+        used_ = 0;
+        kept_ = 0;
+        overflow_ = false;
+        nextField();
     }
     void finish() { fields_.resize(used_); }
     [[nodiscard]] std::size_t fieldNumber() const { return used_; }
@@ -49,6 +60,7 @@ public:
 
 private:
     std::vector<std::string>& fields_;
+    std::string* field_ = nullptr;  // the field being filled: the last of the first `used_`
     std::size_t used_ = 0;
     std::size_t kept_ = 0;
     bool overflow_ = false;
@@ -117,6 +129,90 @@ std::string_view takeQuotedRun(std::streambuf& sb, std::size_t& breaks) {
     return run;
 }
 
+// Reads a record straight from the held text when the buffer holds all of it, up to the line
+// break that ends it: its fields are found with memchr and kept a run at a time, not read
+// through the stream. Most records are held whole, and reading them so costs a fraction of
+// reading them through the stream. Returns false, having consumed nothing and with `record`
+// started again, for a record the buffer does not hold whole, one longer than
+// kMaxRecordBytes, and a malformed one: the stream reader reads those.
+bool takeHeldRecord(std::streambuf& sb, RecordBuilder& record, std::size_t& breaks) {
+    const std::string_view held = HeldText::of(sb);
+    const char* const begin = held.data();
+    const char* const end = begin + held.size();
+    const auto find = [end](const char* from, char c) {
+        return static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(end - from)));
+    };
+    const auto tooLong = [begin](const char* upTo) { return static_cast<std::size_t>(upTo - begin) > kMaxRecordBytes; };
+    const auto giveUp = [&record] {
+        record.restart();
+        return false;
+    };
+    const auto take = [&](const char* next, std::size_t quotedBreaks) {
+        HeldText::skip(sb, static_cast<std::size_t>(next - begin));
+        breaks = quotedBreaks + 1;
+        return true;
+    };
+    std::size_t quotedBreaks = 0;
+    const char* lf = nullptr;  // the first LF at or after the field, once searched for
+    for (const char* p = begin;;) {
+        if (p != end && *p == '"') {
+            const char* from = p + 1;
+            for (;;) {
+                const char* const quote = find(from, '"');
+                if (quote == nullptr || quote + 1 == end || tooLong(quote)) {
+                    return giveUp();
+                }
+                for (const char* b = from; (b = static_cast<const char*>(
+                                                std::memchr(b, '\n', static_cast<std::size_t>(quote - b)))) != nullptr;
+                     ++b) {
+                    ++quotedBreaks;
+                }
+                record.keep(std::string_view(from, static_cast<std::size_t>(quote - from)));
+                if (quote[1] != '"') {
+                    p = quote + 1;
+                    break;
+                }
+                record.keep('"');
+                from = quote + 2;
+            }
+            // After the closing quote, which is not the last character held.
+            if (*p == ',') {
+                record.nextField();
+                ++p;
+                continue;
+            }
+            if (*p == '\n') {
+                return take(p + 1, quotedBreaks);
+            }
+            if (*p == '\r' && p + 1 != end && p[1] == '\n') {
+                return take(p + 2, quotedBreaks);
+            }
+            return giveUp();  // text after the closing quote, or a CR at the end of what is held
+        }
+        // A plain field runs to a comma or to the LF, less a CR just before the LF; any other
+        // CR, and any quote, is text.
+        if (lf == nullptr || lf < p) {
+            lf = find(p, '\n');
+            if (lf == nullptr) {
+                return giveUp();
+            }
+        }
+        if (tooLong(lf)) {
+            return giveUp();
+        }
+        const auto* const comma = static_cast<const char*>(std::memchr(p, ',', static_cast<std::size_t>(lf - p)));
+        if (comma != nullptr) {
+            record.keep(std::string_view(p, static_cast<std::size_t>(comma - p)));
+            record.nextField();
+            p = comma + 1;
+            continue;
+        }
+        const char* const fieldEnd = lf != p && lf[-1] == '\r' ? lf - 1 : lf;
+        record.keep(std::string_view(p, static_cast<std::size_t>(fieldEnd - p)));
+        return take(lf + 1, quotedBreaks);
+    }
+}
+
 // After a CR: true (and the LF consumed) when it is the CR of a CR LF line break.
 bool takeLfAfterCr(std::streambuf& sb) {
     if (sb.sgetc() == '\n') {
@@ -143,9 +239,13 @@ bool readRecord(std::istream& in, std::vector<std::string>& fields, std::string&
     std::size_t breaks = 0;
     RecordBuilder record(fields);
     bool more = true;  // another field follows
+    if (takeHeldRecord(*sb, record, breaks)) {
+        more = false;
+    }
     while (more) {
-        int c = sb->sbumpc();
-        if (c == '"') {
+        int c = kEnd;
+        if (sb->sgetc() == '"') {
+            sb->sbumpc();
             for (;;) {
                 record.keep(takeQuotedRun(*sb, breaks));
                 c = sb->sbumpc();
@@ -189,7 +289,11 @@ bool readRecord(std::istream& in, std::vector<std::string>& fields, std::string&
             breaks += c == '\n' ? 1 : 0;
             break;
         }
+        // A plain field: the held runs of text, and between them the characters the buffer
+        // did not hold yet, or a CR that is text.
         for (;;) {
+            record.keep(takeRun(*sb));
+            c = sb->sbumpc();
             if (c == ',') {
                 record.nextField();
                 break;
@@ -200,8 +304,6 @@ bool readRecord(std::istream& in, std::vector<std::string>& fields, std::string&
                 break;
             }
             record.keep(c);
-            record.keep(takeRun(*sb));
-            c = sb->sbumpc();
         }
     }
     record.finish();

@@ -4,10 +4,13 @@
 // - Every record read without error, written back by the CSV writer and read again, gives
 //   the same fields: the reader and the writer agree on every text.
 // - The reader ends: it never reads more records than the input has line breaks plus one.
+// - The bytes handed over a few at a time give the same records, messages and line counts
+//   as the bytes held at once.
 // - The whole batch answers: with a valid header it writes a header and one row of 11 fields
 //   per input record, each a well-formed CSV record; with any other header it writes nothing.
 //   Bytes without a valid header are also given to it behind one.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +52,47 @@ private:
     std::istream in_{&buf_};
 };
 
+// An input stream over bytes that hands them out a few at a time, as a pipe may: records,
+// CR LF pairs and doubled quotes are then split between refills, and the reader takes its
+// way for records the buffer does not hold whole.
+class TrickleStream {
+public:
+    std::istream& over(std::string_view bytes, std::size_t step) {
+        buf_.view(bytes, step);
+        in_.clear();
+        return in_;
+    }
+
+private:
+    class TrickleBuf : public std::streambuf {
+    public:
+        void view(std::string_view bytes, std::size_t step) {
+            bytes_ = bytes;
+            step_ = step;
+            next_ = 0;
+            setg(nullptr, nullptr, nullptr);
+        }
+
+    protected:
+        int_type underflow() override {
+            if (next_ == bytes_.size()) {
+                return traits_type::eof();
+            }
+            char* begin = const_cast<char*>(bytes_.data()) + next_;  // only read, never written
+            next_ = std::min(bytes_.size(), next_ + step_);
+            setg(begin, begin, const_cast<char*>(bytes_.data()) + next_);
+            return traits_type::to_int_type(*begin);
+        }
+
+    private:
+        std::string_view bytes_;
+        std::size_t step_ = 1;
+        std::size_t next_ = 0;
+    };
+    TrickleBuf buf_;
+    std::istream in_{&buf_};
+};
+
 // Reads every record of `bytes` into `records` (reusing its memory); returns how many
 // records have an error.
 std::size_t readAll(std::string_view bytes, std::vector<std::vector<std::string>>& records, std::size_t& count) {
@@ -72,6 +116,13 @@ std::size_t readAll(std::string_view bytes, std::vector<std::vector<std::string>
 void checkRoundTrip(std::string_view data) {
     static ViewStream stream;
     std::istream& in = stream.over(data);
+    // The same bytes handed over 1 to 64 at a time give the same records.
+    static TrickleStream trickleStream;
+    std::istream& trickled = trickleStream.over(data, 1 + data.size() % 64);
+    static std::vector<std::string> trickledFields;
+    static std::string trickledError;
+    std::size_t inBreaks = 0;
+    std::size_t trickledBreaks = 0;
     // Kept from input to input, so that their memory is reused.
     static std::vector<std::string> fields;
     static std::vector<std::string_view> views;
@@ -88,9 +139,14 @@ void checkRoundTrip(std::string_view data) {
         ++lineBreaks;
         ++p;
     }
-    while (csv::readRecord(in, fields, error)) {
+    // The loops stop once the reader has marked the end of the input, where one more call
+    // would only return false and free the fields' memory kept for the next input.
+    while (!in.eof() && csv::readRecord(in, fields, error, &inBreaks)) {
         ++records;
         FUZZ_CHECK(records <= lineBreaks + 1, data);
+        FUZZ_CHECK(!trickled.eof() && csv::readRecord(trickled, trickledFields, trickledError, &trickledBreaks), data);
+        FUZZ_CHECK(trickledError == error && trickledBreaks == inBreaks, data);
+        FUZZ_CHECK(error.empty() ? trickledFields == fields : trickledFields.front() == fields.front(), data);
         if (!error.empty()) {
             continue;
         }
@@ -101,6 +157,7 @@ void checkRoundTrip(std::string_view data) {
         const std::size_t errors = readAll(written, again, count);
         FUZZ_CHECK(errors == 0 && count == 1 && again[0] == fields, written);
     }
+    FUZZ_CHECK(trickled.eof() || !csv::readRecord(trickled, trickledFields, trickledError), data);
 }
 
 // The batch writes into one memory stream kept for every input; it is rewound for the next.
@@ -144,7 +201,7 @@ int checkBatch(std::string_view data) {
     static std::vector<std::string> fields;
     static std::string error;
     std::size_t rows = 0;
-    while (csv::readRecord(written, fields, error)) {
+    while (!written.eof() && csv::readRecord(written, fields, error)) {
         ++rows;
         FUZZ_CHECK(error.empty() && fields.size() == 11, output);
     }

@@ -26,21 +26,41 @@ struct Char {
     std::size_t length;    // bytes
 };
 
+// The character that begins at byte `pos` of `text`.
+Char charAt(std::string_view text, std::size_t pos) {
+    const std::size_t len = utf8CharLength(text, pos);
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    static constexpr unsigned char kLeadBits[] = {0, 0x7FU, 0x1FU, 0x0FU, 0x07U};
+    char32_t code = len == 1 && lead >= 0x80 ? 0xFFFD : (lead & kLeadBits[len]);
+    for (std::size_t k = 1; k < len; ++k) {
+        code = (code << 6U) | (static_cast<unsigned char>(text[pos + k]) & 0x3FU);
+    }
+    return Char{code, pos, len};
+}
+
+// Fills `chars` (emptied first) with the characters of `text`.
+void charsOf(std::string_view text, std::vector<Char>& chars) {
+    chars.clear();
+    chars.reserve(text.size());  // at most one character a byte: one allocation, never a regrowth
+    for (std::size_t pos = 0; pos < text.size(); pos += chars.back().length) {
+        chars.push_back(charAt(text, pos));
+    }
+}
+
 std::vector<Char> charsOf(std::string_view text) {
     std::vector<Char> chars;
-    chars.reserve(text.size());  // at most one character a byte: one allocation, never a regrowth
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t len = utf8CharLength(text, pos);
-        const auto lead = static_cast<unsigned char>(text[pos]);
-        static constexpr unsigned char kLeadBits[] = {0, 0x7FU, 0x1FU, 0x0FU, 0x07U};
-        char32_t code = len == 1 && lead >= 0x80 ? 0xFFFD : (lead & kLeadBits[len]);
-        for (std::size_t k = 1; k < len; ++k) {
-            code = (code << 6U) | (static_cast<unsigned char>(text[pos + k]) & 0x3FU);
-        }
-        chars.push_back(Char{code, pos, len});
-        pos += len;
-    }
+    charsOf(text, chars);
     return chars;
+}
+
+// Memory kept from text to text is given back after a long text, so that one long field does
+// not hold it for the rest of a batch.
+template <typename T>
+void giveBackIfLong(std::vector<T>& kept) {
+    constexpr std::size_t kMostKept = 256;
+    if (kept.capacity() > kMostKept) {
+        std::vector<T>().swap(kept);
+    }
 }
 
 bool isBlank(char32_t c) { return c == U' ' || c == U'\t' || c == 0x00A0 || c == 0x2009 || c == 0x202F; }
@@ -141,10 +161,13 @@ bool markBeforeHemisphere(const std::string& word, Token& token) {
     return classifyWord(word, token) && isMark(token.kind);
 }
 
-// Splits a position text into numbers, marks, signs, letters and blanks.
-std::vector<Token> tokensOf(std::string_view text) {
-    const std::vector<Char> chars = charsOf(text);
-    std::vector<Token> tokens;
+// Splits a position text into numbers, marks, signs, letters and blanks, into `tokens`
+// (emptied first). The characters are kept in the thread's own memory, which stays from text
+// to text: a batch reads a position at nearly every row.
+void tokensOf(std::string_view text, std::vector<Token>& tokens) {
+    thread_local std::vector<Char> chars;
+    charsOf(text, chars);
+    tokens.clear();
     tokens.reserve(chars.size());
     auto span = [&](std::size_t first, std::size_t last) {
         return text.substr(chars[first].begin, chars[last].begin + chars[last].length - chars[first].begin);
@@ -231,7 +254,7 @@ std::vector<Token> tokensOf(std::string_view text) {
         tokens.push_back(token);
         ++i;
     }
-    return tokens;
+    giveBackIfLong(chars);
 }
 
 // One number of a position scaled to billionths: its integer digits and up to nine
@@ -296,7 +319,17 @@ TokenKind markOfPart(std::size_t part) {
 // The text read as a position of the axis, or why it is refused. Refusals are returned, not
 // thrown: a batch of mistyped rows meets them at every row.
 TypedReading readPosition(std::string_view typed, const AxisForm& form) {
-    const std::vector<Token> tokens = tokensOf(typed);
+    // The tokens' memory stays with the thread from text to text, as the characters' does.
+    thread_local std::vector<Token> tokensMemory;
+    struct GiveBack {
+        explicit GiveBack(std::vector<Token>& kept) : kept_(kept) {}
+        GiveBack(const GiveBack&) = delete;
+        GiveBack& operator=(const GiveBack&) = delete;
+        ~GiveBack() { giveBackIfLong(kept_); }
+        std::vector<Token>& kept_;
+    } giveBack(tokensMemory);
+    tokensOf(typed, tokensMemory);
+    const std::vector<Token>& tokens = tokensMemory;
     std::size_t i = 0;
     auto skipBlanks = [&] {
         while (i < tokens.size() && tokens[i].kind == TokenKind::Blank) {
@@ -541,8 +574,10 @@ TypedReading readCoordinate(std::string_view typed, const AxisForm& form) {
         return reading;
     }
     bool blankOnly = true;
-    for (const Char& c : charsOf(typed)) {
-        blankOnly = blankOnly && isBlank(c.code);
+    for (std::size_t pos = 0; blankOnly && pos < typed.size();) {
+        const Char c = charAt(typed, pos);
+        blankOnly = isBlank(c.code);
+        pos += c.length;
     }
     if (blankOnly) {
         reading.refusal = std::string("the text is empty; type ") + form.example;

@@ -82,6 +82,8 @@ TEST(CsvReader, ReadsRecordsAsRfc4180Writes) {
         {"quoted field at the end of input", "a,\"b\"", {{Fields{"a", "b"}, false, 1}}},
         {"quote inside an unquoted field is text", "4\"2,x\n", {{Fields{"4\"2", "x"}, false, 1}}},
         {"lone CR is text", "a\rb,c\n", {{Fields{"a\rb", "c"}, false, 1}}},
+        {"lone CR before a CR LF", "a,b\r\r\nc\n", {{Fields{"a", "b\r"}, false, 1}, {Fields{"c"}, false, 2}}},
+        {"CR LF after an empty line's CR LF", "\r\n\r\n", {{Fields{""}, false, 1}, {Fields{""}, false, 2}}},
         {"text after a closing quote spoils only its line", "\"a\"b,c\nd\n",
          {{Fields{"a"}, true, 1}, {Fields{"d"}, false, 2}}},
         {"unclosed quote runs to the end", "a\n\"b,c\nd", {{Fields{"a"}, false, 1}, {Fields{"b,c\nd"}, true, 2}}},
@@ -122,6 +124,20 @@ TEST(CsvReader, OverlongRecordIsAnErrorAndKeepsMemoryBounded) {
             EXPECT_EQ(kept, kMaxRecordBytes);
             EXPECT_EQ(got[1].fields, Fields{"next"});
         }
+    }
+}
+
+TEST(CsvReader, RecordAtTheLimitIsWholeThoughItsCommasPassIt) {
+    // The limit counts the fields' text, not the commas between them.
+    const std::string half(kMaxRecordBytes / 2, 'x');
+    const std::string input = half + "," + half + "\nnext\n";
+    for (const std::size_t step : {0, 4096}) {
+        SCOPED_TRACE("characters at a time (0: all): " + std::to_string(step));
+        const std::vector<Record> got = readAll(input, step);
+        ASSERT_EQ(got.size(), 2U);
+        EXPECT_FALSE(got[0].malformed);
+        EXPECT_EQ(got[0].fields, (Fields{half, half}));
+        EXPECT_EQ(got[1].fields, Fields{"next"});
     }
 }
 
