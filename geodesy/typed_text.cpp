@@ -47,21 +47,25 @@ void charsOf(std::string_view text, std::vector<Char>& chars) {
     }
 }
 
-std::vector<Char> charsOf(std::string_view text) {
-    std::vector<Char> chars;
-    charsOf(text, chars);
-    return chars;
-}
-
-// Memory kept from text to text is given back after a long text, so that one long field does
-// not hold it for the rest of a batch.
+// Memory a reader keeps in its thread from text to text, so that reading a text allocates
+// nothing in a batch; given back when the reading ends if a long text grew it, so that one
+// long field does not hold it for the rest of a batch.
 template <typename T>
-void giveBackIfLong(std::vector<T>& kept) {
-    constexpr std::size_t kMostKept = 256;
-    if (kept.capacity() > kMostKept) {
-        std::vector<T>().swap(kept);
+class KeptMemory {
+public:
+    explicit KeptMemory(std::vector<T>& kept) : kept_(kept) {}
+    KeptMemory(const KeptMemory&) = delete;
+    KeptMemory& operator=(const KeptMemory&) = delete;
+    ~KeptMemory() {
+        constexpr std::size_t kMostKept = 256;
+        if (kept_.capacity() > kMostKept) {
+            std::vector<T>().swap(kept_);
+        }
     }
-}
+
+private:
+    std::vector<T>& kept_;
+};
 
 bool isBlank(char32_t c) { return c == U' ' || c == U'\t' || c == 0x00A0 || c == 0x2009 || c == 0x202F; }
 bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
@@ -162,10 +166,10 @@ bool markBeforeHemisphere(const std::string& word, Token& token) {
 }
 
 // Splits a position text into numbers, marks, signs, letters and blanks, into `tokens`
-// (emptied first). The characters are kept in the thread's own memory, which stays from text
-// to text: a batch reads a position at nearly every row.
+// (emptied first).
 void tokensOf(std::string_view text, std::vector<Token>& tokens) {
     thread_local std::vector<Char> chars;
+    const KeptMemory keptChars(chars);
     charsOf(text, chars);
     tokens.clear();
     tokens.reserve(chars.size());
@@ -254,7 +258,6 @@ void tokensOf(std::string_view text, std::vector<Token>& tokens) {
         tokens.push_back(token);
         ++i;
     }
-    giveBackIfLong(chars);
 }
 
 // One number of a position scaled to billionths: its integer digits and up to nine
@@ -319,15 +322,8 @@ TokenKind markOfPart(std::size_t part) {
 // The text read as a position of the axis, or why it is refused. Refusals are returned, not
 // thrown: a batch of mistyped rows meets them at every row.
 TypedReading readPosition(std::string_view typed, const AxisForm& form) {
-    // The tokens' memory stays with the thread from text to text, as the characters' does.
     thread_local std::vector<Token> tokensMemory;
-    struct GiveBack {
-        explicit GiveBack(std::vector<Token>& kept) : kept_(kept) {}
-        GiveBack(const GiveBack&) = delete;
-        GiveBack& operator=(const GiveBack&) = delete;
-        ~GiveBack() { giveBackIfLong(kept_); }
-        std::vector<Token>& kept_;
-    } giveBack(tokensMemory);
+    const KeptMemory keptTokens(tokensMemory);
     tokensOf(typed, tokensMemory);
     const std::vector<Token>& tokens = tokensMemory;
     std::size_t i = 0;
@@ -620,7 +616,10 @@ std::string trimmedRest(std::string_view text, const std::vector<Char>& chars, s
 // separated by a blank, are digit grouping or no number at all.
 NumberText scanNumber(std::string_view text) {
     NumberText n;
-    const std::vector<Char> chars = charsOf(text);
+    thread_local std::vector<Char> charsMemory;
+    const KeptMemory keptChars(charsMemory);
+    charsOf(text, charsMemory);
+    const std::vector<Char>& chars = charsMemory;
     std::size_t i = 0;
     while (i < chars.size() && isBlank(chars[i].code)) {
         ++i;
@@ -775,7 +774,9 @@ std::string plainNumber(const NumberText& n) {
 // Lower-case ASCII with every blank removed, to compare a unit with the forms allowed.
 std::string unitKey(std::string_view rest) {
     std::string key;
-    for (const Char& c : charsOf(rest)) {
+    for (std::size_t pos = 0; pos < rest.size();) {
+        const Char c = charAt(rest, pos);
+        pos += c.length;
         if (isBlank(c.code)) {
             continue;
         }
