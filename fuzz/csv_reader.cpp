@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the batch CSV reader, and the whole batch, on arbitrary bytes.
 //
-// - Every record read without error, written back by the CSV writer and read again, gives
-//   the same fields: the reader and the writer agree on every text.
+// - The records read without error, written back by the CSV writer and read again, give the
+//   same records: the reader and the writer agree on every text.
 // - The reader ends: it never reads more records than the input has line breaks plus one.
 // - The bytes handed over a few at a time give the same records, messages and line counts
 //   as the bytes held at once.
@@ -93,26 +93,6 @@ private:
     std::istream in_{&buf_};
 };
 
-// Reads every record of `bytes` into `records` (reusing its memory); returns how many
-// records have an error.
-std::size_t readAll(std::string_view bytes, std::vector<std::vector<std::string>>& records, std::size_t& count) {
-    static ViewStream stream;
-    std::istream& in = stream.over(bytes);
-    static std::string error;
-    std::size_t errors = 0;
-    count = 0;
-    for (;;) {
-        if (count == records.size()) {
-            records.emplace_back();
-        }
-        if (!csv::readRecord(in, records[count], error)) {
-            return errors;
-        }
-        ++count;
-        errors += error.empty() ? 0 : 1;
-    }
-}
-
 void checkRoundTrip(std::string_view data) {
     static ViewStream stream;
     std::istream& in = stream.over(data);
@@ -126,9 +106,11 @@ void checkRoundTrip(std::string_view data) {
     // Kept from input to input, so that their memory is reused.
     static std::vector<std::string> fields;
     static std::vector<std::string_view> views;
-    static std::vector<std::vector<std::string>> again;
+    static std::vector<std::vector<std::string>> good;  // the first `goodCount`: read without error
+    std::size_t goodCount = 0;
     static std::string error;
-    static std::string written;
+    static std::string written;  // the records read without error, written back one after another
+    written.clear();
     std::size_t records = 0;
     std::size_t lineBreaks = 0;
     for (const char* p = data.data(); !data.empty();) {
@@ -150,14 +132,23 @@ void checkRoundTrip(std::string_view data) {
         if (!error.empty()) {
             continue;
         }
-        written.clear();
         views.assign(fields.begin(), fields.end());
         csv::appendRecord(written, views);
-        std::size_t count = 0;
-        const std::size_t errors = readAll(written, again, count);
-        FUZZ_CHECK(errors == 0 && count == 1 && again[0] == fields, written);
+        if (goodCount == good.size()) {
+            good.emplace_back();
+        }
+        good[goodCount++] = fields;  // into the memory of an earlier input's record
     }
     FUZZ_CHECK(trickled.eof() || !csv::readRecord(trickled, trickledFields, trickledError), data);
+
+    // Read again, what was written gives the same records, no more and no fewer.
+    static ViewStream writtenStream;
+    std::istream& again = writtenStream.over(written);
+    for (std::size_t i = 0; i < goodCount; ++i) {
+        FUZZ_CHECK(!again.eof() && csv::readRecord(again, fields, error), written);
+        FUZZ_CHECK(error.empty() && fields == good[i], written);
+    }
+    FUZZ_CHECK(again.eof() || !csv::readRecord(again, fields, error), written);
 }
 
 // The batch writes into one memory stream kept for every input; it is rewound for the next.
