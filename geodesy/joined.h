@@ -22,4 +22,7 @@ inline std::string joined(std::initializer_list<std::string_view> pieces) {
     return text;
 }
 
+// `text` in double quotes, as messages show what was typed.
+inline std::string quoted(std::string_view text) { return joined({"\"", text, "\""}); }
+
 }  // namespace vantorel

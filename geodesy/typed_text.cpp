@@ -72,9 +72,6 @@ bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool isSign(char32_t c) { return c == U'+' || c == U'-' || c == 0x2212; }  // U+2212 is the minus sign
 bool isNegativeSign(char32_t c) { return c == U'-' || c == 0x2212; }
 
-
-std::string quoted(std::string_view text) { return joined({"\"", text, "\""}); }
-
 // ---------------------------------------------------------------------------------------
 // Positions
 

@@ -53,8 +53,6 @@ LineError lineError(Field field, std::string problem) {
 
 [[noreturn]] void fail(Field field, std::string problem) { throw Failure{lineError(field, std::move(problem))}; }
 
-std::string quoted(std::string_view text) { return joined({"\"", text, "\""}); }
-
 // Arc (radians) of a length in feet: feet / 3280.8 ft/km / 111.195 km/degree, to radians,
 // evaluated left to right.
 double arcOfFeet(double feet, double pi) { return feet / kFeetPerKm / kKmPerDegree * pi / kDegreesPerHalfTurn; }
