@@ -106,6 +106,17 @@ std::string_view takeRun(std::streambuf& sb) {
     return held.substr(0, length);
 }
 
+// The LFs in `text` (quoted text, where they are text but still count as lines).
+std::size_t lineBreaksIn(std::string_view text) {
+    std::size_t count = 0;
+    const char* const end = text.data() + text.size();
+    for (const char* p = text.data();
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr; ++p) {
+        ++count;
+    }
+    return count;
+}
+
 // Takes from `sb` the run of held characters before the next quote, adding the line breaks
 // in it to `breaks`, and returns it. Quoted text runs on to a quote, and is often long (a
 // message), so the quote is searched for at once.
@@ -117,14 +128,7 @@ std::string_view takeQuotedRun(std::streambuf& sb, std::size_t& breaks) {
     const auto* quote = static_cast<const char*>(std::memchr(held.data(), '"', held.size()));
     const std::string_view run =
         held.substr(0, quote == nullptr ? held.size() : static_cast<std::size_t>(quote - held.data()));
-    const char* const end = run.data() + run.size();
-    for (const char* p = run.data();; ++p) {
-        p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-        if (p == nullptr) {
-            break;
-        }
-        ++breaks;
-    }
+    breaks += lineBreaksIn(run);
     HeldText::skip(sb, run.size());
     return run;
 }
@@ -162,12 +166,9 @@ bool takeHeldRecord(std::streambuf& sb, RecordBuilder& record, std::size_t& brea
                 if (quote == nullptr || quote + 1 == end || tooLong(quote)) {
                     return giveUp();
                 }
-                for (const char* b = from; (b = static_cast<const char*>(
-                                                std::memchr(b, '\n', static_cast<std::size_t>(quote - b)))) != nullptr;
-                     ++b) {
-                    ++quotedBreaks;
-                }
-                record.keep(std::string_view(from, static_cast<std::size_t>(quote - from)));
+                const std::string_view text(from, static_cast<std::size_t>(quote - from));
+                quotedBreaks += lineBreaksIn(text);
+                record.keep(text);
                 if (quote[1] != '"') {
                     p = quote + 1;
                     break;
