@@ -125,6 +125,9 @@ struct BatchRow {
     std::size_t line = 0;  // the input line the record began on
 };
 
+constexpr std::size_t kChunkRows = 256;
+constexpr std::size_t kChunkBytes = 1 << 16;
+
 // Rows handed to one thread at a time: enough that handing them over costs little next to
 // solving them, few enough that no thread waits long for the next.
 struct Chunk {
@@ -136,10 +139,27 @@ struct Chunk {
     std::string err;             // its messages for standard error, in row order
     std::size_t failed = 0;
     bool solved = false;
+
+    // Empties the chunk for the rows from `first` on, keeping its memory.
+    void restart(std::size_t first) {
+        used = 0;
+        firstRow = first;
+        inputBytes = 0;
+        out.clear();
+        err.clear();
+        failed = 0;
+        solved = false;
+    }
+    // Counts a record just read as the chunk's next row.
+    void count(const BatchRow& row) {
+        for (const std::string& field : row.fields) {
+            inputBytes += field.size() + 1;
+        }
+        ++used;
+    }
+    [[nodiscard]] bool full() const { return used == kChunkRows || inputBytes >= kChunkBytes; }
 };
 
-constexpr std::size_t kChunkRows = 256;
-constexpr std::size_t kChunkBytes = 1 << 16;
 // The most record text read ahead of the output. The rows' outputs and messages are at most
 // a few times their input, so memory stays within about 16 MB for any number of rows; a
 // record of up to 1 MiB always gets through, alone if need be.
@@ -207,18 +227,11 @@ void solveChunk(Chunk& chunk, std::string_view source, std::string& out) {
     }
 }
 
-// Reads the next chunk of records; an empty chunk when the input is done.
 // Reads the next records into `chunk`, reusing the rows (and their fields' memory) of the
 // records it held before; none when the input is done.
 void readChunk(csv::Reader& reader, std::size_t firstRow, Chunk& chunk) {
-    chunk.used = 0;
-    chunk.firstRow = firstRow;
-    chunk.inputBytes = 0;
-    chunk.out.clear();
-    chunk.err.clear();
-    chunk.failed = 0;
-    chunk.solved = false;
-    while (chunk.used < kChunkRows && chunk.inputBytes < kChunkBytes) {
+    chunk.restart(firstRow);
+    while (!chunk.full()) {
         if (chunk.used == chunk.rows.size()) {
             // Room for a row's fields at once, not grown field by field.
             chunk.rows.emplace_back().fields.reserve(kBatchColumns);
@@ -228,10 +241,7 @@ void readChunk(csv::Reader& reader, std::size_t firstRow, Chunk& chunk) {
             break;
         }
         row.line = reader.line();
-        for (const std::string& field : row.fields) {
-            chunk.inputBytes += field.size() + 1;
-        }
-        ++chunk.used;
+        chunk.count(row);
     }
 }
 
@@ -422,21 +432,15 @@ int runBatch(std::istream& in, std::string_view source, std::FILE* out, std::FIL
         Chunk chunk;  // only its messages and counts
         while (reader.next(row.fields, row.error)) {
             row.line = reader.line();
-            for (const std::string& field : row.fields) {
-                chunk.inputBytes += field.size() + 1;
-            }
+            chunk.count(row);
             ++tally.rows;
-            ++chunk.used;
             if (solveRow(row, tally.rows, name, input, output.buffer(), chunk.err)) {
                 ++chunk.failed;
             }
-            if (chunk.used == kChunkRows || chunk.inputBytes >= kChunkBytes) {
+            if (chunk.full()) {
                 tallyChunk(chunk, err, tally);
                 output.flushIfFull();
-                chunk.used = 0;
-                chunk.inputBytes = 0;
-                chunk.failed = 0;
-                chunk.err.clear();
+                chunk.restart(tally.rows + 1);
             }
         }
         tallyChunk(chunk, err, tally);
