@@ -10,7 +10,6 @@
 //   per input record, each a well-formed CSV record; with any other header it writes nothing.
 //   Bytes without a valid header are also given to it behind one.
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +23,7 @@
 #include "cli/batch.h"
 #include "cli/csv.h"
 #include "fuzz/fuzz_check.h"
+#include "tests/cli/trickle_buf.h"
 
 namespace vantorel::fuzz {
 namespace {
@@ -52,9 +52,7 @@ private:
     std::istream in_{&buf_};
 };
 
-// An input stream over bytes that hands them out a few at a time, as a pipe may: records,
-// CR LF pairs and doubled quotes are then split between refills, and the reader takes its
-// way for records the buffer does not hold whole.
+// An input stream over bytes that hands them out a few at a time; made once, as ViewStream.
 class TrickleStream {
 public:
     std::istream& over(std::string_view bytes, std::size_t step) {
@@ -64,32 +62,7 @@ public:
     }
 
 private:
-    class TrickleBuf : public std::streambuf {
-    public:
-        void view(std::string_view bytes, std::size_t step) {
-            bytes_ = bytes;
-            step_ = step;
-            next_ = 0;
-            setg(nullptr, nullptr, nullptr);
-        }
-
-    protected:
-        int_type underflow() override {
-            if (next_ == bytes_.size()) {
-                return traits_type::eof();
-            }
-            char* begin = const_cast<char*>(bytes_.data()) + next_;  // only read, never written
-            next_ = std::min(bytes_.size(), next_ + step_);
-            setg(begin, begin, const_cast<char*>(bytes_.data()) + next_);
-            return traits_type::to_int_type(*begin);
-        }
-
-    private:
-        std::string_view bytes_;
-        std::size_t step_ = 1;
-        std::size_t next_ = 0;
-    };
-    TrickleBuf buf_;
+    testing::TrickleBuf buf_;
     std::istream in_{&buf_};
 };
 

@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/cli/trickle_buf.h"
 
 namespace vantorel::csv {
 namespace {
@@ -17,34 +18,11 @@ struct Record {
     std::size_t line;
 };
 
-// Hands out its text `step` characters at a time, as a file or a pipe may: a record, a CR LF
-// or a doubled quote can then be split between two refills.
-class TrickleBuf : public std::streambuf {
-public:
-    TrickleBuf(std::string text, std::size_t step) : text_(std::move(text)), step_(step) {}
-
-protected:
-    int_type underflow() override {
-        if (next_ == text_.size()) {
-            return traits_type::eof();
-        }
-        char* begin = text_.data() + next_;
-        next_ = std::min(text_.size(), next_ + step_);
-        setg(begin, begin, text_.data() + next_);
-        return traits_type::to_int_type(*begin);
-    }
-
-private:
-    std::string text_;
-    std::size_t step_;
-    std::size_t next_ = 0;
-};
-
 // Reads every record of `bytes`, from one buffer that holds them all (step 0), or handed out
 // `step` characters at a time.
 std::vector<Record> readAll(const std::string& bytes, std::size_t step = 0) {
     std::istringstream whole(bytes);
-    TrickleBuf trickle(bytes, step);
+    testing::TrickleBuf trickle(bytes, step);
     std::istream trickled(&trickle);
     std::istream& in = step == 0 ? static_cast<std::istream&>(whole) : trickled;
     Reader reader(in);
