@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "cli/csv.h"
 #include "cli/line_output.h"
 #include "geodesy/constants.h"
+#include "geodesy/joined.h"
 #include "solver/line_solution.h"
 
 namespace vantorel::cli {
@@ -103,13 +105,14 @@ std::string headerError(bool any, const std::vector<std::string>& fields, const 
         return error;
     }
     if (fields.size() != kBatchColumns) {
-        return "it has " + std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields");
+        return joined({"it has ", std::to_string(fields.size()), fields.size() == 1 ? " field" : " fields"});
     }
     for (std::size_t i = 0; i < kBatchColumns; ++i) {
         if (fields[i] != kNames[i]) {
             constexpr std::size_t kShown = 40;
-            const std::string shown = fields[i].size() > kShown ? fields[i].substr(0, kShown) + "..." : fields[i];
-            return "field " + std::to_string(i + 1) + " is \"" + shown + "\", not " + std::string(kNames[i]);
+            const std::string_view field = fields[i];
+            return joined({"field ", std::to_string(i + 1), " is \"", field.substr(0, kShown),
+                           field.size() > kShown ? "..." : "", "\", not ", kNames[i]});
         }
     }
     return {};
@@ -172,30 +175,36 @@ bool solveRow(BatchRow& row, std::size_t rowNumber, std::string_view source, Lin
               std::string& err) {
     std::vector<std::string>& fields = row.fields;
     std::string& error = row.error;
-    LineTexts texts;
     if (error.empty()) {
         shapeError(fields, error);
     }
+    std::optional<SolveMode> mode;
     if (error.empty()) {
-        if (const std::optional<SolveMode> mode = modeFromName(fields[0])) {
-            input.mode = *mode;
-            input.lat = std::move(fields[1]);
-            input.lon = std::move(fields[2]);
-            input.heading = std::move(fields[3]);
-            input.length = std::move(fields[4]);
-            // A fresh state for every line, so that no row depends on another.
-            LineState state;
-            state.Pi = kPi;
-            LineResult result = calculateLine(input, state);
-            texts = std::move(result.texts);
-            if (result.error) {
-                error = std::move(result.error->message);
-            }
-        } else {
-            error = "Mode: \"" + fields[0] + "\" is not a mode; write endpoint or center";
+        mode = modeFromName(fields[0]);
+        if (!mode) {
+            error.append("Mode: \"").append(fields[0]).append("\" is not a mode; write endpoint or center");
         }
     }
-    appendCsvRow(out, texts, error);
+    if (mode) {
+        input.mode = *mode;
+        // Swapped, not moved: the row's fields take the memory of the texts before them,
+        // which the next record read into them reuses.
+        input.lat.swap(fields[1]);
+        input.lon.swap(fields[2]);
+        input.heading.swap(fields[3]);
+        input.length.swap(fields[4]);
+        // A fresh state for every line, so that no row depends on another.
+        LineState state;
+        state.Pi = kPi;
+        LineResult result = calculateLine(input, state);
+        if (result.error) {
+            error = std::move(result.error->message);
+        }
+        appendCsvRow(out, result.texts, error);
+    } else {
+        static const LineTexts kNoTexts;
+        appendCsvRow(out, kNoTexts, error);
+    }
     if (error.empty()) {
         return false;
     }
@@ -414,8 +423,8 @@ int runBatch(std::istream& in, std::string_view source, std::FILE* out, std::FIL
 
     const bool any = reader.next(fields, error);
     if (const std::string fault = headerError(any, fields, error); !fault.empty()) {
-        std::fprintf(err, "vantorel-cli: %s: the first row must be exactly %s; %s\n", name.c_str(),
-                     std::string(kBatchHeader).c_str(), fault.c_str());
+        std::fprintf(err, "vantorel-cli: %s: the first row must be exactly %.*s; %s\n", name.c_str(),
+                     static_cast<int>(kBatchHeader.size()), kBatchHeader.data(), fault.c_str());
         return 2;
     }
 
