@@ -72,18 +72,18 @@ void checkRoundTrip(std::string_view data) {
     // The same bytes handed over 1 to 64 at a time give the same records.
     static TrickleStream trickleStream;
     std::istream& trickled = trickleStream.over(data, 1 + data.size() % 64);
+    // Kept from input to input, so that their memory is reused; the field lists are emptied
+    // at the end of each input (see below).
+    static std::vector<std::string> fields;
     static std::vector<std::string> trickledFields;
+    static std::vector<std::string> againFields;
+    static std::vector<std::string_view> views;
+    static std::string error;
     static std::string trickledError;
+    static std::string written;  // one record read without error, written back
+    static ViewStream writtenStream;
     std::size_t inBreaks = 0;
     std::size_t trickledBreaks = 0;
-    // Kept from input to input, so that their memory is reused.
-    static std::vector<std::string> fields;
-    static std::vector<std::string_view> views;
-    static std::vector<std::vector<std::string>> good;  // the first `goodCount`: read without error
-    std::size_t goodCount = 0;
-    static std::string error;
-    static std::string written;  // the records read without error, written back one after another
-    written.clear();
     std::size_t records = 0;
     std::size_t lineBreaks = 0;
     for (const char* p = data.data(); !data.empty();) {
@@ -94,8 +94,6 @@ void checkRoundTrip(std::string_view data) {
         ++lineBreaks;
         ++p;
     }
-    // The loops stop once the reader has marked the end of the input, where one more call
-    // would only return false and free the fields' memory kept for the next input.
     while (!in.eof() && csv::readRecord(in, fields, error, &inBreaks)) {
         ++records;
         FUZZ_CHECK(records <= lineBreaks + 1, data);
@@ -105,23 +103,23 @@ void checkRoundTrip(std::string_view data) {
         if (!error.empty()) {
             continue;
         }
+        // Written back and read again, the record gives the same fields, and its text ends
+        // where the written record ends. The reader keeps nothing from one record to the
+        // next, so records written one after another read back the same way.
         views.assign(fields.begin(), fields.end());
+        written.clear();
         csv::appendRecord(written, views);
-        if (goodCount == good.size()) {
-            good.emplace_back();
-        }
-        good[goodCount++] = fields;  // into the memory of an earlier input's record
+        std::istream& again = writtenStream.over(written);
+        FUZZ_CHECK(csv::readRecord(again, againFields, error), written);
+        FUZZ_CHECK(error.empty() && againFields == fields, written);
+        FUZZ_CHECK(again.rdbuf()->sgetc() == std::char_traits<char>::eof(), written);
     }
     FUZZ_CHECK(trickled.eof() || !csv::readRecord(trickled, trickledFields, trickledError), data);
-
-    // Read again, what was written gives the same records, no more and no fewer.
-    static ViewStream writtenStream;
-    std::istream& again = writtenStream.over(written);
-    for (std::size_t i = 0; i < goodCount; ++i) {
-        FUZZ_CHECK(!again.eof() && csv::readRecord(again, fields, error), written);
-        FUZZ_CHECK(error.empty() && fields == good[i], written);
-    }
-    FUZZ_CHECK(again.eof() || !csv::readRecord(again, fields, error), written);
+    // Each input ends with the same memory kept as it began with, so that libFuzzer sees as
+    // many frees as allocations and does not run the input again to look for a leak.
+    fields.clear();
+    trickledFields.clear();
+    againFields.clear();
 }
 
 // The batch writes into one memory stream kept for every input; it is rewound for the next.
@@ -169,6 +167,7 @@ int checkBatch(std::string_view data) {
         ++rows;
         FUZZ_CHECK(error.empty() && fields.size() == 11, output);
     }
+    fields.clear();  // as in checkRoundTrip: the same memory kept at the end as at the start
     FUZZ_CHECK(rows > 0, output);
     FUZZ_CHECK(output.back() == '\n', output);
     return status;
