@@ -66,7 +66,8 @@ private:
     std::istream in_{&buf_};
 };
 
-void checkRoundTrip(std::string_view data) {
+// Returns the number of records read.
+std::size_t checkRoundTrip(std::string_view data) {
     static ViewStream stream;
     std::istream& in = stream.over(data);
     // The same bytes handed over 1 to 64 at a time give the same records.
@@ -120,6 +121,7 @@ void checkRoundTrip(std::string_view data) {
     fields.clear();
     trickledFields.clear();
     againFields.clear();
+    return records;
 }
 
 // The batch writes into one memory stream kept for every input; it is rewound for the next.
@@ -140,8 +142,9 @@ std::string_view takeOutput(MemoryStream& out) {
     return {out.data, static_cast<std::size_t>(written)};
 }
 
-// Runs the whole batch on `data`, checks what it wrote and returns its exit status.
-int checkBatch(std::string_view data) {
+// Runs the whole batch on `data`, which holds `records` records, checks what it wrote and
+// returns its exit status.
+int checkBatch(std::string_view data, std::size_t records) {
     static ViewStream stream;
     std::istream& in = stream.over(data);
     static MemoryStream out;
@@ -156,8 +159,9 @@ int checkBatch(std::string_view data) {
         FUZZ_CHECK(output.empty(), output);
         return status;
     }
-    // Every output row is a well-formed record of 11 fields; the rows are checked as they are
-    // read, not kept.
+    // Every output row is a well-formed record of 11 fields, and there is one for each record
+    // read (the header's row for the input's header); the rows are checked as they are read,
+    // not kept.
     static ViewStream writtenStream;
     std::istream& written = writtenStream.over(output);
     static std::vector<std::string> fields;
@@ -168,7 +172,7 @@ int checkBatch(std::string_view data) {
         FUZZ_CHECK(error.empty() && fields.size() == 11, output);
     }
     fields.clear();  // as in checkRoundTrip: the same memory kept at the end as at the start
-    FUZZ_CHECK(rows > 0, output);
+    FUZZ_CHECK(rows == records, output);
     FUZZ_CHECK(output.back() == '\n', output);
     return status;
 }
@@ -178,13 +182,15 @@ int checkBatch(std::string_view data) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    vantorel::fuzz::checkRoundTrip(bytes);
+    const std::size_t records = vantorel::fuzz::checkRoundTrip(bytes);
     // The whole batch, on the bytes as given, and behind a valid header when the bytes do not
-    // begin with one: when they do, the batch has already read every record of them.
-    if (vantorel::fuzz::checkBatch(bytes) == 2) {
+    // begin with one: when they do, the batch has already read every record of them. A
+    // byte-order mark the batch skips holds no comma, quote or line break, so it changes no
+    // record count.
+    if (vantorel::fuzz::checkBatch(bytes, records) == 2) {
         static std::string withHeader;
         withHeader.assign("mode,lat,lon,heading,length\n").append(bytes);
-        vantorel::fuzz::checkBatch(withHeader);
+        vantorel::fuzz::checkBatch(withHeader, records + 1);
     }
     return 0;
 }
