@@ -74,7 +74,7 @@ std::size_t checkRoundTrip(std::string_view data) {
     static TrickleStream trickleStream;
     std::istream& trickled = trickleStream.over(data, 1 + data.size() % 64);
     // Kept from input to input, so that their memory is reused; the field lists are emptied
-    // at the end of each input (see below).
+    // at the end of each input (see the end).
     static std::vector<std::string> fields;
     static std::vector<std::string> trickledFields;
     static std::vector<std::string> againFields;
@@ -95,10 +95,10 @@ std::size_t checkRoundTrip(std::string_view data) {
         ++lineBreaks;
         ++p;
     }
-    while (!in.eof() && csv::readRecord(in, fields, error, &inBreaks)) {
+    while (csv::readRecord(in, fields, error, &inBreaks)) {
         ++records;
         FUZZ_CHECK(records <= lineBreaks + 1, data);
-        FUZZ_CHECK(!trickled.eof() && csv::readRecord(trickled, trickledFields, trickledError, &trickledBreaks), data);
+        FUZZ_CHECK(csv::readRecord(trickled, trickledFields, trickledError, &trickledBreaks), data);
         FUZZ_CHECK(trickledError == error && trickledBreaks == inBreaks, data);
         FUZZ_CHECK(error.empty() ? trickledFields == fields : trickledFields.front() == fields.front(), data);
         if (!error.empty()) {
@@ -115,11 +115,10 @@ std::size_t checkRoundTrip(std::string_view data) {
         FUZZ_CHECK(error.empty() && againFields == fields, written);
         FUZZ_CHECK(again.rdbuf()->sgetc() == std::char_traits<char>::eof(), written);
     }
-    FUZZ_CHECK(trickled.eof() || !csv::readRecord(trickled, trickledFields, trickledError), data);
+    FUZZ_CHECK(!csv::readRecord(trickled, trickledFields, trickledError), data);
     // Each input ends with the same memory kept as it began with, so that libFuzzer sees as
-    // many frees as allocations and does not run the input again to look for a leak.
-    fields.clear();
-    trickledFields.clear();
+    // many frees as allocations and does not run the input again to look for a leak: the
+    // reader empties the field lists at the end of the input, and this one is emptied here.
     againFields.clear();
     return records;
 }
@@ -167,11 +166,10 @@ int checkBatch(std::string_view data, std::size_t records) {
     static std::vector<std::string> fields;
     static std::string error;
     std::size_t rows = 0;
-    while (!written.eof() && csv::readRecord(written, fields, error)) {
+    while (csv::readRecord(written, fields, error)) {
         ++rows;
         FUZZ_CHECK(error.empty() && fields.size() == 11, output);
     }
-    fields.clear();  // as in checkRoundTrip: the same memory kept at the end as at the start
     FUZZ_CHECK(rows == records, output);
     FUZZ_CHECK(output.back() == '\n', output);
     return status;
