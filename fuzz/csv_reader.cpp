@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <istream>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,34 +28,14 @@ namespace vantorel::fuzz {
 namespace {
 
 // An input stream over bytes that stay where they are: no copy per input, as an
-// istringstream would make. Made once and pointed at new bytes for each use, since making a
-// stream (its locale, its state) costs more than reading a short input.
-class ViewStream {
+// istringstream would make. It hands them out all at once, or `step` at a time as a pipe may.
+// Made once and pointed at new bytes for each use, since making a stream (its locale, its
+// state) costs more than reading a short input.
+class BytesStream {
 public:
     // The stream over `bytes`, from their start and with no error state.
-    std::istream& over(std::string_view bytes) {
-        buf_.view(bytes);
-        in_.clear();
-        return in_;
-    }
-
-private:
-    class ViewBuf : public std::streambuf {
-    public:
-        void view(std::string_view bytes) {
-            char* begin = const_cast<char*>(bytes.data());  // only read, never written
-            setg(begin, begin, begin + bytes.size());
-        }
-    };
-    ViewBuf buf_;
-    std::istream in_{&buf_};
-};
-
-// An input stream over bytes that hands them out a few at a time; made once, as ViewStream.
-class TrickleStream {
-public:
-    std::istream& over(std::string_view bytes, std::size_t step) {
-        buf_.view(bytes, step);
+    std::istream& over(std::string_view bytes, std::size_t step = 0) {
+        buf_.view(bytes, step == 0 ? bytes.size() : step);
         in_.clear();
         return in_;
     }
@@ -68,10 +47,10 @@ private:
 
 // Returns the number of records read.
 std::size_t checkRoundTrip(std::string_view data) {
-    static ViewStream stream;
+    static BytesStream stream;
     std::istream& in = stream.over(data);
     // The same bytes handed over 1 to 64 at a time give the same records.
-    static TrickleStream trickleStream;
+    static BytesStream trickleStream;
     std::istream& trickled = trickleStream.over(data, 1 + data.size() % 64);
     // Kept from input to input, so that their memory is reused; the field lists are emptied
     // at the end of each input (see the end).
@@ -82,7 +61,7 @@ std::size_t checkRoundTrip(std::string_view data) {
     static std::string error;
     static std::string trickledError;
     static std::string written;  // one record read without error, written back
-    static ViewStream writtenStream;
+    static BytesStream writtenStream;
     std::size_t inBreaks = 0;
     std::size_t trickledBreaks = 0;
     std::size_t records = 0;
@@ -144,7 +123,7 @@ std::string_view takeOutput(MemoryStream& out) {
 // Runs the whole batch on `data`, which holds `records` records, checks what it wrote and
 // returns its exit status.
 int checkBatch(std::string_view data, std::size_t records) {
-    static ViewStream stream;
+    static BytesStream stream;
     std::istream& in = stream.over(data);
     static MemoryStream out;
     static MemoryStream err;  // the messages, dropped
@@ -161,7 +140,7 @@ int checkBatch(std::string_view data, std::size_t records) {
     // Every output row is a well-formed record of 11 fields, and there is one for each record
     // read (the header's row for the input's header); the rows are checked as they are read,
     // not kept.
-    static ViewStream writtenStream;
+    static BytesStream writtenStream;
     std::istream& written = writtenStream.over(output);
     static std::vector<std::string> fields;
     static std::string error;
