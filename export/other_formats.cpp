@@ -18,22 +18,37 @@ namespace vantorel {
 
 namespace {
 
-QString padded(std::int64_t value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
+// Appends "42:07:10" from whole seconds.
+void appendOpenAirSeconds(QString& out, std::int64_t seconds, int degreeWidth) {
+    appendPadded(out, seconds / 3600, degreeWidth);
+    out += QLatin1Char(':');
+    appendPadded(out, seconds / 60 % 60, 2);
+    out += QLatin1Char(':');
+    appendPadded(out, seconds % 60, 2);
+}
 
 // "42:07:10 N" from whole seconds.
 QString openAirSeconds(const TextAngle& a, int degreeWidth) {
-    const std::int64_t s = a.magnitude;
-    return QStringLiteral("%1:%2:%3 %4")
-        .arg(padded(s / 3600, degreeWidth), padded(s / 60 % 60, 2), padded(s % 60, 2), QChar(a.hemisphere));
+    QString out;
+    out.reserve(16);
+    appendOpenAirSeconds(out, a.magnitude, degreeWidth);
+    out += QLatin1Char(' ');
+    out += QLatin1Char(a.hemisphere);
+    return out;
 }
 
 // "42:07:10.48 N" from decimal degrees, to a hundredth of a second (0.3 m).
 QString openAirHundredths(double deg, int degreeWidth, char positive, char negative) {
     const auto hundredths = static_cast<std::int64_t>(std::llround(std::abs(deg) * kSecondsPerDegree * 100.0));
     const char letter = deg < 0.0 && hundredths != 0 ? negative : positive;
-    return QStringLiteral("%1:%2:%3.%4 %5")
-        .arg(padded(hundredths / 360000, degreeWidth), padded(hundredths / 6000 % 60, 2),
-             padded(hundredths / 100 % 60, 2), padded(hundredths % 100, 2), QChar(letter));
+    QString out;
+    out.reserve(16);
+    appendOpenAirSeconds(out, hundredths / 100, degreeWidth);
+    out += QLatin1Char('.');
+    appendPadded(out, hundredths % 100, 2);
+    out += QLatin1Char(' ');
+    out += QLatin1Char(letter);
+    return out;
 }
 
 // "1500ft AMSL": OpenAir's strict readers take digits with an optional fraction and no sign.

@@ -110,9 +110,31 @@ std::optional<TextAngle> wholeSecondAngle(const QString& text, bool isLongitude)
     return inRange(angle, isLongitude);
 }
 
-QString padded(std::int64_t value, int width) { return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0')); }
+// Room for the longest position text, so that it is made in one allocation.
+constexpr qsizetype kPositionTextRoom = 16;
 
 }  // namespace
+
+// A position text is made in one piece, not from a new text per number. No angle holds a
+// negative number; one is written by arg() itself.
+void appendPadded(QString& out, std::int64_t value, int width) {
+    if (value < 0) {
+        out += QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+        return;
+    }
+    char digits[20];  // the most an int64 has
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int i = count; i < width; ++i) {
+        out += QLatin1Char('0');
+    }
+    while (count > 0) {
+        out += QLatin1Char(digits[--count]);
+    }
+}
 
 double TextAngle::degrees() const {
     const double deg = static_cast<double>(magnitude) / static_cast<double>(unitsPerDegree(unit));
@@ -123,26 +145,47 @@ QString TextAngle::cupText(int degreeWidth) const {
     // Seconds to thousandths of a minute: seconds * 1000 / 60, rounded half up.
     const std::int64_t thousandths = unit == Unit::Second ? (100 * magnitude + 3) / 6 : magnitude;
     const std::int64_t rest = thousandths % kThousandthsPerDegree;
-    return padded(thousandths / kThousandthsPerDegree, degreeWidth) + padded(rest / kThousandthsPerMinute, 2) +
-           QLatin1Char('.') + padded(rest % kThousandthsPerMinute, 3) + QLatin1Char(hemisphere);
+    QString out;
+    out.reserve(kPositionTextRoom);
+    appendPadded(out, thousandths / kThousandthsPerDegree, degreeWidth);
+    appendPadded(out, rest / kThousandthsPerMinute, 2);
+    out += QLatin1Char('.');
+    appendPadded(out, rest % kThousandthsPerMinute, 3);
+    out += QLatin1Char(hemisphere);
+    return out;
 }
 
 QString TextAngle::degreeSignText(int degreeWidth) const {
     const std::int64_t perDegree = unitsPerDegree(unit);
     const std::int64_t rest = magnitude % perDegree;
-    const QString deg = padded(magnitude / perDegree, degreeWidth) + QChar(0x00B0);
+    QString out;
+    out.reserve(kPositionTextRoom);
+    appendPadded(out, magnitude / perDegree, degreeWidth);
+    out += QChar(0x00B0);
     if (unit == Unit::Second) {
-        return deg + padded(rest / 60, 2) + QLatin1Char('\'') + padded(rest % 60, 2) + QLatin1Char('"') +
-               QLatin1Char(hemisphere);
+        appendPadded(out, rest / 60, 2);
+        out += QLatin1Char('\'');
+        appendPadded(out, rest % 60, 2);
+        out += QLatin1Char('"');
+    } else {
+        appendPadded(out, rest / kThousandthsPerMinute, 2);
+        out += QLatin1Char('.');
+        appendPadded(out, rest % kThousandthsPerMinute, 3);
+        out += QLatin1Char('\'');
     }
-    return deg + padded(rest / kThousandthsPerMinute, 2) + QLatin1Char('.') + padded(rest % kThousandthsPerMinute, 3) +
-           QLatin1Char('\'') + QLatin1Char(hemisphere);
+    out += QLatin1Char(hemisphere);
+    return out;
 }
 
 QString TextAngle::wholeSecondText(int degreeWidth) const {
     const std::int64_t rest = magnitude % kSecondsPerDegreeInt;
-    return QLatin1Char(hemisphere) + padded(magnitude / kSecondsPerDegreeInt, degreeWidth) + padded(rest / 60, 2) +
-           padded(rest % 60, 2);
+    QString out;
+    out.reserve(kPositionTextRoom);
+    out += QLatin1Char(hemisphere);
+    appendPadded(out, magnitude / kSecondsPerDegreeInt, degreeWidth);
+    appendPadded(out, rest / 60, 2);
+    appendPadded(out, rest % 60, 2);
+    return out;
 }
 
 QString TextPoint::degreeSignText() const { return lat.degreeSignText(2) + QLatin1Char(' ') + lon.degreeSignText(3); }

@@ -12,6 +12,10 @@
 
 namespace vantorel {
 
+// Appends `value` in decimal with at least `width` digits, zeros in front, as
+// QString::arg(value, width, 10, '0') writes it, to the text being built.
+void appendPadded(QString& out, std::int64_t value, int width);
+
 // The coordinate texts of the fields held exactly as digits, for the formats that write
 // them in other forms. A longitude past 180 degrees is moved to the other hemisphere by
 // whole-number arithmetic ("180:00.401E" is 179:59.599W), so every form of it lies within

@@ -14,6 +14,7 @@
 
 #include "export/airspace_file.h"
 #include "export/other_formats.h"
+#include "export/text_positions.h"
 
 namespace vantorel {
 
@@ -528,6 +529,19 @@ TEST(OtherFormats, LongitudesPast180AreWrittenWithin180) {
     const QList<QByteArray> past = linesOf(buildOpenAir(past180Fields(), Heights{1500, 3000}, 100.0).bytes);
     const QList<QByteArray> within = linesOf(buildOpenAir(across180Fields(), Heights{1500, 3000}, 100.0).bytes);
     EXPECT_EQ(past.mid(past.indexOf("AC UNC")), within.mid(within.indexOf("AC UNC")));
+}
+
+// The position texts append their numbers in place; each must be the text arg() gives.
+TEST(OtherFormats, PaddedNumbersAreWhatArgWrites) {
+    for (const std::int64_t value : {std::int64_t{0}, std::int64_t{7}, std::int64_t{59}, std::int64_t{180},
+                                     std::int64_t{4207173}, std::int64_t{-5}, INT64_MAX}) {
+        for (const int width : {0, 1, 2, 3}) {
+            QString appended = QStringLiteral("N");
+            appendPadded(appended, value, width);
+            EXPECT_EQ(appended, QStringLiteral("N%1").arg(value, width, 10, QLatin1Char('0')))
+                << "value " << value << ", width " << width;
+        }
+    }
 }
 
 TEST(OtherFormats, CupTakesTheDigitsOfThePlainTextAndReadsOtherForms) {
