@@ -20,7 +20,6 @@
 #include <QLatin1StringView>
 #include <QLocale>
 #include <QString>
-#include <QStringList>
 
 #include <array>
 #include <cmath>
@@ -132,9 +131,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const QLocale german(QLocale::German, QLocale::Germany);
     const QLocale& locale = size > 0 && (data[0] & 1U) ? german : c;
 
-    QStringList lines = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)).split('\n');
-    while (lines.size() < 14) {
-        lines.append(QString());
+    // The lines are views of the one decoded text, not texts of their own: splitting it
+    // made fifteen allocations an input, a sixth of what building the files makes. A field
+    // copied from a view shares its characters; one changed gets characters of its own.
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    std::array<QString, 14> lines;
+    for (qsizetype from = 0, i = 0; i < static_cast<qsizetype>(lines.size()) && from <= text.size(); ++i) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), from);
+        if (end < 0) {
+            end = text.size();
+        }
+        lines[static_cast<std::size_t>(i)] = QString::fromRawData(text.constData() + from, end - from);
+        from = end + 1;
     }
     AirspaceFields f{lines[0], lines[1], lines[2], lines[3], lines[4],  lines[5], lines[6],
                      lines[7], lines[8], lines[9], lines[10], lines[11]};
