@@ -202,8 +202,7 @@ bool solveRow(BatchRow& row, std::size_t rowNumber, std::string_view source, Lin
         }
         appendCsvRow(out, result.texts, error);
     } else {
-        static const LineTexts kNoTexts;
-        appendCsvRow(out, kNoTexts, error);
+        appendCsvRow(out, error);
     }
     if (error.empty()) {
         return false;

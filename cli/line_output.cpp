@@ -136,4 +136,10 @@ void appendCsvRow(std::string& out, const LineTexts& texts, std::string_view err
     out.push_back('\n');
 }
 
+void appendCsvRow(std::string& out, std::string_view error) {
+    out.append(kColumns.size(), ',');  // each empty text is only its comma
+    csv::appendField(out, error);
+    out.push_back('\n');
+}
+
 }  // namespace vantorel::cli

@@ -47,5 +47,8 @@ void appendJsonString(std::string& out, std::string_view text);
 // The batch output's header row and one data row (each ended by LF). The header is made once.
 const std::string& csvHeader();
 void appendCsvRow(std::string& out, const LineTexts& texts, std::string_view error);
+// A data row of a line that has no texts (its row could not be read as a line): the same
+// bytes as appendCsvRow with empty texts.
+void appendCsvRow(std::string& out, std::string_view error);
 
 }  // namespace vantorel::cli

@@ -44,5 +44,15 @@ TEST(LineOutput, ModeNamesRoundTripAndNothingElseIsAMode) {
     }
 }
 
+TEST(LineOutput, RowWithoutTextsIsTheRowOfEmptyTexts) {
+    for (const char* error : {"", "the row is empty", "Mode: \"a,b\" is not a mode", "two\nlines"}) {
+        std::string withoutTexts = "x\n";
+        appendCsvRow(withoutTexts, error);
+        std::string emptyTexts = "x\n";
+        appendCsvRow(emptyTexts, LineTexts{}, error);
+        EXPECT_EQ(withoutTexts, emptyTexts) << error;
+    }
+}
+
 }  // namespace
 }  // namespace vantorel::cli
