@@ -30,7 +30,7 @@ void appendOpenAirSeconds(QString& out, std::int64_t seconds, int degreeWidth) {
 // "42:07:10 N" from whole seconds.
 QString openAirSeconds(const TextAngle& a, int degreeWidth) {
     QString out;
-    out.reserve(16);
+    out.reserve(kPositionTextRoom);
     appendOpenAirSeconds(out, a.magnitude, degreeWidth);
     out += QLatin1Char(' ');
     out += QLatin1Char(a.hemisphere);
@@ -42,7 +42,7 @@ QString openAirHundredths(double deg, int degreeWidth, char positive, char negat
     const auto hundredths = static_cast<std::int64_t>(std::llround(std::abs(deg) * kSecondsPerDegree * 100.0));
     const char letter = deg < 0.0 && hundredths != 0 ? negative : positive;
     QString out;
-    out.reserve(16);
+    out.reserve(kPositionTextRoom);
     appendOpenAirSeconds(out, hundredths / 100, degreeWidth);
     out += QLatin1Char('.');
     appendPadded(out, hundredths % 100, 2);

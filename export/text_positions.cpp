@@ -110,9 +110,6 @@ std::optional<TextAngle> wholeSecondAngle(const QString& text, bool isLongitude)
     return inRange(angle, isLongitude);
 }
 
-// Room for the longest position text, so that it is made in one allocation.
-constexpr qsizetype kPositionTextRoom = 16;
-
 }  // namespace
 
 // A position text is made in one piece, not from a new text per number. No angle holds a

@@ -15,6 +15,8 @@ namespace vantorel {
 // Appends `value` in decimal with at least `width` digits, zeros in front, as
 // QString::arg(value, width, 10, '0') writes it, to the text being built.
 void appendPadded(QString& out, std::int64_t value, int width);
+// Room for the longest position text, so that one is made in one allocation.
+inline constexpr qsizetype kPositionTextRoom = 16;
 
 // The coordinate texts of the fields held exactly as digits, for the formats that write
 // them in other forms. A longitude past 180 degrees is moved to the other hemisphere by
