@@ -20,6 +20,7 @@
 #include <QLatin1StringView>
 #include <QLocale>
 #include <QString>
+#include <QStringTokenizer>
 
 #include <array>
 #include <cmath>
@@ -136,13 +137,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // copied from a view shares its characters; one changed gets characters of its own.
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     std::array<QString, 14> lines;
-    for (qsizetype from = 0, i = 0; i < static_cast<qsizetype>(lines.size()) && from <= text.size(); ++i) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), from);
-        if (end < 0) {
-            end = text.size();
+    std::size_t count = 0;
+    for (const QStringView line : QStringTokenizer(QStringView(text), u'\n')) {
+        if (count == lines.size()) {
+            break;
         }
-        lines[static_cast<std::size_t>(i)] = QString::fromRawData(text.constData() + from, end - from);
-        from = end + 1;
+        lines[count++] = QString::fromRawData(line.data(), line.size());
     }
     AirspaceFields f{lines[0], lines[1], lines[2], lines[3], lines[4],  lines[5], lines[6],
                      lines[7], lines[8], lines[9], lines[10], lines[11]};
