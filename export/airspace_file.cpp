@@ -6,11 +6,10 @@
 #include <QSaveFile>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
 #include <string>
 
+#include "export/number_text.h"
 #include "export/utf8_text.h"
 #include "geodesy/constants.h"
 #include "geodesy/leading_number.h"
@@ -125,50 +124,7 @@ QString heightOrderProblem(const Heights& heights) {
     }
     return QStringLiteral("The maximum finish height, %1 feet, lies below the minimum finish height, %2 feet; "
                           "give a maximum of at least the minimum.")
-        .arg(QString::number(heights.maximumFt), numberToText(heights.minimumFt, QLocale::c()));
-}
-
-QString numberToText(double value, const QLocale& locale) {
-    if (value == 0.0) {
-        return QStringLiteral("0");
-    }
-    const double magnitude = std::fabs(value);
-    if (!std::isfinite(value) || magnitude >= 1e15 || magnitude < 1e-15) {
-        QLocale plain(locale);
-        plain.setNumberOptions(QLocale::OmitGroupSeparator);
-        return plain.toString(value, 'g', 15);
-    }
-    // Round to 15 significant digits, then lay the digits out without an exponent.
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", magnitude);  // d.dddddddddddddde+XX
-    std::string digits;
-    digits.push_back(buf[0]);
-    digits.append(buf + 2, 14);
-    const int exponent = std::atoi(buf + 17);
-    while (digits.size() > 1 && digits.back() == '0') {
-        digits.pop_back();
-    }
-    std::string whole;
-    std::string fraction;
-    if (exponent >= 0) {
-        const auto wholeDigits = static_cast<std::size_t>(exponent) + 1;
-        if (digits.size() <= wholeDigits) {
-            whole = digits + std::string(wholeDigits - digits.size(), '0');
-        } else {
-            whole = digits.substr(0, wholeDigits);
-            fraction = digits.substr(wholeDigits);
-        }
-    } else {
-        whole = "0";
-        fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-    }
-    QString text = value < 0 ? QStringLiteral("-") : QString();
-    text += QString::fromLatin1(whole);
-    if (!fraction.empty()) {
-        text += locale.decimalPoint();
-        text += QString::fromLatin1(fraction);
-    }
-    return text;
+        .arg(QString::number(heights.maximumFt), QString::fromStdString(numberText(heights.minimumFt)));
 }
 
 std::optional<double> readLengthFeet(const QString& text, QString& error) {
@@ -216,7 +172,7 @@ QString checkFields(const AirspaceFields& f) {
     return error;
 }
 
-FileBytes buildAirspaceFile(const AirspaceFields& f, const Heights& heights, const QLocale& locale) {
+FileBytes buildAirspaceFile(const AirspaceFields& f, const Heights& heights) {
     FileBytes out;
     // As checkFields, reading the length once.
     out.error = unwritableFieldProblem(f);
@@ -231,17 +187,8 @@ FileBytes buildAirspaceFile(const AirspaceFields& f, const Heights& heights, con
         return out;
     }
     const double miles = *feet / kFeetPerStatuteMile;
-    const QString milesText = numberToText(miles, locale);
-    const QString baseText = numberToText(heights.minimumFt, locale);
-    // The fields were checked above and the fixed text is ASCII: only the number format's
-    // decimal separator in the two numbers can be beyond 8 bits.
-    for (const QString* number : {&milesText, &baseText}) {
-        if (const std::optional<QChar> bad = unwritableChar(*number)) {
-            out.error = QStringLiteral("The number format's separator %1 cannot be written to the 8-bit airspace file.")
-                            .arg(charName(*bad));
-            return out;
-        }
-    }
+    const QString milesText = QString::fromStdString(numberText(miles));
+    const QString baseText = QString::fromStdString(numberText(heights.minimumFt));
     // The seventeen lines, each ended by CR LF, made in one text and turned into 8-bit bytes
     // at once.
     const QLatin1StringView lineEnd(kLineEnd);

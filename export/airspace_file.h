@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -56,12 +55,6 @@ HeightAnswer readMaximumHeight(const QString& answer, double minimumFt);
 // heights are allowed). Every export checks it, whichever way the heights were read.
 QString heightOrderProblem(const Heights& heights);
 
-// The number-to-text rule: the shortest decimal text with at most 15 significant digits,
-// no trailing zeros, a 0 before the separator below 1, a leading "-" when negative, the
-// locale's decimal separator and no digit grouping. Magnitudes from 1e15 up and below 1e-15
-// are written with an exponent.
-QString numberToText(double value, const QLocale& locale);
-
 // The length in feet of the length field, read as Calculate reads it (the same in every
 // locale), or empty with a message that names the field in `error`.
 std::optional<double> readLengthFeet(const QString& text, QString& error);
@@ -80,8 +73,10 @@ struct FileBytes {
     [[nodiscard]] bool ok() const { return error.isEmpty(); }
 };
 
-// The 17-line airspace file, CR LF after every line, 8-bit text.
-FileBytes buildAirspaceFile(const AirspaceFields& fields, const Heights& heights, const QLocale& locale);
+// The 17-line airspace file, CR LF after every line, 8-bit text. Its two numbers (the length
+// in miles, the minimum height) are written with a full stop whatever the regional settings:
+// the navigation software that reads the file takes a comma for the end of the number.
+FileBytes buildAirspaceFile(const AirspaceFields& fields, const Heights& heights);
 
 // The path of an export: the folder (a separator appended unless it ends in one), the name
 // exactly as typed, and ".txt".

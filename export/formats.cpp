@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/formats.h"
 
-#include <QLocale>
-
 #include "export/other_formats.h"
 #include "geodesy/leading_number.h"
 #include "geodesy/typed_text.h"
@@ -46,7 +44,7 @@ FileBytes buildAirspaceExport(ExportFormat format, const AirspaceFields& fields,
         return refused(QStringLiteral("a corridor is written as OpenAir only"));
     }
     switch (format) {
-        case ExportFormat::KeywordFile: return buildAirspaceFile(fields, heights, QLocale::system());
+        case ExportFormat::KeywordFile: return buildAirspaceFile(fields, heights);
         case ExportFormat::OpenAir: return buildOpenAir(fields, heights, corridorWidthFt);
         case ExportFormat::GeoJson: return buildGeoJson(fields, heights);
         case ExportFormat::Kml: return buildKml(fields, heights);

@@ -2,11 +2,11 @@
 #include "export/text_positions.h"
 
 #include <QLatin1StringView>
-#include <QLocale>
 
 #include <cmath>
 #include <string>
 
+#include "export/number_text.h"
 #include "export/utf8_text.h"
 #include "geodesy/constants.h"
 #include "geodesy/coord_text.h"
@@ -281,7 +281,7 @@ std::optional<ExportLine> readExportLine(const AirspaceFields& f, const Heights&
     return ExportLine{*facts, *points};
 }
 
-QString plainNumber(double value) { return numberToText(value, QLocale::c()); }
+QString plainNumber(double value) { return QString::fromStdString(numberText(value)); }
 
 double roundedToMicrodegrees(double deg) {
     return std::round(deg * 1e6) / 1e6 + 0.0;  // + 0.0 turns -0 into 0

@@ -2,15 +2,15 @@
 // Fuzz target: the airspace file builders on arbitrary field texts and height answers.
 //
 // Input: LF-separated lines: the twelve field texts (CenterLat, CenterLon, Elat1, Elon1,
-// Elat2, Elon2, Lwidth, FTdir, NSlat1, NSlon1, NSlat2, NSlon2), then the two height answers;
-// the first byte of the input picks the number format (odd: German, even: C). Missing lines
-// are empty.
+// Elat2, Elon2, Lwidth, FTdir, NSlat1, NSlon1, NSlat2, NSlon2), then the two height answers.
+// Missing lines are empty.
 //
 // - Height answers are accepted, asked again (0) or refused with a message; an accepted
 //   maximum lies within -32768 to 32767 and is not 0; an accepted minimum is finite, not 0.
 // - The keyword file is either refused with a message and no bytes, or exactly 17 lines, each
 //   ended by CR LF with no other CR or LF, the fixed lines as they stand and every field
-//   text copied as 8-bit text; the miles and base numbers are plain decimal texts.
+//   text copied as 8-bit text; the miles and base numbers are plain decimal texts with a
+//   full stop.
 // - OpenAir (with and without a corridor), KML, GPX and CUP never crash, and a refusal
 //   carries a message and no bytes; GeoJSON that is written parses as JSON.
 
@@ -18,7 +18,6 @@
 #include <QByteArrayView>
 #include <QJsonDocument>
 #include <QLatin1StringView>
-#include <QLocale>
 #include <QString>
 #include <QStringTokenizer>
 
@@ -38,9 +37,9 @@ namespace {
 
 std::string show(QByteArrayView bytes) { return std::string(bytes.data(), static_cast<std::size_t>(bytes.size())); }
 
-// A number as the number-to-text rule writes it: optional "-", digits, at most one separator
-// followed by digits, or Qt's exponent form for the extremes.
-bool isNumberText(QByteArrayView text, char separator) {
+// A number as the number-to-text rule writes it: optional "-", digits, at most one full stop
+// followed by digits, or the exponent form for the extremes.
+bool isNumberText(QByteArrayView text) {
     if (text.contains('e') || text.contains('E')) {
         return true;  // magnitudes from 1e15 up or below 1e-15
     }
@@ -51,7 +50,7 @@ bool isNumberText(QByteArrayView text, char separator) {
         const char c = text[i];
         if (c >= '0' && c <= '9') {
             digit = true;
-        } else if (c == separator && !point && digit) {
+        } else if (c == '.' && !point && digit) {
             point = true;
             digit = false;
         } else {
@@ -85,8 +84,8 @@ bool spells(QByteArrayView line, const Pieces&... pieces) {
     return (take(line, pieces) && ...) && line.isEmpty();
 }
 
-void checkKeywordFile(const AirspaceFields& f, const Heights& h, const QLocale& locale) {
-    const FileBytes file = buildAirspaceFile(f, h, locale);
+void checkKeywordFile(const AirspaceFields& f, const Heights& h) {
+    const FileBytes file = buildAirspaceFile(f, h);
     if (!file.ok()) {
         FUZZ_CHECK(file.bytes.isEmpty(), show(file.bytes));
         FUZZ_CHECK(!file.error.trimmed().isEmpty(), "an empty message");
@@ -116,10 +115,9 @@ void checkKeywordFile(const AirspaceFields& f, const Heights& h, const QLocale& 
                show(lines[8]));
     FUZZ_CHECK(spells(lines[14], QByteArrayView("POINT="), f.NSlat1, blank, f.NSlon1), show(lines[14]));
     FUZZ_CHECK(spells(lines[15], QByteArrayView("POINT="), f.NSlat2, blank, f.NSlon2), show(lines[15]));
-    const char separator = locale.decimalPoint().at(0).toLatin1();
     FUZZ_CHECK(lines[7].startsWith("#     IS ") && lines[7].endsWith(" MILES WIDE"), show(lines[7]));
-    FUZZ_CHECK(isNumberText(lines[7].sliced(9, lines[7].size() - 9 - 11), separator), show(lines[7]));
-    FUZZ_CHECK(lines[12].startsWith("BASE=") && isNumberText(lines[12].sliced(5), separator), show(lines[12]));
+    FUZZ_CHECK(isNumberText(lines[7].sliced(9, lines[7].size() - 9 - 11)), show(lines[7]));
+    FUZZ_CHECK(lines[12].startsWith("BASE=") && isNumberText(lines[12].sliced(5)), show(lines[12]));
     FUZZ_CHECK(lines[13] == "TOPS=" + QByteArray::number(h.maximumFt), show(lines[13]));
 }
 
@@ -128,10 +126,6 @@ void checkKeywordFile(const AirspaceFields& f, const Heights& h, const QLocale& 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vantorel;
-    static const QLocale c = QLocale::c();
-    static const QLocale german(QLocale::German, QLocale::Germany);
-    const QLocale& locale = size > 0 && (data[0] & 1U) ? german : c;
-
     // The lines are views of the one decoded text, not texts of their own: splitting it
     // made fifteen allocations an input, a sixth of what building the files makes. A field
     // copied from a view shares its characters; one changed gets characters of its own.
@@ -161,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Heights heights{minimum.status == HeightAnswer::Status::Accepted ? minimum.minimumFt : 1500.0,
                           maximum.status == HeightAnswer::Status::Accepted ? maximum.maximumFt : std::int16_t{3000}};
 
-    fuzz::checkKeywordFile(f, heights, locale);
+    fuzz::checkKeywordFile(f, heights);
     // Written: some bytes; refused: a message that says something, and no bytes.
     const auto checkFile = [](const FileBytes& file) {
         FUZZ_CHECK(file.ok() ? !file.bytes.isEmpty() : !file.error.trimmed().isEmpty(), file.error.toStdString());

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QInputDialog>
 #include <QLabel>
-#include <QLocale>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -374,7 +373,6 @@ void MainWindow::Export_Click() {
     }
 
     const QString folder = QCoreApplication::applicationDirPath();
-    const QLocale locale = QLocale::system();
 
     // A length the file cannot state, or a text it cannot hold, is reported before anything
     // is asked or opened: the fields cannot change while the prompts are open.
@@ -391,7 +389,7 @@ void MainWindow::Export_Click() {
     const Heights heights = askHeights();
 
     const QString path = exportPath(exportFolder(folder), name);
-    const FileBytes file = buildAirspaceFile(airspaceFields(), heights, locale);
+    const FileBytes file = buildAirspaceFile(airspaceFields(), heights);
     writeAndTell(path, file);
 }
 

@@ -73,15 +73,42 @@ TEST(CliExport, KeywordFileOfTheSampleLine) {
     EXPECT_EQ(centre.out, expected);
 }
 
-TEST(CliExport, NumberTextsFollowTheRegionalFormat) {
-    QProcessEnvironment german = QProcessEnvironment::systemEnvironment();
-    german.insert("LC_ALL", "de_DE.UTF-8");
-    // A decimal comma is read in every locale; the file writes the locale's separator.
-    const CliRun run = runCli(withArgs(kSampleExport, {"--base=250.5", "--length=3300,5"}), {}, german);
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(contains(run.out, "#     IS 0,625094696969697 MILES WIDE\r\n")) << run.out;
-    EXPECT_TRUE(contains(run.out, "BASE=250,5\r\n")) << run.out;
-    EXPECT_TRUE(contains(run.out, "#     AND HAS AN END TO END BEARING OF 240 DEGREES TRUE\r\n"));
+TEST(CliExport, NumberTextsHaveAFullStopInEveryLocale) {
+    // A decimal comma is read in every locale; every file writes its numbers with a full stop,
+    // since its readers take a comma for the end of the number (BASE=1640,4 is read as 4 ft).
+    const QStringList heights{"--base=500 m", "--tops=3000", "--length=3300,5"};
+    const struct {
+        const char* format;
+        const char* meant;  // a number the file must hold as meant, or none for a picture
+    } formats[] = {
+        {"tnp", "BASE=1640.4\r\n"}, {"openair", "AL 1640.4ft AMSL"}, {"geojson", "\"base_ft_msl\": 1640.4"},
+        {"kml", "from 1640.4 ft"},     {"gpx", "from 1640.4 ft"},       {"cup", "from 1640.4 ft"},
+        {"svg", nullptr},              {"png", nullptr},
+    };
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.format);
+        std::string inC;
+        for (const char* locale : {"C", "de_DE.UTF-8", "ps_AF.UTF-8"}) {
+            SCOPED_TRACE(locale);
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("LC_ALL", locale);
+            environment.insert("LANG", locale);
+            const CliRun run =
+                runCli(withArgs(kSampleExport, QStringList(heights) << QString("--format=%1").arg(f.format)), {}, environment);
+            ASSERT_EQ(run.status, 0) << run.err;
+            if (f.meant != nullptr) {
+                EXPECT_TRUE(contains(run.out, f.meant)) << run.out;
+                EXPECT_FALSE(contains(run.out, "1640,4")) << run.out;
+            }
+            if (inC.empty()) {
+                inC = run.out;
+            }
+            EXPECT_TRUE(run.out == inC) << "differs from the C locale's file";
+        }
+        if (std::string(f.format) == "tnp") {
+            EXPECT_TRUE(contains(inC, "#     IS 0.625094696969697 MILES WIDE\r\n")) << inC;
+        }
+    }
 }
 
 TEST(CliExport, HeightsAreReadAsTheWindowReadsThem) {

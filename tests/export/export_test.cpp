@@ -9,10 +9,13 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <clocale>
 #include <cmath>
+#include <iostream>
 #include <string>
 
 #include "export/airspace_file.h"
+#include "export/number_text.h"
 #include "export/other_formats.h"
 #include "export/text_positions.h"
 
@@ -23,8 +26,30 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-const QLocale kC = QLocale::c();
-const QLocale kGerman(QLocale::German, QLocale::Germany);
+// The locales a file's numbers must not depend on, for Qt and for the C library: the plain C
+// locale, a decimal comma, and a decimal mark of two bytes (U+066B in Pashto).
+constexpr const char* kLocales[] = {"C", "de_DE.UTF-8", "ps_AF.UTF-8"};
+
+// Sets Qt's default locale and the C library's locale (as Qt does at start-up) for as long as
+// it lives. A C library locale that is not installed leaves that part as it was.
+class UnderLocale {
+public:
+    explicit UnderLocale(const char* name) : previousC_(std::setlocale(LC_ALL, nullptr)) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name).section(u'.', 0, 0)));
+        installed_ = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    UnderLocale(const UnderLocale&) = delete;
+    UnderLocale& operator=(const UnderLocale&) = delete;
+    ~UnderLocale() {
+        std::setlocale(LC_ALL, previousC_.c_str());
+        QLocale::setDefault(QLocale::c());
+    }
+    [[nodiscard]] bool installed() const { return installed_; }
+
+private:
+    std::string previousC_;
+    bool installed_ = false;
+};
 
 AirspaceFields sampleFields() {
     AirspaceFields f;
@@ -73,7 +98,7 @@ QList<QByteArray> linesOf(const QByteArray& bytes) {
 }
 
 TEST(AirspaceFile, SampleLineAfterCalculate) {
-    const FileBytes file = buildAirspaceFile(sampleFields(), Heights{1500, 3000}, kC);
+    const FileBytes file = buildAirspaceFile(sampleFields(), Heights{1500, 3000});
     ASSERT_TRUE(file.ok()) << file.error.toStdString();
     EXPECT_EQ(file.bytes, crlf({
                               "INCLUDE = YES",
@@ -97,7 +122,7 @@ TEST(AirspaceFile, SampleLineAfterCalculate) {
 }
 
 TEST(AirspaceFile, EmptyOutputsRightAfterStartUp) {
-    const FileBytes file = buildAirspaceFile(startUpFields(), Heights{1500, 3000}, kC);
+    const FileBytes file = buildAirspaceFile(startUpFields(), Heights{1500, 3000});
     ASSERT_TRUE(file.ok());
     const QList<QByteArray> lines = linesOf(file.bytes);
     ASSERT_EQ(lines.size(), 17);
@@ -108,65 +133,57 @@ TEST(AirspaceFile, EmptyOutputsRightAfterStartUp) {
     EXPECT_EQ(lines[15], "POINT= ");
 }
 
-struct NumberLineCase {
-    const char* what;
-    QString length;
-    double base;
-    std::int16_t tops;
-    const QLocale* locale;
-    const char* milesLine;
-    const char* baseLine;
-    const char* topsLine;
-};
-
-TEST(AirspaceFile, NumberTextsFollowTheLocale) {
-    const NumberLineCase cases[] = {
-        {"fractional base", "3300", 250.5, 3000, &kC, "#     IS 0.625 MILES WIDE", "BASE=250.5", "TOPS=3000"},
-        {"base below one", "3300", 0.4, 2, &kC, "#     IS 0.625 MILES WIDE", "BASE=0.4", "TOPS=2"},
-        {"negative heights", "3300", -200, -100, &kC, "#     IS 0.625 MILES WIDE", "BASE=-200", "TOPS=-100"},
-        {"fifteen significant digits", "1000", 1500, 3000, &kC, "#     IS 0.189393939393939 MILES WIDE", "BASE=1500", "TOPS=3000"},
-        {"blanks around the length", " 3300 ", 1500, 3000, &kC, "#     IS 0.625 MILES WIDE", "BASE=1500", "TOPS=3000"},
-        {"comma locale", "3300", 250.5, 3000, &kGerman, "#     IS 0,625 MILES WIDE", "BASE=250,5", "TOPS=3000"},
+TEST(AirspaceFile, NumberTextsHaveAFullStopInEveryLocale) {
+    const struct {
+        const char* what;
+        QString length;
+        double base;
+        std::int16_t tops;
+        const char* milesLine;
+        const char* baseLine;
+        const char* topsLine;
+    } cases[] = {
+        {"fractional base", "3300", 250.5, 3000, "#     IS 0.625 MILES WIDE", "BASE=250.5", "TOPS=3000"},
+        {"base below one", "3300", 0.4, 2, "#     IS 0.625 MILES WIDE", "BASE=0.4", "TOPS=2"},
+        {"negative heights", "3300", -200, -100, "#     IS 0.625 MILES WIDE", "BASE=-200", "TOPS=-100"},
+        {"fifteen significant digits", "1000", 1500, 3000, "#     IS 0.189393939393939 MILES WIDE", "BASE=1500", "TOPS=3000"},
+        {"blanks around the length", " 3300 ", 1500, 3000, "#     IS 0.625 MILES WIDE", "BASE=1500", "TOPS=3000"},
+        {"metres converted with decimals", "3300", 1640.4, 3281, "#     IS 0.625 MILES WIDE", "BASE=1640.4", "TOPS=3281"},
         // A full stop is a decimal point in every locale, as Calculate reads it: the miles
         // state the length the line was laid out with (3.3 ft), not a grouped 3300.
-        {"comma locale, full stop", "3.300", 1500, 3000, &kGerman, "#     IS 0,000625 MILES WIDE", "BASE=1500", "TOPS=3000"},
-        {"length with a unit", "3300 ft", 1500, 3000, &kC, "#     IS 0.625 MILES WIDE", "BASE=1500", "TOPS=3000"},
-        {"comma locale decimal length", "5280,5", 1500, 3000, &kGerman, "#     IS 1,0000946969697 MILES WIDE", "BASE=1500", "TOPS=3000"},
-        {"large heights have no grouping", "3300", 12345.5, 32767, &kGerman, "#     IS 0,625 MILES WIDE", "BASE=12345,5", "TOPS=32767"},
+        {"full stop in the length", "3.300", 1500, 3000, "#     IS 0.000625 MILES WIDE", "BASE=1500", "TOPS=3000"},
+        {"length with a unit", "3300 ft", 1500, 3000, "#     IS 0.625 MILES WIDE", "BASE=1500", "TOPS=3000"},
+        {"decimal comma in the length", "5280,5", 1500, 3000, "#     IS 1.0000946969697 MILES WIDE", "BASE=1500", "TOPS=3000"},
+        {"large heights have no grouping", "3300", 12345.5, 32767, "#     IS 0.625 MILES WIDE", "BASE=12345.5", "TOPS=32767"},
     };
-    for (const NumberLineCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        AirspaceFields f = sampleFields();
-        f.Lwidth = c.length;
-        const FileBytes file = buildAirspaceFile(f, Heights{c.base, c.tops}, *c.locale);
-        ASSERT_TRUE(file.ok()) << file.error.toStdString();
-        const QList<QByteArray> lines = linesOf(file.bytes);
-        EXPECT_EQ(lines[7], c.milesLine);
-        EXPECT_EQ(lines[12], c.baseLine);
-        EXPECT_EQ(lines[13], c.topsLine);
+    for (const char* locale : kLocales) {
+        const UnderLocale under(locale);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(locale) + ": " + c.what);
+            AirspaceFields f = sampleFields();
+            f.Lwidth = c.length;
+            const FileBytes file = buildAirspaceFile(f, Heights{c.base, c.tops});
+            ASSERT_TRUE(file.ok()) << file.error.toStdString();
+            const QList<QByteArray> lines = linesOf(file.bytes);
+            EXPECT_EQ(lines[7], c.milesLine);
+            EXPECT_EQ(lines[12], c.baseLine);
+            EXPECT_EQ(lines[13], c.topsLine);
+        }
+        if (std::string(locale) != "C" && !under.installed()) {
+            std::cout << "The C library has no " << locale << " locale here; only Qt's default was set.\n";
+        }
     }
 }
 
-TEST(AirspaceFile, DecimalSeparatorBeyondEightBitsIsRefused) {
-    // Egyptian Arabic writes the decimal point as U+066B, which ISO 8859-1 cannot hold.
-    const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
-    for (const double base : {1500.0, 250.5}) {
-        SCOPED_TRACE(base);
-        const FileBytes file = buildAirspaceFile(sampleFields(), Heights{base, 3000}, arabic);
-        EXPECT_FALSE(file.ok());
-        EXPECT_TRUE(file.bytes.isEmpty());
-        EXPECT_EQ(file.error, QString::fromUtf8("The number format's separator \"\u066B\" (U+066B) cannot be written "
-                                                "to the 8-bit airspace file."));
-    }
-}
-
-TEST(AirspaceFile, NumberToText) {
+TEST(AirspaceFile, NumberText) {
     const struct {
         double value;
         const char* text;
     } cases[] = {
         {0.625, "0.625"},
         {1500, "1500"},
+        {3300, "3300"},
+        {100000, "100000"},
         {-200, "-200"},
         {-0.5, "-0.5"},
         {1000.0 / 5280.0, "0.189393939393939"},
@@ -174,16 +191,26 @@ TEST(AirspaceFile, NumberToText) {
         {123456789012345.6, "123456789012346"},
         {0.00001, "0.00001"},
         {99999999999999.99, "100000000000000"},
+        {999999999999999.9, "1000000000000000"},
         {0.0, "0"},
         {-0.0, "0"},
         {1e15, "1e+15"},
+        {-2.5e-16, "-2.5e-16"},
         {1e-16, "1e-16"},
+        {9007199254740993.0, "9.00719925474099e+15"},
+        {1e300, "1e+300"},
+        {4.9406564584124654e-324, "4.94065645841247e-324"},
+        {1e-15, "0.000000000000001"},
+        {HUGE_VAL, "inf"},
+        {-HUGE_VAL, "-inf"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(numberToText(c.value, kC), QString::fromLatin1(c.text));
+    for (const char* locale : kLocales) {
+        const UnderLocale under(locale);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(locale) + ": " + c.text);
+            EXPECT_EQ(numberText(c.value), c.text);
+        }
     }
-    EXPECT_EQ(numberToText(-1234.5, kGerman), "-1234,5");
 }
 
 TEST(AirspaceFile, FieldsTheFileCannotHoldAreRefused) {
@@ -207,7 +234,7 @@ TEST(AirspaceFile, FieldsTheFileCannotHoldAreRefused) {
         AirspaceFields f = sampleFields();
         f.*c.field = c.text;
         EXPECT_TRUE(checkFields(f).startsWith(QString::fromUtf8(c.messageStart))) << checkFields(f).toStdString();
-        const FileBytes file = buildAirspaceFile(f, Heights{1500, 3000}, kC);
+        const FileBytes file = buildAirspaceFile(f, Heights{1500, 3000});
         EXPECT_FALSE(file.ok());
         EXPECT_TRUE(file.bytes.isEmpty());
     }
@@ -216,7 +243,7 @@ TEST(AirspaceFile, FieldsTheFileCannotHoldAreRefused) {
 TEST(AirspaceFile, LatinOneCharactersAreWrittenAsOneByte) {
     AirspaceFields f = sampleFields();
     f.Elat1 = QString::fromUtf8("42\u00B007.173N");
-    const FileBytes file = buildAirspaceFile(f, Heights{1500, 3000}, kC);
+    const FileBytes file = buildAirspaceFile(f, Heights{1500, 3000});
     ASSERT_TRUE(file.ok());
     EXPECT_EQ(linesOf(file.bytes)[5], "#     Endpoint 1 is 42\xB0" "07.173N 076:54.106W");
 }
@@ -311,7 +338,7 @@ TEST(Heights, MaximumBelowTheMinimumIsRefused) {
         EXPECT_EQ(a.status, c.refused ? HeightAnswer::Status::Refused : HeightAnswer::Status::Accepted);
         const Heights heights{c.minimum, readMaximumHeight(c.maximum).maximumFt};
         EXPECT_EQ(heightOrderProblem(heights).isEmpty(), !c.refused);
-        const FileBytes keyword = buildAirspaceFile(sampleFields(), heights, kC);
+        const FileBytes keyword = buildAirspaceFile(sampleFields(), heights);
         const FileBytes geoJson = buildGeoJson(sampleFields(), heights);
         EXPECT_EQ(keyword.ok(), !c.refused) << keyword.error.toStdString();
         EXPECT_EQ(geoJson.ok(), !c.refused) << geoJson.error.toStdString();

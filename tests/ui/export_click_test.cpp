@@ -114,6 +114,16 @@ class ExportClickTest : public QObject {
         QCOMPARE(lines[15], QByteArray("POINT=N420655 W0765444"));
     }
 
+    // The file's numbers have a full stop whatever the regional settings: ctest runs this also
+    // under a comma locale and under one whose decimal mark is two bytes long.
+    void numbersHaveAFullStopInEveryLocale() {
+        exportWith({prompt("export-test"), prompt("500 m"), prompt("3000"), message()});
+        const QList<QByteArray> lines = linesOf(readAll(pathOf("export-test")));
+        QCOMPARE(lines.size(), 17);
+        QCOMPARE(lines[7], QByteArray("#     IS 0.625 MILES WIDE"));
+        QCOMPARE(lines[12], QByteArray("BASE=1640.4"));
+    }
+
     // The command line writes the same bytes for the same field texts and answers.
     void theCommandLineWritesTheSameBytes_data() {
         QTest::addColumn<bool>("centreKnown");

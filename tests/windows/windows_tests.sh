@@ -155,13 +155,14 @@ formats)
         grep -q "use --format png" "$work/svg.err" || failed "--format svg: status $status, $(cat "$work/svg.err")"
     ;;
 locale)
-    # Wine takes the user's regional settings from LANG: a German user gets the decimal comma
-    # in the keyword file's length, as the Linux build does in a German locale.
-    out="$(LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 "$wine" "$win_cli" export ${lines[0]} --base 250.5 --tops 3000)"
-    grep -q $'^#     IS 0,625 MILES WIDE\r$' <<<"$out" || failed "German locale: line 8 is $(sed -n 8p <<<"$out")"
-    grep -q $'^BASE=250,5\r$' <<<"$out" || failed "German locale: line 13 is $(sed -n 13p <<<"$out")"
-    out="$("$wine" "$win_cli" export ${lines[0]} --base 250.5 --tops 3000)"
-    grep -q $'^#     IS 0.625 MILES WIDE\r$' <<<"$out" || failed "English locale: line 8 is $(sed -n 8p <<<"$out")"
+    # Wine takes the user's regional settings from LANG. The file's numbers have a full stop for
+    # a German user too (its readers take a comma for the end of the number), and a decimal comma
+    # typed is still read as one.
+    for lang in de_DE.UTF-8 en_US.UTF-8; do
+        out="$(LANG=$lang LC_ALL=$lang "$wine" "$win_cli" export ${lines[0]} --base 250,5 --tops 3000)"
+        grep -q $'^#     IS 0.625 MILES WIDE\r$' <<<"$out" || failed "$lang: line 8 is $(sed -n 8p <<<"$out")"
+        grep -q $'^BASE=250.5\r$' <<<"$out" || failed "$lang: line 13 is $(sed -n 13p <<<"$out")"
+    done
     ;;
 window)
     WINEQT_QPA_PLATFORM=offscreen timeout 120 "$wine" "$win_gui" --quit-after-start ||
