@@ -107,8 +107,13 @@ std::string headerError(bool any, const std::vector<std::string>& fields, const 
     if (fields.size() != kBatchColumns) {
         return joined({"it has ", std::to_string(fields.size()), fields.size() == 1 ? " field" : " fields"});
     }
+    const auto sameName = [](std::string_view field, std::string_view name) {
+        return std::equal(field.begin(), field.end(), name.begin(), name.end(),
+                          [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
+    };
     for (std::size_t i = 0; i < kBatchColumns; ++i) {
-        if (fields[i] != kNames[i]) {
+        // The names in any letter case, as spreadsheets write them ("Mode,Lat,Lon,...").
+        if (!sameName(fields[i], kNames[i])) {
             constexpr std::size_t kShown = 40;
             const std::string_view field = fields[i];
             return joined({"field ", std::to_string(i + 1), " is \"", field.substr(0, kShown),

@@ -13,7 +13,7 @@ std::optional<SolveMode> modeFromName(std::string_view name) {
     if (name == "endpoint") {
         return SolveMode::EndpointKnown;
     }
-    if (name == "center") {
+    if (name == "center" || name == "centre") {
         return SolveMode::CenterKnown;
     }
     return std::nullopt;

@@ -87,8 +87,10 @@ HeightAnswer readMinimumHeight(const QString& answer) {
     return result;
 }
 
-HeightAnswer readMaximumHeight(const QString& answer) {
-    double feet = 0.0;
+namespace {
+
+// The maximum as typed (feet) and as rounded to whole feet in result.maximumFt.
+HeightAnswer readRoundedMaximum(const QString& answer, double& feet) {
     HeightAnswer result = readHeight(answer, "Maximum finish height", feet);
     if (result.status != HeightAnswer::Status::Accepted) {
         return result;
@@ -107,12 +109,31 @@ HeightAnswer readMaximumHeight(const QString& answer) {
     return result;
 }
 
+}  // namespace
+
+HeightAnswer readMaximumHeight(const QString& answer) {
+    double feet = 0.0;
+    return readRoundedMaximum(answer, feet);
+}
+
 HeightAnswer readMaximumHeight(const QString& answer, double minimumFt) {
-    HeightAnswer result = readMaximumHeight(answer);
+    double feet = 0.0;
+    HeightAnswer result = readRoundedMaximum(answer, feet);
     if (result.status == HeightAnswer::Status::Accepted) {
-        if (QString problem = heightOrderProblem(Heights{minimumFt, result.maximumFt}); !problem.isEmpty()) {
+        const Heights heights{minimumFt, result.maximumFt};
+        if (QString problem = heightOrderProblem(heights); !problem.isEmpty()) {
             result.status = HeightAnswer::Status::Refused;
             result.message = std::move(problem);
+            if (feet != static_cast<double>(result.maximumFt)) {
+                // Rounding to whole feet is what put it below: say so, or the person sees two
+                // equal heights refused.
+                result.message =
+                    QStringLiteral("The maximum finish height, %1 feet, is rounded to whole feet as the file holds it: "
+                                   "%2 feet, which lies below the minimum finish height, %3 feet; give a maximum of at "
+                                   "least the minimum.")
+                        .arg(QString::fromStdString(numberText(feet)), QString::number(result.maximumFt),
+                             QString::fromStdString(numberText(minimumFt)));
+            }
         }
     }
     return result;

@@ -12,6 +12,7 @@
 #include "geodesy/coord_text.h"
 #include "geodesy/leading_number.h"
 #include "geodesy/typed_text.h"
+#include "solver/line_shapes.h"
 #include "solver/line_solution.h"
 
 namespace vantorel {
@@ -266,7 +267,7 @@ std::optional<LineFacts> readLineFacts(const AirspaceFields& f, const Heights& h
                                               QString::fromStdString(heading.refusal));
         return std::nullopt;
     }
-    return LineFacts{*feet, leadingNumber(heading.plain), heights};
+    return LineFacts{*feet, headingWithinTurnDeg(leadingNumber(heading.plain)), heights};
 }
 
 std::optional<ExportLine> readExportLine(const AirspaceFields& f, const Heights& heights, QString& error) {

@@ -79,7 +79,7 @@ std::array<NamedPoint, 5> namedPoints(const LineTextPoints& points);
 // The facts that every format states about the line.
 struct LineFacts {
     double lengthFt = 0.0;
-    double headingDeg = 0.0;  // degrees true, read as Calculate reads the heading
+    double headingDeg = 0.0;  // degrees true as Calculate reads the heading, 0 to below 360
     Heights heights;
     // "3300 ft long, heading 240 degrees true, from 1500 ft to 3000 ft above mean sea level"
     [[nodiscard]] QString summary() const;

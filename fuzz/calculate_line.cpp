@@ -9,7 +9,8 @@
 // - the line solves: the given texts come back as the typed-text reader gives them (the
 //   plain form), the other eight are well-formed, latitudes lie within 90 degrees and
 //   longitudes within 180, the centre is the value of its texts, each whole-second text lies
-//   within a little over a second of its endpoint, and every point is finite; or
+//   within a little over a second of its endpoint, the two whole seconds differ, and every
+//   point is finite; or
 // - it does not: the error names a field and says what is wrong in plain text; the given
 //   texts are as typed when an input was refused, else their plain form; the others are
 //   empty or well-formed texts written before the failure (in the order they are written),
@@ -160,6 +161,8 @@ void checkSolved(const LineInput& in, const LineResult& r, const std::string& sh
     FUZZ_CHECK(near(t.NSlon1, Axis::Lon, s.Endpoint1.lon), shown + " NSlon1 " + t.NSlon1);
     FUZZ_CHECK(near(t.NSlat2, Axis::Lat, s.Endpoint2.lat), shown + " NSlat2 " + t.NSlat2);
     FUZZ_CHECK(near(t.NSlon2, Axis::Lon, s.Endpoint2.lon), shown + " NSlon2 " + t.NSlon2);
+    // The two ends never share a whole second: such a line is refused as too short.
+    FUZZ_CHECK(t.NSlat1 != t.NSlat2 || t.NSlon1 != t.NSlon2, shown + " both ends at " + t.NSlat1 + " " + t.NSlon1);
 }
 
 bool isPlainText(std::string_view s) {

@@ -83,10 +83,11 @@ struct AxisForm {
     const char* name;       // "latitude"
     const char* example;    // "a latitude such as 42:07.173N"
     const char* otherAxis;  // "a longitude's"
+    char exampleLetter;     // the letter the examples show: N, and W as in 076:54.106W
 };
 
-constexpr AxisForm kLatitude{'N', 'S', 90, 2, "latitude", "a latitude such as 42:07.173N", "a longitude's"};
-constexpr AxisForm kLongitude{'E', 'W', 180, 3, "longitude", "a longitude such as 076:54.106W", "a latitude's"};
+constexpr AxisForm kLatitude{'N', 'S', 90, 2, "latitude", "a latitude such as 42:07.173N", "a longitude's", 'N'};
+constexpr AxisForm kLongitude{'E', 'W', 180, 3, "longitude", "a longitude such as 076:54.106W", "a latitude's", 'W'};
 
 enum class TokenKind { Number, Colon, DegreeMark, MinuteMark, SecondMark, Sign, Letter, Blank, Other };
 
@@ -446,6 +447,7 @@ TypedReading readPosition(std::string_view typed, const AxisForm& form) {
     // digits of degrees, two of minutes, a decimal mark and the decimals ("4207.173N",
     // "07654.106W"). Decimal degrees never have four or five whole digits on the earth.
     std::array<Token, 2> compact{};
+    bool compactForm = false;
     if (count == 1 && style == Separator::None && !anyMarked &&
         (parts[0]->integerDigits.size() == 4 || parts[0]->integerDigits.size() == 5) && parts[0]->hasDecimalMark &&
         !parts[0]->fractionDigits.empty()) {
@@ -459,6 +461,7 @@ TypedReading readPosition(std::string_view typed, const AxisForm& form) {
         parts[0] = &compact[0];
         parts[1] = &compact[1];
         count = 2;
+        compactForm = true;
     }
 
     // A hemisphere letter may follow the numbers; nothing else may.
@@ -528,6 +531,19 @@ TypedReading readPosition(std::string_view typed, const AxisForm& form) {
     appendDigits(plain, thousandths % 60000 / 1000, 2);
     plain.push_back('.');
     appendDigits(plain, thousandths % 1000, 3);
+
+    // Only a bare number of decimal degrees is taken as north or east without a letter or a
+    // sign, as maps and GPS units write them. Degrees and minutes (or seconds) written without
+    // their hemisphere are refused: a forgotten W would put the line on the other side of the
+    // earth.
+    const bool decimalDegrees = count == 1 && !anyMarked && !compactForm;
+    if (sign == nullptr && letter == nullptr && !decimalDegrees) {
+        TypedReading refused;
+        refused.refusal = joined({quoted(typed), " gives no hemisphere: add ", std::string_view(&form.positive, 1),
+                                  " or ", std::string_view(&form.negative, 1), ", as in ", plain,
+                                  std::string_view(&form.exampleLetter, 1)});
+        return refused;
+    }
     plain.push_back(isNegative ? form.negative : form.positive);
     return reading;
 }
@@ -768,19 +784,29 @@ std::string plainNumber(const NumberText& n) {
     return text;
 }
 
-// Lower-case ASCII with every blank removed, to compare a unit with the forms allowed.
-std::string unitKey(std::string_view rest) {
-    std::string key;
+// The unit after a number with every blank removed, in the letter case typed, and without one
+// full stop at its end ("1 mi." is a mile, "5280ft." feet).
+std::string unitAsTyped(std::string_view rest) {
+    std::string unit;
     for (std::size_t pos = 0; pos < rest.size();) {
         const Char c = charAt(rest, pos);
         pos += c.length;
-        if (isBlank(c.code)) {
-            continue;
+        if (!isBlank(c.code)) {
+            unit.append(rest.substr(c.begin, c.length));
         }
-        if (c.code >= U'A' && c.code <= U'Z') {
-            key.push_back(static_cast<char>(c.code - U'A' + U'a'));
-        } else {
-            key.append(rest.substr(c.begin, c.length));
+    }
+    if (unit.size() > 1 && unit.back() == '.') {
+        unit.pop_back();
+    }
+    return unit;
+}
+
+// The unit in lower-case ASCII, to compare with the forms allowed.
+std::string unitKey(std::string_view rest) {
+    std::string key = unitAsTyped(rest);
+    for (char& c : key) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
         }
     }
     return key;
@@ -815,7 +841,7 @@ std::optional<OtherUnit> otherUnit(const std::string& key) {
     if (isOneOf(key, {"nm", "nmi"})) {
         return OtherUnit{60760416, 4};
     }
-    if (isOneOf(key, {"mi", "mile", "miles", "sm"})) {
+    if (isOneOf(key, {"mi", "mile", "miles", "sm", "statutemile", "statutemiles"})) {
         return OtherUnit{5280, 0};
     }
     return std::nullopt;
@@ -858,14 +884,32 @@ std::string plainFeet(const NumberText& n, const OtherUnit& unit) {
     return text;
 }
 
-// A height's unit without a trailing "MSL" or "AMSL" ("500 m MSL" is in metres).
-std::string withoutSeaLevel(const std::string& key) {
-    for (std::string_view suffix : {"amsl", "msl"}) {
-        if (key.size() > suffix.size() && key.ends_with(suffix)) {
-            return key.substr(0, key.size() - suffix.size());
+// Above mean sea level, as heights write it: MSL, AMSL or ASL.
+constexpr std::string_view kSeaLevelWords[] = {"amsl", "msl", "asl"};
+
+// A height's unit without a trailing "MSL", "AMSL" or "ASL" ("500 m MSL" is in metres), in
+// either letter case.
+std::string withoutSeaLevel(const std::string& unit) {
+    for (std::string_view suffix : kSeaLevelWords) {
+        if (unit.size() > suffix.size()) {
+            const std::string_view end = std::string_view(unit).substr(unit.size() - suffix.size());
+            if (std::equal(end.begin(), end.end(), suffix.begin(), [](char a, char b) { return lower(a) == b; })) {
+                return unit.substr(0, unit.size() - suffix.size());
+            }
         }
     }
-    return key;
+    return unit;
+}
+
+// A capital M alone after a number is metres to some and nautical miles to others (charts
+// write NM as M): refused with the forms that say which.
+std::optional<std::string> capitalMProblem(std::string_view typed, const NumberText& n, const std::string& unit) {
+    if (unit != "M") {
+        return std::nullopt;
+    }
+    const std::string number = plainNumber(n);
+    return joined({quoted(typed), ": a capital M could mean metres or nautical miles; type ", number, " m for metres, ",
+                   number, " NM for nautical miles or ", number, " mi for statute miles"});
 }
 
 // The checks every plain-number field shares: a number must begin the text, with no digit
@@ -936,7 +980,9 @@ TypedReading readLengthText(std::string_view typed) {
     }
     const std::string key = unitKey(n.rest);
     const std::string number = plainNumber(n);
-    if (n.negative && leadingNumber(number) != 0.0) {
+    if (std::optional<std::string> problem = capitalMProblem(typed, n, unitAsTyped(n.rest))) {
+        reading.refusal = std::move(*problem);
+    } else if (n.negative && leadingNumber(number) != 0.0) {
         reading.refusal = quoted(typed) + " is negative; " + kExpected;
     } else if (isOneOf(key, {"", "ft", "feet", "foot", "'"})) {
         reading.plain = number;
@@ -972,8 +1018,10 @@ TypedReading readHeightText(std::string_view typed) {
             break;
         }
     }
-    if (isOneOf(key, {"", "msl", "amsl"})) {
+    if (key.empty() || isOneOf(key, {"msl", "amsl", "asl"})) {
         reading.plain = number;
+    } else if (std::optional<std::string> problem = capitalMProblem(typed, n, withoutSeaLevel(unitAsTyped(n.rest)))) {
+        reading.refusal = std::move(*problem);
     } else if (isOneOf(key, {"gnd", "sfc"}) || key.ends_with("agl") || key.ends_with("aal")) {
         reading.refusal = quoted(typed) + " is a height above the ground; the file takes feet above mean sea level: " +
                           kExpected;

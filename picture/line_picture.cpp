@@ -24,8 +24,10 @@
 #include <cmath>
 #include <vector>
 
+#include "export/number_text.h"
 #include "geodesy/constants.h"
 #include "picture/picture_geometry.h"
+#include "solver/line_shapes.h"
 
 namespace vantorel::picture {
 
@@ -223,7 +225,11 @@ int pictureHeightFor(int widthPx) {
 
 QString headingCaption(const std::string& headingText) {
     if (isPlainNumber(headingText)) {
-        return QStringLiteral("Heading %1\u00B0 true").arg(QString::fromStdString(headingText));
+        double degrees = 0.0;
+        const char* begin = headingText.data() + (headingText.front() == '+' ? 1 : 0);
+        std::from_chars(begin, headingText.data() + headingText.size(), degrees);
+        return QStringLiteral("Heading %1\u00B0 true")
+            .arg(QString::fromStdString(numberText(headingWithinTurnDeg(degrees))));
     }
     return QStringLiteral("Heading \u201C%1\u201D (degrees true)").arg(QString::fromStdString(headingText));
 }

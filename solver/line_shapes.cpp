@@ -27,6 +27,15 @@ double longitudeWithinHalfTurnDeg(double lonDeg) {
     return turned - kDegreesPerHalfTurn;
 }
 
+double headingWithinTurnDeg(double headingDeg) {
+    double turned = std::fmod(headingDeg, kDegreesPerTurn);
+    if (turned < 0.0) {
+        turned += kDegreesPerTurn;
+    }
+    // A heading just below 0 can come back as a whole turn: it is 0.
+    return turned >= kDegreesPerTurn ? 0.0 : turned + 0.0;
+}
+
 // The corners are offset on the plane that touches the sphere at each end: east and north
 // in kilometres, one degree of latitude 111.195 km, one degree of longitude that times the
 // cosine of the latitude. The direction of the segment is taken at its middle latitude.

@@ -18,6 +18,10 @@ struct DegreePoint {
 // A longitude already in that range is returned unchanged, bit for bit.
 double longitudeWithinHalfTurnDeg(double lonDeg);
 
+// A heading in degrees brought by whole turns into 0 (included) to 360 (excluded), as a text
+// that describes the line in words states it: 450 is 90, -60 is 300, and -0 is 0.
+double headingWithinTurnDeg(double headingDeg);
+
 // The widest corridor the flat offset below is stated for, feet.
 inline constexpr double kMaxCorridorWidthFt = 10000.0;
 

@@ -110,6 +110,39 @@ float narrowTurn(double degrees, const std::string& headingText) {
     return turn;
 }
 
+// A length in feet rounded down to three significant digits, for a message's "at most".
+double roundedDown(double feet) {
+    if (!(feet >= 1000.0)) {
+        return std::isfinite(feet) && feet > 0.0 ? std::floor(feet) : 0.0;
+    }
+    const double unit = std::pow(10.0, std::floor(std::log10(feet)) - 2.0);
+    return std::floor(feet / unit) * unit;
+}
+
+// The arm of a long line reaches so far round toward the pole that the turn no longer lays
+// it out true: `spread` is how far it reaches, kMaxPolarSpread the most that may be. Within
+// about a tenth of a degree of a pole hardly any line can be laid out, and the point is the
+// fault; elsewhere it is the length, and the message says how long a line from here may be.
+[[noreturn]] void failTooFarRound(double spread, Field givenLatField, const std::string& lengthText) {
+    const double longest = roundedDown(leadingNumber(lengthText) * kMaxPolarSpread / std::fabs(spread));
+    constexpr double kNauticalMileFt = 6076.0;
+    if (!(longest >= kNauticalMileFt)) {
+        fail(givenLatField, "the point is too close to a pole for a line of this length");
+    }
+    fail(Field::Lwidth, joined({quoted(lengthText), " feet reaches too far round the earth: at this latitude a line may "
+                                "be at most ",
+                                std::to_string(static_cast<long long>(longest)), " ft long"}));
+}
+
+// How far round toward the pole the arm to armLon reaches from the pivot, checked against the
+// most that the turn lays out true.
+void checkReach(GeoPoint pivot, double armLon, Field givenLatField, const std::string& lengthText) {
+    const double spread = (armLon - pivot.lon) * math::sin(pivot.lat);
+    if (!(std::fabs(spread) <= kMaxPolarSpread)) {
+        failTooFarRound(spread, givenLatField, lengthText);
+    }
+}
+
 // Lays the arm due east of the pivot along its parallel and turns it: the turned point lies
 // at `arc` from the pivot on the wanted bearing.
 GeoPoint turnArm(LineState& state, GeoPoint pivot, double arc, float turn, Field givenLatField, const std::string& lengthText) {
@@ -121,9 +154,7 @@ GeoPoint turnArm(LineState& state, GeoPoint pivot, double arc, float turn, Field
                                 " feet is too long to lay out: the line would reach a quarter of the way round the earth");
     }
     const double armLon = arc / math::cos(pivot.lat) + pivot.lon;
-    if (!(std::fabs((armLon - pivot.lon) * math::sin(pivot.lat)) <= kMaxPolarSpread)) {
-        fail(givenLatField, "the point is too close to a pole for a line of this length");
-    }
+    checkReach(pivot, armLon, givenLatField, lengthText);
     state.Pivot = pivot;
     state.ArmPoint = GeoPoint{pivot.lat, armLon};
     if (!RotateLine(state, turn)) {
@@ -157,6 +188,9 @@ void solveEndpointKnown(const PlainInputs& input, LineState& state, LineResult& 
     result.solution.Endpoint1 = given;
     const double length = readLength(input.length);
     const float turn = narrowTurn(leadingNumber(input.heading) - 90.0, input.heading);
+    // The longest arm, to endpoint 2, is checked first, so that a message about the reach
+    // states the length of the whole line.
+    checkReach(given, arcOfFeet(length, pi) / math::cos(given.lat) + given.lon, Field::Elat1, input.length);
 
     const GeoPoint centre =
         onMap(turnArm(state, given, arcOfFeet(length / 2.0, pi), turn, Field::Elat1, input.length), pi);
@@ -194,29 +228,47 @@ void solveCenterKnown(const PlainInputs& input, LineState& state, LineResult& re
     result.texts.Elon2 = lonText(result.solution.Endpoint2.lon, Field::Elon2, pi);
 }
 
-// The whole-second texts of one endpoint into its two fields, each as soon as it is known.
-void nearestSecondsOf(LineState& state, GeoPoint endpoint, GeoPoint center, Field latField, Field lonField,
-                      std::string& latText, std::string& lonText) {
-    const std::optional<WholeSecondTexts> texts = nearestWholeSecond(state, endpoint, center);
+// The whole-second position of one endpoint, with both of its texts.
+WholeSecondTexts nearestSecondsOf(LineState& state, GeoPoint endpoint, GeoPoint center, Field latField,
+                                  Field lonField) {
+    std::optional<WholeSecondTexts> texts = nearestWholeSecond(state, endpoint, center);
     if (!texts) {
         fail(latField, "no whole-second position results from these inputs");
     }
     if (!texts->lat) {
         fail(latField, "the whole-second position does not fit the form N000000");
     }
-    latText = *texts->lat;
     if (!texts->lon) {
         fail(lonField, "the whole-second position does not fit the form W0000000");
     }
-    lonText = *texts->lon;
+    return std::move(*texts);
 }
 
-void nearestSeconds(LineState& state, LineResult& result) {
+// A whole number of feet as digits.
+std::string wholeFeet(double feet) { return std::to_string(static_cast<long long>(std::llround(feet))); }
+
+// The whole-second endpoints, written only when both lie inside the line and differ: a line
+// shorter than a few whole seconds has no whole seconds inside it, and the nearest to the
+// centre may then lie off either end or be the same for both.
+void nearestSeconds(LineState& state, LineResult& result, const std::string& lengthText) {
     const LineSolution& line = result.solution;
-    nearestSecondsOf(state, line.Endpoint1, line.Center, Field::NSlat1, Field::NSlon1, result.texts.NSlat1,
-                     result.texts.NSlon1);
-    nearestSecondsOf(state, line.Endpoint2, line.Center, Field::NSlat2, Field::NSlon2, result.texts.NSlat2,
-                     result.texts.NSlon2);
+    WholeSecondTexts first = nearestSecondsOf(state, line.Endpoint1, line.Center, Field::NSlat1, Field::NSlon1);
+    WholeSecondTexts second = nearestSecondsOf(state, line.Endpoint2, line.Center, Field::NSlat2, Field::NSlon2);
+    const bool sameSecond = *first.lat == *second.lat && *first.lon == *second.lon;
+    if (sameSecond || !wholeSecondsInsideLine(line.Endpoint1, line.Center, line.Endpoint2, first.point, second.point,
+                                              state.Pi)) {
+        const WholeSecondSize size = wholeSecondSize(line.Center.lat);
+        fail(Field::Lwidth, joined({"a line of ", quoted(lengthText),
+                                    " feet is too short for whole-second ends inside it: at this latitude a whole "
+                                    "second is ",
+                                    wholeFeet(size.northSouthFt), " ft north-south and ", wholeFeet(size.eastWestFt),
+                                    " ft east-west; make it at least ",
+                                    wholeFeet(shortestLineForWholeSecondsFt(line.Center.lat, state.Pi)), " ft"}));
+    }
+    result.texts.NSlat1 = std::move(*first.lat);
+    result.texts.NSlon1 = std::move(*first.lon);
+    result.texts.NSlat2 = std::move(*second.lat);
+    result.texts.NSlon2 = std::move(*second.lon);
 }
 
 }  // namespace
@@ -247,7 +299,7 @@ LineResult calculateLine(const LineInput& input, LineState& state) {
         } else {
             solveCenterKnown(plain, state, result);
         }
-        nearestSeconds(state, result);
+        nearestSeconds(state, result, plain.length);
     } catch (const Failure& failure) {
         result.error = failure.error;
         result.solution = LineSolution{};

@@ -86,7 +86,79 @@ std::optional<WholeSecondTexts> nearestWholeSecond(LineState& state, GeoPoint en
         return std::nullopt;
     }
     // The texts come from the 64-bit candidates, not from the 32-bit values measured.
-    return WholeSecondTexts{radlattosec(lats[bestLat], state.Pi), radlontosec(lons[bestLon], state.Pi)};
+    return WholeSecondTexts{radlattosec(lats[bestLat], state.Pi), radlontosec(lons[bestLon], state.Pi),
+                            GeoPoint{lats[bestLat], lons[bestLon]}};
+}
+
+namespace {
+
+struct Vector {
+    double x, y, z;
+};
+
+Vector unitVector(GeoPoint p) {
+    const double cosLat = math::cos(p.lat);
+    return {cosLat * math::cos(p.lon), cosLat * math::sin(p.lon), math::sin(p.lat)};
+}
+
+Vector cross(const Vector& a, const Vector& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+double dot(const Vector& a, const Vector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// The angle of (x, y) from -pi to pi, through the engine's own arctangent so that every
+// machine decides alike.
+double angleOf(double y, double x, double pi) {
+    if (x > 0.0) {
+        return math::atan(y / x);
+    }
+    if (x < 0.0) {
+        return y >= 0.0 ? math::atan(y / x) + pi : math::atan(y / x) - pi;
+    }
+    return y > 0.0 ? pi / 2.0 : (y < 0.0 ? -pi / 2.0 : 0.0);
+}
+
+}  // namespace
+
+double wholeSecondSlackArc(double pi) { return ARCCOS(0.99999999999999, pi); }
+
+bool wholeSecondsInsideLine(GeoPoint endpoint1, GeoPoint center, GeoPoint endpoint2, GeoPoint second1,
+                            GeoPoint second2, double pi) {
+    const Vector start = unitVector(endpoint1);
+    const Vector normal = cross(start, unitVector(endpoint2));
+    const double normalLength = math::squareRoot(dot(normal, normal));
+    if (!(normalLength > 0.0)) {
+        return false;
+    }
+    // The arc from endpoint 1 along the line to where a point lies across from it.
+    const auto along = [&](GeoPoint p) {
+        const Vector v = unitVector(p);
+        return angleOf(dot(cross(start, v), normal) / normalLength, dot(start, v), pi);
+    };
+    const double slack = wholeSecondSlackArc(pi);
+    const double end = along(endpoint2);
+    const double middle = along(center);
+    const double first = along(second1);
+    const double second = along(second2);
+    return first >= -slack && first <= middle + slack && second >= middle - slack && second <= end + slack;
+}
+
+WholeSecondSize wholeSecondSize(double lat) {
+    const double northSouthFt = kFeetPerKm * kKmPerDegree / kSecondsPerDegree;
+    return {northSouthFt, northSouthFt * std::fabs(math::cos(lat))};
+}
+
+double shortestLineForWholeSecondsFt(double lat, double pi) {
+    const WholeSecondSize size = wholeSecondSize(lat);
+    // The nearest whole second to the centre can lie behind its end by up to about the square
+    // of a second's side over eight times the length (a quarter of the side across the line,
+    // at a heading a few degrees off it); a quarter more covers the 32-bit narrowing of the
+    // measured positions.
+    const double slackFt = wholeSecondSlackArc(pi) * kDegreesPerHalfTurn / pi * kKmPerDegree * kFeetPerKm;
+    const double side = std::fmax(size.northSouthFt, size.eastWestFt);
+    const double feet = std::fmax(2.0 * (size.northSouthFt + size.eastWestFt), 1.25 * side * side / (8.0 * slackFt));
+    return std::ceil(feet / 10.0) * 10.0;
 }
 
 }  // namespace vantorel

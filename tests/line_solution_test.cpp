@@ -235,14 +235,120 @@ TEST(LineSolution, LongLinesWithinAQuarterOfTheEarthSolve) {
 }
 
 TEST(LineSolution, PartialResultsBeforeAFailureAreKept) {
-    // Near the pole the half-length arm still turns, the full-length arm does not: the
-    // centre is kept, endpoint 2 and the whole seconds stay empty.
-    const LineResult r = solve(SolveMode::EndpointKnown, "89:00.000N", "000:00.000E", "0", "83600");
+    // A line too short for whole-second ends inside it: the centre and endpoint 2 are kept,
+    // the whole seconds, which would lie outside the line, stay empty.
+    const LineResult r = solve(SolveMode::EndpointKnown, "42:07.173N", "076:54.106W", "240", "10");
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error->field, Field::Elat1);
+    EXPECT_EQ(r.error->field, Field::Lwidth);
     EXPECT_EQ(r.texts.CenterLat.size(), 10U);
     EXPECT_EQ(r.texts.CenterLon.size(), 11U);
-    EXPECT_EQ(r.texts.Elat2 + r.texts.Elon2 + r.texts.NSlat1, "");
+    EXPECT_EQ(r.texts.Elat2.size(), 10U);
+    EXPECT_EQ(r.texts.Elon2.size(), 11U);
+    EXPECT_EQ(r.texts.NSlat1 + r.texts.NSlon1 + r.texts.NSlat2 + r.texts.NSlon2, "");
+}
+
+// Feet east and north of `from` on the sphere, flat: enough for points a few hundred feet
+// apart, and an independent measure of where the whole seconds lie.
+struct Feet {
+    double east, north;
+};
+Feet feetFrom(GeoPoint from, GeoPoint p) {
+    const double feetPerRadian = 111.195 * 3280.8 * 180.0 / kPi;
+    return {(p.lon - from.lon) * std::cos(from.lat) * feetPerRadian, (p.lat - from.lat) * feetPerRadian};
+}
+GeoPoint wholeSecondPoint(const std::string& lat, const std::string& lon) {
+    const auto la = readWholeSecondLat(lat);
+    const auto lo = readWholeSecondLon(lon);
+    const double radiansPerSecond = kPi / 180.0 / 3600.0;
+    return {(la->negative ? -1.0 : 1.0) * static_cast<double>(la->seconds) * radiansPerSecond,
+            (lo->negative ? -1.0 : 1.0) * static_cast<double>(lo->seconds) * radiansPerSecond};
+}
+
+// A line too short for whole seconds inside it is refused and says how long it must be; every
+// line laid out has two different whole-second ends, each between its endpoint and the centre
+// along the line (within the 3 ft in which the search measures two points as one).
+TEST(LineSolution, ShortLinesHaveWholeSecondEndsInsideOrAreRefused) {
+    int refused = 0;
+    int laidOut = 0;
+    for (const char* lat : {"00:00.500N", "42:07.173N", "65:10.250S"}) {
+        for (const char* heading : {"0", "45", "90", "179", "240", "301.5"}) {
+            for (const char* length : {"10", "40", "100", "200", "400"}) {
+                for (const SolveMode mode : {SolveMode::EndpointKnown, SolveMode::CenterKnown}) {
+                    SCOPED_TRACE(std::string(lat) + " heading " + heading + " length " + length);
+                    const LineResult r = solve(mode, lat, "076:54.106W", heading, length);
+                    if (!r.ok()) {
+                        ++refused;
+                        EXPECT_EQ(r.error->field, Field::Lwidth);
+                        const std::string& m = r.error->message;
+                        EXPECT_EQ(m.find(std::string("Line length: a line of \"") + length +
+                                         "\" feet is too short for whole-second ends inside it: at this latitude a "
+                                         "whole second is 101 ft north-south and "),
+                                  0U)
+                            << m;
+                        // The length it names is laid out, here and with this heading.
+                        const std::size_t at = m.find("make it at least ");
+                        ASSERT_NE(at, std::string::npos) << m;
+                        const std::string least = m.substr(at + 17, m.size() - at - 17 - 3);
+                        EXPECT_TRUE(solve(mode, lat, "076:54.106W", heading, least).ok()) << least;
+                        EXPECT_EQ(r.texts.NSlat1 + r.texts.NSlon1 + r.texts.NSlat2 + r.texts.NSlon2, "");
+                        continue;
+                    }
+                    ++laidOut;
+                    const LineTexts& t = r.texts;
+                    EXPECT_FALSE(t.NSlat1 == t.NSlat2 && t.NSlon1 == t.NSlon2) << all(t);
+                    const GeoPoint e1 = r.solution.Endpoint1;
+                    const Feet e2 = feetFrom(e1, r.solution.Endpoint2);
+                    const double lineFt = std::hypot(e2.east, e2.north);
+                    const auto along = [&](GeoPoint p) {
+                        const Feet f = feetFrom(e1, p);
+                        return (f.east * e2.east + f.north * e2.north) / lineFt;
+                    };
+                    const double centre = along(r.solution.Center);
+                    const double first = along(wholeSecondPoint(t.NSlat1, t.NSlon1));
+                    const double second = along(wholeSecondPoint(t.NSlat2, t.NSlon2));
+                    constexpr double kSlackFt = 3.0;
+                    EXPECT_GE(first, -kSlackFt) << all(t);
+                    EXPECT_LE(first, centre + kSlackFt) << all(t);
+                    EXPECT_GE(second, centre - kSlackFt) << all(t);
+                    EXPECT_LE(second, lineFt + kSlackFt) << all(t);
+                }
+            }
+        }
+    }
+    // Both kinds occur in the table: 10 ft is always refused, 400 ft mostly laid out.
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(laidOut, 0);
+}
+
+TEST(LineSolution, ALineThatReachesTooFarRoundSaysHowLongItMayBe) {
+    const struct {
+        const char* what;
+        SolveMode mode;
+        const char* lat;
+        const char* length;
+        Field field;
+        const char* message;
+    } cases[] = {
+        {"a long line from 42 degrees", SolveMode::EndpointKnown, "42:07.173N", "4000000", Field::Lwidth,
+         "Line length: \"4000000\" feet reaches too far round the earth: at this latitude a line may be at most "
+         "3580000 ft long"},
+        {"the same from the centre, twice as long", SolveMode::CenterKnown, "42:07.173N", "8000000", Field::Lwidth,
+         "at this latitude a line may be at most 7160000 ft long"},
+        {"near the pole the length is still at fault", SolveMode::EndpointKnown, "89:00.000N", "83600",
+         Field::Lwidth, "at this latitude a line may be at most 56500 ft long"},
+        {"at the pole itself the point is", SolveMode::EndpointKnown, "89:59.900N", "3300", Field::Elat1,
+         "Endpoint 1 latitude: the point is too close to a pole for a line of this length"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LineResult r = solve(c.mode, c.lat, "000:00.000E", "0", c.length);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error->field, c.field);
+        EXPECT_NE(r.error->message.find(c.message), std::string::npos) << r.error->message;
+    }
+    // The length the message names is laid out.
+    EXPECT_TRUE(solve(SolveMode::EndpointKnown, "42:07.173N", "000:00.000E", "0", "3580000").ok());
+    EXPECT_TRUE(solve(SolveMode::CenterKnown, "42:07.173N", "000:00.000E", "0", "7160000").ok());
 }
 
 }  // namespace

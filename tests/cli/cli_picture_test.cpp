@@ -38,7 +38,7 @@ const PictureLine kLines[] = {
     {"across_180_from_the_centre",
      {"--mode", "center", "--lat", "10:00.000S", "--lon", "180:00.000W", "--heading", "270", "--length", "3300"},
      {}},
-    {"five_feet", {"--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240", "--length", "5"}, {}},
+    {"two_hundred_feet", {"--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240", "--length", "200"}, {}},
     {"five_hundred_thousand_feet",
      {"--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240", "--length", "500000"},
      {}},

@@ -164,6 +164,12 @@ const std::vector<EngineErrorCase>& engineErrorCases() {
         {"next to the south pole", "center", "89:59.999S", "000:00.000E", "240", "3300", "Center latitude: the point is too close to a pole"},
         {"longitude beyond 180", "endpoint", "42:07.173N", "999:59.999W", "270", "3300",
          "Endpoint 1 longitude: \"999:59.999W\": the degrees lie beyond 180"},
+        {"no whole seconds inside so short a line", "center", "42:07.037N", "076:54.423W", "240", "10",
+         "Line length: a line of \"10\" feet is too short for whole-second ends inside it"},
+        {"a longitude without its hemisphere", "endpoint", "42:07.173N", "076:54.106", "240", "3300",
+         "Endpoint 1 longitude: \"076:54.106\" gives no hemisphere: add E or W, as in 076:54.106W"},
+        {"a capital M after the length", "endpoint", "42:07.173N", "076:54.106W", "240", "1 M",
+         "Line length: \"1 M\": a capital M could mean metres or nautical miles"},
     };
     return cases;
 }
@@ -240,7 +246,7 @@ TEST(CliSolve, WrongCommandLinesExitTwoAndPrintNothing) {
         {"missing value before an option", {"solve", "--lat", "--lon", "076:54.106W", "--heading", "240", "--length", "3300"},
          "--lat needs a value"},
         {"missing option", {"solve", "--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240"}, "--length is missing"},
-        {"unknown mode", kSample + QStringList{"--mode", "centre"}, "--mode: \"centre\" is not a mode"},
+        {"unknown mode", kSample + QStringList{"--mode", "middle"}, "--mode: \"middle\" is not a mode"},
         {"value given to a flag", kSample + QStringList{"--json=yes"}, "--json takes no value"},
         {"option given twice", kSample + QStringList{"--lat", "42:07.000N"}, "--lat is given more than once"},
         {"stray argument", kSample + QStringList{"extra"}, "unexpected argument \"extra\""},
@@ -272,7 +278,7 @@ TEST(CliBatch, BadHeaderExitsTwoAndWritesNothing) {
         {"empty input", "", "the input is empty"},
         {"a column missing", "mode,lat,lon,heading\n", "it has 4 fields"},
         {"a column extra", "mode,lat,lon,heading,length,name\n", "it has 6 fields"},
-        {"another name", "Mode,lat,lon,heading,length\n", "field 1 is \"Mode\""},
+        {"another name", "mode,latitude,lon,heading,length\n", "field 2 is \"latitude\""},
         {"blank around a name", "mode, lat,lon,heading,length\n", "field 2 is \" lat\""},
         {"no header, data first", "endpoint,42:07.173N,076:54.106W,240,3300\n", "field 1 is \"endpoint\""},
     };
@@ -286,9 +292,10 @@ TEST(CliBatch, BadHeaderExitsTwoAndWritesNothing) {
 }
 
 TEST(CliBatch, SolvesRowsInOrderFromStdinOrAFile) {
-    // CR LF in, a quoted header, a byte order mark and no final line break: all accepted.
+    // CR LF in, a quoted header in capitals as a spreadsheet writes it, a byte order mark and
+    // no final line break: all accepted.
     const std::string input =
-        "\xEF\xBB\xBF\"mode\",lat,lon,heading,length\r\n"
+        "\xEF\xBB\xBF\"Mode\",Lat,Lon,HEADING,length\r\n"
         "endpoint,42:07.173N,076:54.106W,240,3300\r\n"
         "center,\"42:07.037N\",\"076:54.423W\",\"240\",\"3300\"\r\n"
         "endpoint,42:07.173N,076:54.106W,240,3300";
@@ -334,7 +341,8 @@ TEST(CliBatch, BadRowsGetTheirErrorAndTheBatchGoesOn) {
         addRow(csvRow({c.mode, c.lat, c.lon, c.heading, c.length}), c.message, c.lat);
         addRow("endpoint,42:07.173N,076:54.106W,240,3300\n", "", "42:07.173N");
     }
-    addRow("centre,42:07.037N,076:54.423W,240,3300\n", "Mode: \"centre\" is not a mode", "");
+    addRow("middle,42:07.037N,076:54.423W,240,3300\n", "Mode: \"middle\" is not a mode", "");
+    addRow("centre,42:07.037N,076:54.423W,240,3300\n", "", "42:07.037N");
     addRow("endpoint,42:07.173N,076:54.106W,240\n", "the row has 4 fields", "");
     addRow("\n", "the row is empty", "");
     addRow("endpoint,\"42:07\"173N,076:54.106W,240,3300\n", "text follows the closing quote", "");

@@ -39,7 +39,8 @@ TEST(LineOutput, ModeNamesRoundTripAndNothingElseIsAMode) {
     for (const SolveMode mode : {SolveMode::EndpointKnown, SolveMode::CenterKnown}) {
         EXPECT_EQ(modeFromName(modeName(mode)), mode);
     }
-    for (const char* other : {"", "Endpoint", "centre", "center ", "1"}) {
+    EXPECT_EQ(modeFromName("centre"), SolveMode::CenterKnown);
+    for (const char* other : {"", "Endpoint", "Centre", "center ", "1"}) {
         EXPECT_FALSE(modeFromName(other).has_value()) << other;
     }
 }

@@ -324,13 +324,16 @@ TEST(Heights, MaximumBelowTheMinimumIsRefused) {
         double minimum;
         const char* maximum;
         bool refused;
+        const char* answerSays;  // what the refusal of the typed maximum adds, when anything
     } cases[] = {
-        {"below", 3000, "1500", true},
-        {"equal", 1500, "1500", false},
-        {"above", 1500, "3000", false},
-        {"below after rounding", 1500.4, "1500.4", true},
-        {"negative, below", -100, "-200", true},
-        {"negative, above", -200, "-100", false},
+        {"below", 3000, "1500", true, nullptr},
+        {"equal", 1500, "1500", false, nullptr},
+        {"above", 1500, "3000", false, nullptr},
+        {"below after rounding", 1500.4, "1500.4", true,
+         "The maximum finish height, 1500.4 feet, is rounded to whole feet as the file holds it: 1500 feet, which "
+         "lies below the minimum finish height, 1500.4 feet; give a maximum of at least the minimum."},
+        {"negative, below", -100, "-200", true, nullptr},
+        {"negative, above", -200, "-100", false, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -343,9 +346,10 @@ TEST(Heights, MaximumBelowTheMinimumIsRefused) {
         EXPECT_EQ(keyword.ok(), !c.refused) << keyword.error.toStdString();
         EXPECT_EQ(geoJson.ok(), !c.refused) << geoJson.error.toStdString();
         if (c.refused) {
-            EXPECT_EQ(a.message, heightOrderProblem(heights));
-            EXPECT_EQ(keyword.error, a.message);
-            EXPECT_EQ(geoJson.error, a.message);
+            // The typed answer's refusal says why; the builders, given whole feet, say the order.
+            EXPECT_EQ(a.message, c.answerSays != nullptr ? QString::fromUtf8(c.answerSays) : heightOrderProblem(heights));
+            EXPECT_EQ(keyword.error, heightOrderProblem(heights));
+            EXPECT_EQ(geoJson.error, heightOrderProblem(heights));
             EXPECT_TRUE(keyword.bytes.isEmpty() && geoJson.bytes.isEmpty());
         }
     }

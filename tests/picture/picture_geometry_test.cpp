@@ -66,10 +66,11 @@ const LineRow kLines[] = {
     {"north_across_the_equator",
      {SolveMode::EndpointKnown, "00:00.100S", "032:30.000E", "20", "3300"},
      {{{-565.5, -1550.4}, {0, 0}, {563.2, 1550.5}, {-565.5, -1550.4}, {549.2, 1489.6}}}},
-    // The centre's text is endpoint 1's; both whole seconds are one point 47 ft away.
-    {"five_feet",
-     {SolveMode::EndpointKnown, "42:07.173N", "076:54.106W", "240", "5"},
-     {{{0, 0}, {0, 0}, {-4.3, -2.5}, {27.1, -38.5}, {27.1, -38.5}}}},
+    // About the shortest line with whole-second ends inside it here: both lie on one whole
+    // second of latitude, a whole second of longitude apart, each on its own side of the centre.
+    {"two_hundred_feet",
+     {SolveMode::EndpointKnown, "42:07.173N", "076:54.106W", "240", "200"},
+     {{{85.7, 48.6}, {0, 0}, {-87.5, -51.4}, {37.6, 10.1}, {-37.6, 10.1}}}},
     {"five_hundred_thousand_feet",
      {SolveMode::EndpointKnown, "42:07.173N", "076:54.106W", "240", "500000"},
      {{{214648.3, 128158.3}, {0, 0}, {-213252.0, -130475.9}, {214600.5, 128119.3}, {-213251.0, -130415.7}}}},
@@ -181,7 +182,7 @@ TEST(ScaleBar, PicksRoundFeetAndMetresForTheShortestAndTheLongestLine) {
         double metres;
     };
     // The frame fits the five points into 700 x 580 pixels; the bar is at most 300 pixels.
-    const Row rows[] = {{"5", 10, 5}, {"3300", 1000, 200}, {"500000", 100000, 50000}};
+    const Row rows[] = {{"200", 50, 20}, {"3300", 1000, 200}, {"500000", 100000, 50000}};
     for (const Row& row : rows) {
         const LineResult line = solve({SolveMode::EndpointKnown, "42:07.173N", "076:54.106W", "240", row.length});
         ASSERT_TRUE(line.ok()) << row.length;

@@ -544,10 +544,15 @@ class MainWindowTest : public QObject {
         QTest::newRow("longitude letter in a latitude") << 1 << "CenterLat"
                                                         << "42:07.037E"
                                                         << "Center latitude: " << 0;
-        // The half arm for the centre still fits beside the pole, the full arm does not.
-        QTest::newRow("too near a pole for endpoint 2") << 0 << "Elat1"
-                                                        << "89:00.000N"
-                                                        << "Endpoint 1 latitude: " << 2;
+        // The centre and endpoint 2 are laid out, but no whole second lies inside so short a
+        // line: those four boxes stay empty rather than show points off its ends.
+        QTest::newRow("too short for whole-second ends") << 0 << "Lwidth"
+                                                         << "10"
+                                                         << "Line length: a line of \"10\" feet is too short for "
+                                                            "whole-second ends inside it: at this latitude a whole "
+                                                            "second is 101 ft north-south and 75 ft east-west; make it "
+                                                            "at least 550 ft"
+                                                         << 4;
     }
 
     void refusedInput() {
