@@ -1,0 +1,102 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Turns one section of the README into HTML, so that a help window shows the README's own text
+# and the two never differ. Knows the little Markdown that section uses: paragraphs, one pipe
+# table, `code` and **bold**.
+#
+# cmake -DREADME=README.md -DSECTION="What you can type" -DOUTPUT=out.html [-DHEADER=out.h -DNAME=kName]
+#       -P readme_section_html.cmake
+# With HEADER, also writes a C++ header that holds the HTML as a raw string named NAME.
+
+file(STRINGS "${README}" lines ENCODING UTF-8)
+set(inside FALSE)
+set(html "")
+set(paragraph "")
+set(inTable FALSE)
+
+function(inline text out)
+    # HTML's own characters first, then the marks.
+    string(REPLACE "&" "&amp;" text "${text}")
+    string(REPLACE "<" "&lt;" text "${text}")
+    string(REPLACE ">" "&gt;" text "${text}")
+    string(REGEX REPLACE "`([^`]*)`" "<code>\\1</code>" text "${text}")
+    string(REGEX REPLACE "\\*\\*([^*]+)\\*\\*" "<b>\\1</b>" text "${text}")
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+macro(end_paragraph)
+    if(NOT paragraph STREQUAL "")
+        inline("${paragraph}" converted)
+        string(APPEND html "<p>${converted}</p>\n")
+        set(paragraph "")
+    endif()
+endmacro()
+
+foreach(line IN LISTS lines)
+    if(line MATCHES "^#+ ")
+        if(inside)
+            break()
+        endif()
+        if(line MATCHES "^#+ ${SECTION}$")
+            set(inside TRUE)
+            string(APPEND html "<h3>${SECTION}</h3>\n")
+        endif()
+        continue()
+    endif()
+    if(NOT inside)
+        continue()
+    endif()
+    if(line MATCHES "^\\|")
+        end_paragraph()
+        if(line MATCHES "^\\|[-|]+\\|$")
+            continue()  # the row under the header
+        endif()
+        # The cells between the outer bars; no cell of the section holds a bar. A semicolon
+        # would split a CMake list, so it travels as a token.
+        string(REPLACE ";" "@SEMICOLON@" row "${line}")
+        string(REGEX REPLACE "^\\|" "" row "${row}")
+        string(REGEX REPLACE "\\|$" "" row "${row}")
+        string(REPLACE "|" ";" cells "${row}")
+        if(NOT inTable)
+            string(APPEND html "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">\n")
+            set(inTable TRUE)
+            set(tag th)
+        else()
+            set(tag td)
+        endif()
+        string(APPEND html "<tr>")
+        foreach(cell IN LISTS cells)
+            # One blank pads each side of a cell; a blank inside `code` beyond it is kept.
+            string(REGEX REPLACE "^ " "" cell "${cell}")
+            string(REGEX REPLACE " $" "" cell "${cell}")
+            inline("${cell}" converted)
+            string(REPLACE "@SEMICOLON@" ";" converted "${converted}")
+            string(APPEND html "<${tag}>${converted}</${tag}>")
+        endforeach()
+        string(APPEND html "</tr>\n")
+        continue()
+    endif()
+    if(inTable)
+        string(APPEND html "</table>\n")
+        set(inTable FALSE)
+    endif()
+    if(line STREQUAL "")
+        end_paragraph()
+    elseif(paragraph STREQUAL "")
+        set(paragraph "${line}")
+    else()
+        string(APPEND paragraph " ${line}")
+    endif()
+endforeach()
+end_paragraph()
+if(inTable)
+    string(APPEND html "</table>\n")
+endif()
+if(NOT inside)
+    message(FATAL_ERROR "README has no section \"${SECTION}\"")
+endif()
+
+file(WRITE "${OUTPUT}" "${html}")
+if(DEFINED HEADER)
+    file(WRITE "${HEADER}" "// Made from the README at build time; do not edit.\n#pragma once\n"
+        "inline constexpr const char* ${NAME} = R\"vantorel_html(${html})vantorel_html\";\n")
+endif()
