@@ -202,8 +202,8 @@ bool solveRow(BatchRow& row, std::size_t rowNumber, std::string_view source, Lin
         LineState state;
         state.Pi = kPi;
         LineResult result = calculateLine(input, state);
-        if (result.error) {
-            error = std::move(result.error->message);
+        if (!result.ok()) {
+            error = result.refusal().message;
         }
         appendCsvRow(out, result.texts, error);
     } else {

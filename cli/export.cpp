@@ -187,7 +187,7 @@ int runExport(std::span<const std::string_view> args) {
     state.Pi = kPi;
     const LineResult line = calculateLine(input, state);
     if (!line.ok()) {
-        return refuse(line.error->message);
+        return refuse(line.refusal().message);
     }
     const AirspaceFields fields = fieldsOf(line.texts);
     // The picture shows the heading and the length as Calculate read them.

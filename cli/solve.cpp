@@ -27,7 +27,7 @@ int solveOne(const ParsedOptions& options) {
     LineState state;
     state.Pi = kPi;
     const LineResult result = calculateLine(input, state);
-    const std::string message = result.error ? result.error->message : std::string();
+    const std::string message = result.ok() ? std::string() : result.refusal().message;
     // On an error the known texts are still printed, with the message in the error field.
     const std::string text =
         options.has("json") ? jsonText(input.mode, result.texts, message) : plainText(result.texts, message);

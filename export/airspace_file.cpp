@@ -56,13 +56,13 @@ HeightAnswer readHeight(const QString& answer, const char* label, double& feet) 
         result.status = HeightAnswer::Status::Zero;
         return result;
     }
-    const TypedReading reading = readHeightText(utf8Text(answer));
+    const Result<std::string> reading = readHeightText(utf8Text(answer));
     if (!reading.ok()) {
         result.status = HeightAnswer::Status::Refused;
-        result.message = QStringLiteral("%1: %2.").arg(QLatin1StringView(label), QString::fromStdString(reading.refusal));
+        result.message = QStringLiteral("%1: %2.").arg(QLatin1StringView(label), QString::fromStdString(reading.refusal().message));
         return result;
     }
-    feet = leadingNumber(reading.plain);
+    feet = leadingNumber(*reading);
     if (!std::isfinite(feet)) {
         result.status = HeightAnswer::Status::Refused;
         result.message = QStringLiteral("%1: %2 is too large a number.").arg(QLatin1StringView(label), quotedAnswer(answer));
@@ -149,11 +149,11 @@ QString heightOrderProblem(const Heights& heights) {
 }
 
 std::optional<double> readLengthFeet(const QString& text, QString& error) {
-    const TypedReading length = readLengthText(utf8Text(text));
-    const double feet = length.ok() ? leadingNumber(length.plain) : 0.0;
+    const Result<std::string> length = readLengthText(utf8Text(text));
+    const double feet = length.ok() ? leadingNumber(*length) : 0.0;
     if (!length.ok()) {
         error = QStringLiteral("%1: %2.").arg(QString::fromUtf8(fieldLabel(Field::Lwidth)),
-                                              QString::fromStdString(length.refusal));
+                                              QString::fromStdString(length.refusal().message));
         return std::nullopt;
     }
     if (!std::isfinite(feet)) {

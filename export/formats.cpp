@@ -58,12 +58,12 @@ FileBytes buildAirspaceExport(ExportFormat format, const AirspaceFields& fields,
 
 CorridorWidth readCorridorWidth(std::string_view typed) {
     CorridorWidth width;
-    const TypedReading reading = readLengthText(typed);
+    const Result<std::string> reading = readLengthText(typed);
     if (!reading.ok()) {
-        width.refusal = reading.refusal;
+        width.refusal = reading.refusal().message;
         return width;
     }
-    const double feet = leadingNumber(reading.plain);
+    const double feet = leadingNumber(*reading);
     if (!(feet > 0.0) || feet > kMaxCorridorWidthFt) {
         width.status = CorridorWidth::Status::OutOfRange;
         return width;

@@ -91,11 +91,11 @@ std::optional<TextAngle> minuteAngle(const QString& text, bool isLongitude) {
         return std::nullopt;
     }
     const std::string utf8 = utf8Text(text);
-    const TypedReading reading = isLongitude ? readLongitudeText(utf8) : readLatitudeText(utf8);
+    const Result<std::string> reading = isLongitude ? readLongitudeText(utf8) : readLatitudeText(utf8);
     if (!reading.ok()) {
         return std::nullopt;
     }
-    return plainMinuteAngle(QString::fromStdString(reading.plain), width, letters);
+    return plainMinuteAngle(QString::fromStdString(*reading), width, letters);
 }
 
 std::optional<TextAngle> wholeSecondAngle(const QString& text, bool isLongitude) {
@@ -261,13 +261,13 @@ std::optional<LineFacts> readLineFacts(const AirspaceFields& f, const Heights& h
     if (!feet) {
         return std::nullopt;
     }
-    const TypedReading heading = readHeadingText(utf8Text(f.FTdir));
+    const Result<std::string> heading = readHeadingText(utf8Text(f.FTdir));
     if (!heading.ok()) {
         error = QStringLiteral("%1: %2.").arg(QString::fromUtf8(fieldLabel(Field::FTdir)),
-                                              QString::fromStdString(heading.refusal));
+                                              QString::fromStdString(heading.refusal().message));
         return std::nullopt;
     }
-    return LineFacts{*feet, headingWithinTurnDeg(leadingNumber(heading.plain)), heights};
+    return LineFacts{*feet, headingWithinTurnDeg(leadingNumber(*heading)), heights};
 }
 
 std::optional<ExportLine> readExportLine(const AirspaceFields& f, const Heights& heights, QString& error) {

@@ -64,9 +64,9 @@ bool sameResult(const LineResult& a, const LineResult& b) {
     const bool texts = x.Elat1 == y.Elat1 && x.Elon1 == y.Elon1 && x.CenterLat == y.CenterLat &&
                        x.CenterLon == y.CenterLon && x.Elat2 == y.Elat2 && x.Elon2 == y.Elon2 &&
                        x.NSlat1 == y.NSlat1 && x.NSlon1 == y.NSlon1 && x.NSlat2 == y.NSlat2 && x.NSlon2 == y.NSlon2;
-    const bool errors = a.ok() == b.ok() && (a.ok() || (a.error->field == b.error->field && a.error->message == b.error->message));
-    return texts && errors && samePoint(a.solution.Endpoint1, b.solution.Endpoint1) &&
-           samePoint(a.solution.Center, b.solution.Center) && samePoint(a.solution.Endpoint2, b.solution.Endpoint2);
+    const bool errors = a.ok() == b.ok() && (a.ok() || (a.refusal().field == b.refusal().field && a.refusal().message == b.refusal().message));
+    return texts && errors && samePoint(a.solution().Endpoint1, b.solution().Endpoint1) &&
+           samePoint(a.solution().Center, b.solution().Center) && samePoint(a.solution().Endpoint2, b.solution().Endpoint2);
 }
 
 struct Slot {
@@ -104,15 +104,15 @@ struct GivenTexts {
 };
 
 GivenTexts expectedGiven(const LineInput& in) {
-    const TypedReading lat = readLatitudeText(in.lat);
-    const TypedReading lon = readLongitudeText(in.lon);
+    const Result<std::string> lat = readLatitudeText(in.lat);
+    const Result<std::string> lon = readLongitudeText(in.lon);
     const bool read = lat.ok() && lon.ok() && readLengthText(in.length).ok() && readHeadingText(in.heading).ok();
-    return read ? GivenTexts{lat.plain, lon.plain, true} : GivenTexts{in.lat, in.lon, false};
+    return read ? GivenTexts{*lat, *lon, true} : GivenTexts{in.lat, in.lon, false};
 }
 
 void checkSolved(const LineInput& in, const LineResult& r, const std::string& shown) {
     const LineTexts& t = r.texts;
-    const LineSolution& s = r.solution;
+    const LineSolution& s = r.solution();
     const bool endpointKnown = in.mode == SolveMode::EndpointKnown;
     for (const GeoPoint p : {s.Endpoint1, s.Center, s.Endpoint2}) {
         FUZZ_CHECK(std::isfinite(p.lat) && std::isfinite(p.lon), shown);
@@ -195,10 +195,11 @@ std::optional<std::string> withoutQuoted(const std::string& message, const LineI
 }
 
 void checkRefused(const LineInput& in, const LineResult& r, const std::string& shown) {
-    const LineError& e = *r.error;
-    const int field = static_cast<int>(e.field);
+    const Refusal& e = r.refusal();
+    FUZZ_CHECK(e.field.has_value(), shown + ": a refused line names no field");
+    const int field = static_cast<int>(*e.field);
     FUZZ_CHECK(field >= static_cast<int>(Field::Elat1) && field <= static_cast<int>(Field::NSlon2), shown);
-    const std::string label = std::string(fieldLabel(e.field)) + ": ";
+    const std::string label = std::string(fieldLabel(*e.field)) + ": ";
     FUZZ_CHECK(e.message.size() > label.size() && e.message.compare(0, label.size(), label) == 0,
                shown + " -> " + e.message);
     // Apart from the typed texts it quotes, the message is plain words and numbers.
@@ -227,7 +228,7 @@ void checkRefused(const LineInput& in, const LineResult& r, const std::string& s
         FUZZ_CHECK(good, shown + " wrote \"" + *slot.text + "\"; " + e.message);
     }
     // No point is handed on.
-    for (const GeoPoint p : {r.solution.Endpoint1, r.solution.Center, r.solution.Endpoint2}) {
+    for (const GeoPoint p : {r.solution().Endpoint1, r.solution().Center, r.solution().Endpoint2}) {
         FUZZ_CHECK(samePoint(p, GeoPoint{}), shown + ": " + e.message);
     }
 }

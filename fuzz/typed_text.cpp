@@ -40,13 +40,16 @@ bool isPlainNumber(std::string_view t) {
     return allDigits(t.substr(i + 1));
 }
 
-void checkPosition(const TypedReading& r, Axis axis, const std::string& shown) {
-    FUZZ_CHECK(isDecimalMinuteText(r.plain, axis), shown + " -> " + r.plain);
-    const double radians = axis == Axis::Lat ? datlattorad(r.plain, kPi) : datlontorad(r.plain, kPi);
+// What a reading gave, for a finding: the plain text, or the refusal.
+std::string shownReading(const Result<std::string>& r) { return r.ok() ? *r : "refused: " + r.refusal().message; }
+
+void checkPosition(const std::string& plain, Axis axis, const std::string& shown) {
+    FUZZ_CHECK(isDecimalMinuteText(plain, axis), shown + " -> " + plain);
+    const double radians = axis == Axis::Lat ? datlattorad(plain, kPi) : datlontorad(plain, kPi);
     const double limit = axis == Axis::Lat ? 90.0 : 180.0;
-    FUZZ_CHECK(std::fabs(radians * 180.0 / kPi) <= limit + 1e-9, shown + " -> " + r.plain);
-    const TypedReading again = axis == Axis::Lat ? readLatitudeText(r.plain) : readLongitudeText(r.plain);
-    FUZZ_CHECK(again.ok() && again.plain == r.plain, shown + " -> " + r.plain + " -> " + again.plain + again.refusal);
+    FUZZ_CHECK(std::fabs(radians * 180.0 / kPi) <= limit + 1e-9, shown + " -> " + plain);
+    const Result<std::string> again = axis == Axis::Lat ? readLatitudeText(plain) : readLongitudeText(plain);
+    FUZZ_CHECK(again.ok() && *again == plain, shown + " -> " + plain + " -> " + shownReading(again));
 }
 
 }  // namespace
@@ -61,25 +64,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const unsigned field = data[0] % 5U;
     static constexpr const char* kNames[] = {"latitude", "longitude", "heading", "length", "height"};
-    static constexpr TypedReading (*kReaders[])(std::string_view) = {readLatitudeText, readLongitudeText, readHeadingText,
+    static constexpr Result<std::string> (*kReaders[])(std::string_view) = {readLatitudeText, readLongitudeText, readHeadingText,
                                                                      readLengthText, readHeightText};
     const std::string shown = std::string(kNames[field]) + " \"" + text.substr(0, 300) + "\"";
-    const TypedReading r = kReaders[field](text);
+    const Result<std::string> r = kReaders[field](text);
 
     if (!r.ok()) {
-        FUZZ_CHECK(r.plain.empty(), shown + " refused but read as " + r.plain);
+        FUZZ_CHECK(!r.refusal().message.empty(), shown + " refused without a reason");
         return 0;
     }
+    const std::string& plain = *r;
     if (field == 0 || field == 1) {
-        checkPosition(r, field == 0 ? Axis::Lat : Axis::Lon, shown);
+        checkPosition(plain, field == 0 ? Axis::Lat : Axis::Lon, shown);
         return 0;
     }
-    FUZZ_CHECK(isPlainNumber(r.plain), shown + " -> " + r.plain);
-    const TypedReading again = kReaders[field](r.plain);
-    FUZZ_CHECK(again.ok() && again.plain == r.plain, shown + " -> " + r.plain + " -> " + again.plain + again.refusal);
+    FUZZ_CHECK(isPlainNumber(plain), shown + " -> " + plain);
+    const Result<std::string> again = kReaders[field](plain);
+    FUZZ_CHECK(again.ok() && *again == plain, shown + " -> " + plain + " -> " + shownReading(again));
     if (field == 3) {
-        FUZZ_CHECK(!r.plain.starts_with('-') || r.plain.find_first_not_of("-0.") == std::string::npos,
-                   shown + " -> " + r.plain);
+        FUZZ_CHECK(!plain.starts_with('-') || plain.find_first_not_of("-0.") == std::string::npos,
+                   shown + " -> " + plain);
     }
     return 0;
 }

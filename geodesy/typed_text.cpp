@@ -319,7 +319,7 @@ TokenKind markOfPart(std::size_t part) {
 
 // The text read as a position of the axis, or why it is refused. Refusals are returned, not
 // thrown: a batch of mistyped rows meets them at every row.
-TypedReading readPosition(std::string_view typed, const AxisForm& form) {
+Result<std::string> readPosition(std::string_view typed, const AxisForm& form) {
     thread_local std::vector<Token> tokensMemory;
     const KeptMemory keptTokens(tokensMemory);
     tokensOf(typed, tokensMemory);
@@ -330,10 +330,8 @@ TypedReading readPosition(std::string_view typed, const AxisForm& form) {
             ++i;
         }
     };
-    auto refuse = [&](const std::string& problem) {
-        TypedReading refused;
-        refused.refusal = joined({"\"", typed, "\": ", problem, "; type ", form.example});
-        return refused;
+    auto refuse = [&](const std::string& problem) -> Result<std::string> {
+        return refused(joined({"\"", typed, "\": ", problem, "; type ", form.example}));
     };
 
     bool anyDigit = false;
@@ -524,8 +522,7 @@ TypedReading readPosition(std::string_view typed, const AxisForm& form) {
     // To the nearest thousandth of a minute, an exact half going up.
     const std::uint64_t thousandths = (units + kUnitsPerThousandth / 2) / kUnitsPerThousandth;
 
-    TypedReading reading;
-    std::string& plain = reading.plain;
+    std::string plain;
     appendDigits(plain, thousandths / 60000, form.degreeWidth);
     plain.push_back(':');
     appendDigits(plain, thousandths % 60000 / 1000, 2);
@@ -538,14 +535,12 @@ TypedReading readPosition(std::string_view typed, const AxisForm& form) {
     // earth.
     const bool decimalDegrees = count == 1 && !anyMarked && !compactForm;
     if (sign == nullptr && letter == nullptr && !decimalDegrees) {
-        TypedReading refused;
-        refused.refusal = joined({quoted(typed), " gives no hemisphere: add ", std::string_view(&form.positive, 1),
-                                  " or ", std::string_view(&form.negative, 1), ", as in ", plain,
-                                  std::string_view(&form.exampleLetter, 1)});
-        return refused;
+        return refused(joined({quoted(typed), " gives no hemisphere: add ", std::string_view(&form.positive, 1), " or ",
+                               std::string_view(&form.negative, 1), ", as in ", plain,
+                               std::string_view(&form.exampleLetter, 1)}));
     }
     plain.push_back(isNegative ? form.negative : form.positive);
-    return reading;
+    return plain;
 }
 
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
@@ -576,11 +571,9 @@ bool isPlainPosition(std::string_view text, const AxisForm& form) {
     return text[w + 1] <= '5' && (degrees < form.maxDegrees || (degrees == form.maxDegrees && zeroMinutes));
 }
 
-TypedReading readCoordinate(std::string_view typed, const AxisForm& form) {
-    TypedReading reading;
+Result<std::string> readCoordinate(std::string_view typed, const AxisForm& form) {
     if (isPlainPosition(typed, form)) {
-        reading.plain = typed;
-        return reading;
+        return std::string(typed);
     }
     bool blankOnly = true;
     for (std::size_t pos = 0; blankOnly && pos < typed.size();) {
@@ -589,8 +582,7 @@ TypedReading readCoordinate(std::string_view typed, const AxisForm& form) {
         pos += c.length;
     }
     if (blankOnly) {
-        reading.refusal = std::string("the text is empty; type ") + form.example;
-        return reading;
+        return refused(std::string("the text is empty; type ") + form.example);
     }
     return readPosition(typed, form);
 }
@@ -768,11 +760,7 @@ bool isPlainNumber(std::string_view text, bool allowMinus) {
     return i > fracFirst && i == text.size();
 }
 
-TypedReading plainAsIs(std::string_view text) {
-    TypedReading reading;
-    reading.plain = text;
-    return reading;
-}
+Result<std::string> plainAsIs(std::string_view text) { return std::string(text); }
 
 // The number in its plain form: an optional "-", digits, and a fraction if one was typed.
 std::string plainNumber(const NumberText& n) {
@@ -934,20 +922,18 @@ std::optional<std::string> numberProblem(std::string_view typed, const NumberTex
 
 }  // namespace
 
-TypedReading readLatitudeText(std::string_view typed) { return readCoordinate(typed, kLatitude); }
+Result<std::string> readLatitudeText(std::string_view typed) { return readCoordinate(typed, kLatitude); }
 
-TypedReading readLongitudeText(std::string_view typed) { return readCoordinate(typed, kLongitude); }
+Result<std::string> readLongitudeText(std::string_view typed) { return readCoordinate(typed, kLongitude); }
 
-TypedReading readHeadingText(std::string_view typed) {
+Result<std::string> readHeadingText(std::string_view typed) {
     if (isPlainNumber(typed, true)) {
         return plainAsIs(typed);
     }
     static constexpr char kExpected[] = "type the heading in degrees true, such as 240";
-    TypedReading reading;
     const NumberText n = scanNumber(typed);
     if (const auto problem = numberProblem(typed, n, "heading", kExpected)) {
-        reading.refusal = *problem;
-        return reading;
+        return refused(*problem);
     }
     std::string key = unitKey(n.rest);
     for (std::string_view degrees : {"degrees", "deg", "°"}) {
@@ -957,58 +943,52 @@ TypedReading readHeadingText(std::string_view typed) {
         }
     }
     if (isOneOf(key, {"", "t", "true"})) {
-        reading.plain = plainNumber(n);
-    } else if (isOneOf(key, {"m", "mag", "magnetic"})) {
-        reading.refusal = quoted(typed) + " is magnetic: headings are true; convert the magnetic heading first";
-    } else {
-        reading.refusal = quoted(typed) + ": " + quoted(n.rest) + " after the number is not part of a heading; " +
-                          kExpected + " or 240T";
+        return plainNumber(n);
     }
-    return reading;
+    if (isOneOf(key, {"m", "mag", "magnetic"})) {
+        return refused(quoted(typed) + " is magnetic: headings are true; convert the magnetic heading first");
+    }
+    return refused(quoted(typed) + ": " + quoted(n.rest) + " after the number is not part of a heading; " + kExpected +
+                   " or 240T");
 }
 
-TypedReading readLengthText(std::string_view typed) {
+Result<std::string> readLengthText(std::string_view typed) {
     if (isPlainNumber(typed, false)) {
         return plainAsIs(typed);
     }
     static constexpr char kExpected[] = "type the length in feet, such as 3300";
-    TypedReading reading;
     const NumberText n = scanNumber(typed);
     if (const auto problem = numberProblem(typed, n, "length", kExpected)) {
-        reading.refusal = *problem;
-        return reading;
+        return refused(*problem);
     }
     const std::string key = unitKey(n.rest);
     const std::string number = plainNumber(n);
     if (std::optional<std::string> problem = capitalMProblem(typed, n, unitAsTyped(n.rest))) {
-        reading.refusal = std::move(*problem);
-    } else if (n.negative && leadingNumber(number) != 0.0) {
-        reading.refusal = quoted(typed) + " is negative; " + kExpected;
-    } else if (isOneOf(key, {"", "ft", "feet", "foot", "'"})) {
-        reading.plain = number;
-    } else if (const std::optional<OtherUnit> unit = otherUnit(key)) {
-        reading.plain = plainFeet(n, *unit);
-    } else {
-        reading.refusal = quoted(typed) + ": " + quoted(n.rest) + " after the number is not a unit of length; " +
-                          kExpected;
+        return refused(std::move(*problem));
     }
-    return reading;
+    if (n.negative && leadingNumber(number) != 0.0) {
+        return refused(quoted(typed) + " is negative; " + kExpected);
+    }
+    if (isOneOf(key, {"", "ft", "feet", "foot", "'"})) {
+        return number;
+    }
+    if (const std::optional<OtherUnit> unit = otherUnit(key)) {
+        return plainFeet(n, *unit);
+    }
+    return refused(quoted(typed) + ": " + quoted(n.rest) + " after the number is not a unit of length; " + kExpected);
 }
 
-TypedReading readHeightText(std::string_view typed) {
+Result<std::string> readHeightText(std::string_view typed) {
     if (isPlainNumber(typed, true)) {
         return plainAsIs(typed);
     }
     static constexpr char kExpected[] = "type the height in feet above mean sea level, such as 1500";
-    TypedReading reading;
     const NumberText n = scanNumber(typed);
     if (!n.found && unitKey(n.rest).rfind("fl", 0) == 0) {
-        reading.refusal = quoted(typed) + " is a flight level, not a height in feet; " + std::string(kExpected);
-        return reading;
+        return refused(quoted(typed) + " is a flight level, not a height in feet; " + std::string(kExpected));
     }
     if (const auto problem = numberProblem(typed, n, "height", kExpected)) {
-        reading.refusal = *problem;
-        return reading;
+        return refused(*problem);
     }
     std::string key = unitKey(n.rest);
     const std::string number = plainNumber(n);
@@ -1019,19 +999,19 @@ TypedReading readHeightText(std::string_view typed) {
         }
     }
     if (key.empty() || isOneOf(key, {"msl", "amsl", "asl"})) {
-        reading.plain = number;
-    } else if (std::optional<std::string> problem = capitalMProblem(typed, n, withoutSeaLevel(unitAsTyped(n.rest)))) {
-        reading.refusal = std::move(*problem);
-    } else if (isOneOf(key, {"gnd", "sfc"}) || key.ends_with("agl") || key.ends_with("aal")) {
-        reading.refusal = quoted(typed) + " is a height above the ground; the file takes feet above mean sea level: " +
-                          kExpected;
-    } else if (const std::optional<OtherUnit> unit = otherUnit(withoutSeaLevel(key))) {
-        reading.plain = plainFeet(n, *unit);
-    } else {
-        reading.refusal = quoted(typed) + ": " + quoted(n.rest) + " after the number is not part of a height; " +
-                          kExpected;
+        return number;
     }
-    return reading;
+    if (std::optional<std::string> problem = capitalMProblem(typed, n, withoutSeaLevel(unitAsTyped(n.rest)))) {
+        return refused(std::move(*problem));
+    }
+    if (isOneOf(key, {"gnd", "sfc"}) || key.ends_with("agl") || key.ends_with("aal")) {
+        return refused(quoted(typed) + " is a height above the ground; the file takes feet above mean sea level: " +
+                       kExpected);
+    }
+    if (const std::optional<OtherUnit> unit = otherUnit(withoutSeaLevel(key))) {
+        return plainFeet(n, *unit);
+    }
+    return refused(quoted(typed) + ": " + quoted(n.rest) + " after the number is not part of a height; " + kExpected);
 }
 
 }  // namespace vantorel

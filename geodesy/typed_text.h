@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "geodesy/result.h"
+
 namespace vantorel {
 
 // The reader of what a person types into a field: a position, a heading, a length or a
@@ -19,13 +21,8 @@ namespace vantorel {
 //   height     a number of feet above mean sea level               "1500", "-200"
 // where a number is an optional "-", digits, and optionally "." and more digits.
 //
-// Texts are UTF-8. The refusal says what is wrong and shows the expected form with an
-// example; the caller puts the field's name in front of it.
-struct TypedReading {
-    std::string plain;    // the text in its plain form; empty when refused
-    std::string refusal;  // why the text was refused; empty when it was read
-    [[nodiscard]] bool ok() const { return refusal.empty(); }
-};
+// Texts are UTF-8. Each reader gives the text in its plain form, or the refusal: what is
+// wrong and the expected form with an example; the caller puts the field's name in front of it.
 
 // A latitude in any of the usual notations: degrees and decimal minutes ("42:07.173N",
 // "42 07.173 N", "N42°07.173'", "42-07.173N", and with no separator "4207.173N"), degrees,
@@ -33,26 +30,26 @@ struct TypedReading {
 // 10.4 sec"), decimal degrees ("42.11955", "-33.8333"); the hemisphere as a letter or a word
 // before or after (either case: "s", "North") or a sign ("-" is south), north when neither
 // is given. Given back to the thousandth of a minute.
-TypedReading readLatitudeText(std::string_view typed);
+Result<std::string> readLatitudeText(std::string_view typed);
 
 // A longitude in the same notations, with E and W ("-" is west, east when neither is given).
-TypedReading readLongitudeText(std::string_view typed);
+Result<std::string> readLongitudeText(std::string_view typed);
 
 // A heading in degrees true: a number, optionally followed by "T", "°", "°T", "true" or
 // "deg"/"degrees". A magnetic heading ("240M", "240 mag") is refused.
-TypedReading readHeadingText(std::string_view typed);
+Result<std::string> readHeadingText(std::string_view typed);
 
 // A length in feet: a positive number, optionally followed by "ft", "feet" or "'". A length
 // in metres, kilometres, nautical miles or statute miles ("1 km", "0.54 NM") is given back as
 // the feet it is, worked out exactly in decimal at 3280.8 ft per km, 1.852 km per nautical
 // mile and 5280 ft per mile ("1 km" gives "3280.8"). Digit grouping ("3,300", "3 300") and
 // yards are refused.
-TypedReading readLengthText(std::string_view typed);
+Result<std::string> readLengthText(std::string_view typed);
 
 // A height in feet above mean sea level: a number, optionally followed by "ft", "feet" or
 // "'", and "MSL" or "AMSL"; in the other units of a length it is converted as a length is.
 // Heights above ground (AGL), flight levels, digit grouping and yards are refused. The empty text is refused too; the caller decides whether that
 // means "ask again".
-TypedReading readHeightText(std::string_view typed);
+Result<std::string> readHeightText(std::string_view typed);
 
 }  // namespace vantorel

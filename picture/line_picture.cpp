@@ -267,8 +267,8 @@ QString drawLinePicture(QPainter& painter, const LineResult& line, const LineInp
 
     painter.save();
     painter.setClipRect(QRectF(0, kTitleBand.bottom(), kLogicalWidthPx, kScaleBand.y - kTitleBand.bottom()));
-    const bool grid1 = drawSecondGrid(painter, line.solution.Endpoint1, centre, frame);
-    const bool grid2 = drawSecondGrid(painter, line.solution.Endpoint2, centre, frame);
+    const bool grid1 = drawSecondGrid(painter, line.solution().Endpoint1, centre, frame);
+    const bool grid2 = drawSecondGrid(painter, line.solution().Endpoint2, centre, frame);
     painter.restore();
 
     // The whole-second segment under the computed line, wider, so that both show where they

@@ -51,7 +51,7 @@ std::optional<FivePoints> fivePointsOf(const LineResult& line) {
     if (!line.ok() || !lat1 || !lon1 || !lat2 || !lon2) {
         return std::nullopt;
     }
-    return FivePoints{line.solution.Endpoint1, line.solution.Center, line.solution.Endpoint2,
+    return FivePoints{line.solution().Endpoint1, line.solution().Center, line.solution().Endpoint2,
                       GeoPoint{*lat1, *lon1}, GeoPoint{*lat2, *lon2}};
 }
 

@@ -9,31 +9,13 @@
 #include "geodesy/coord_text.h"
 #include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
+#include "geodesy/math_functions.h"
 #include "geodesy/rotation.h"
 #include "geodesy/sphere.h"
 #include "geodesy/typed_text.h"
 #include "solver/whole_second.h"
-#include "geodesy/math_functions.h"
 
 namespace vantorel {
-
-std::string_view fieldLabel(Field field) {
-    switch (field) {
-        case Field::Elat1: return "Endpoint 1 latitude";
-        case Field::Elon1: return "Endpoint 1 longitude";
-        case Field::CenterLat: return "Center latitude";
-        case Field::CenterLon: return "Center longitude";
-        case Field::FTdir: return "Heading";
-        case Field::Lwidth: return "Line length";
-        case Field::Elat2: return "Endpoint 2 latitude";
-        case Field::Elon2: return "Endpoint 2 longitude";
-        case Field::NSlat1: return "Nearest second endpoint 1 latitude";
-        case Field::NSlon1: return "Nearest second endpoint 1 longitude";
-        case Field::NSlat2: return "Nearest second endpoint 2 latitude";
-        case Field::NSlon2: return "Nearest second endpoint 2 longitude";
-    }
-    return "Field";
-}
 
 namespace {
 
@@ -43,15 +25,10 @@ namespace {
 // too near a pole for a line of this length.
 constexpr double kMaxPolarSpread = 0.155;
 
-struct Failure {
-    LineError error;
-};
-
-LineError lineError(Field field, std::string problem) {
-    return LineError{field, joined({fieldLabel(field), ": ", problem})};
+// The refusal of a line: the field at fault, named in front of the problem.
+Refusal lineRefusal(Field field, std::string_view problem) {
+    return refused(joined({fieldLabel(field), ": ", problem}), field);
 }
-
-[[noreturn]] void fail(Field field, std::string problem) { throw Failure{lineError(field, std::move(problem))}; }
 
 // Arc (radians) of a length in feet: feet / 3280.8 ft/km / 111.195 km/degree, to radians,
 // evaluated left to right.
@@ -63,11 +40,12 @@ struct PlainInputs {
     std::string lat, lon, length, heading;
 };
 
-// Reads the four inputs into `plain` in that order and returns the first refusal, if any.
-// A refusal is returned, not thrown: a batch of mistyped rows meets one at every row.
-std::optional<LineError> readInputs(const LineInput& input, Field latField, Field lonField, PlainInputs& plain) {
+// Reads the four inputs in that order, or gives the first refusal. A batch of mistyped rows
+// meets one at every row.
+Result<PlainInputs> readInputs(const LineInput& input, Field latField, Field lonField) {
+    PlainInputs plain;
     const struct {
-        TypedReading (*read)(std::string_view);
+        Result<std::string> (*read)(std::string_view);
         const std::string& typed;
         Field field;
         std::string& plain;
@@ -76,22 +54,22 @@ std::optional<LineError> readInputs(const LineInput& input, Field latField, Fiel
                  {readLengthText, input.length, Field::Lwidth, plain.length},
                  {readHeadingText, input.heading, Field::FTdir, plain.heading}};
     for (const auto& step : steps) {
-        TypedReading reading = step.read(step.typed);
-        if (!reading.ok()) {
-            return lineError(step.field, std::move(reading.refusal));
+        Result<std::string> reading = step.read(step.typed);
+        if (!reading) {
+            return lineRefusal(step.field, reading.refusal().message);
         }
-        step.plain = std::move(reading.plain);
+        step.plain = std::move(reading).value();
     }
-    return std::nullopt;
+    return plain;
 }
 
-double readLength(const std::string& text) {
+Result<double> readLength(const std::string& text) {
     const double feet = leadingNumber(text);
     if (feet == 0.0) {
-        fail(Field::Lwidth, "the length reads as 0 feet; a line needs a length");
+        return lineRefusal(Field::Lwidth, "the length reads as 0 feet; a line needs a length");
     }
     if (!std::isfinite(feet)) {
-        fail(Field::Lwidth, quoted(text) + " is too large a number");
+        return lineRefusal(Field::Lwidth, quoted(text) + " is too large a number");
     }
     return feet;
 }
@@ -102,10 +80,10 @@ double readLength(const std::string& text) {
 GeoPoint onMap(GeoPoint p, double pi) { return GeoPoint{p.lat, longitudeWithinHalfTurn(p.lon, pi)}; }
 
 // The turn handed to RotateLine is a 32-bit float; the rotation depends on the narrowing.
-float narrowTurn(double degrees, const std::string& headingText) {
+Result<float> narrowTurn(double degrees, const std::string& headingText) {
     const auto turn = static_cast<float>(degrees);
     if (!std::isfinite(turn)) {
-        fail(Field::FTdir, quoted(headingText) + " is too large a number for a heading");
+        return lineRefusal(Field::FTdir, quoted(headingText) + " is too large a number for a heading");
     }
     return turn;
 }
@@ -119,127 +97,202 @@ double roundedDown(double feet) {
     return std::floor(feet / unit) * unit;
 }
 
-// The arm of a long line reaches so far round toward the pole that the turn no longer lays
-// it out true: `spread` is how far it reaches, kMaxPolarSpread the most that may be. Within
-// about a tenth of a degree of a pole hardly any line can be laid out, and the point is the
-// fault; elsewhere it is the length, and the message says how long a line from here may be.
-[[noreturn]] void failTooFarRound(double spread, Field givenLatField, const std::string& lengthText) {
+// How far round toward the pole the arm to armLon reaches from the pivot, checked against the
+// most that the turn lays out true. When it reaches too far: within about a tenth of a degree
+// of a pole hardly any line can be laid out, and the point is at fault; elsewhere it is the
+// length, and the refusal says how long a line from here may be.
+Result<void> checkReach(GeoPoint pivot, double armLon, Field givenLatField, const std::string& lengthText) {
+    const double spread = (armLon - pivot.lon) * math::sin(pivot.lat);
+    if (std::fabs(spread) <= kMaxPolarSpread) {
+        return {};
+    }
     const double longest = roundedDown(leadingNumber(lengthText) * kMaxPolarSpread / std::fabs(spread));
     constexpr double kNauticalMileFt = 6076.0;
     if (!(longest >= kNauticalMileFt)) {
-        fail(givenLatField, "the point is too close to a pole for a line of this length");
+        return lineRefusal(givenLatField, "the point is too close to a pole for a line of this length");
     }
-    fail(Field::Lwidth, joined({quoted(lengthText), " feet reaches too far round the earth: at this latitude a line may "
-                                "be at most ",
-                                std::to_string(static_cast<long long>(longest)), " ft long"}));
-}
-
-// How far round toward the pole the arm to armLon reaches from the pivot, checked against the
-// most that the turn lays out true.
-void checkReach(GeoPoint pivot, double armLon, Field givenLatField, const std::string& lengthText) {
-    const double spread = (armLon - pivot.lon) * math::sin(pivot.lat);
-    if (!(std::fabs(spread) <= kMaxPolarSpread)) {
-        failTooFarRound(spread, givenLatField, lengthText);
-    }
+    return lineRefusal(Field::Lwidth, joined({quoted(lengthText),
+                                              " feet reaches too far round the earth: at this latitude a line may be "
+                                              "at most ",
+                                              std::to_string(static_cast<long long>(longest)), " ft long"}));
 }
 
 // Lays the arm due east of the pivot along its parallel and turns it: the turned point lies
 // at `arc` from the pivot on the wanted bearing.
-GeoPoint turnArm(LineState& state, GeoPoint pivot, double arc, float turn, Field givenLatField, const std::string& lengthText) {
+Result<GeoPoint> turnArm(LineState& state, GeoPoint pivot, double arc, float turn, Field givenLatField,
+                         const std::string& lengthText) {
     // The turn finds each point from its longitude offset by an arc sine, which reaches a
     // quarter turn at most: an arm of a quarter of the way round the earth or more cannot be
     // turned.
     if (!(std::fabs(arc) < state.Pi / 2.0)) {
-        fail(Field::Lwidth, quoted(lengthText) +
-                                " feet is too long to lay out: the line would reach a quarter of the way round the earth");
+        return lineRefusal(Field::Lwidth,
+                           quoted(lengthText) +
+                               " feet is too long to lay out: the line would reach a quarter of the way round the earth");
     }
     const double armLon = arc / math::cos(pivot.lat) + pivot.lon;
-    checkReach(pivot, armLon, givenLatField, lengthText);
+    if (Result<void> reach = checkReach(pivot, armLon, givenLatField, lengthText); !reach) {
+        return std::move(reach).refusal();
+    }
     state.Pivot = pivot;
     state.ArmPoint = GeoPoint{pivot.lat, armLon};
     if (!RotateLine(state, turn)) {
-        fail(Field::Lwidth, quoted(lengthText) + " feet is too short to lay out a line (under about a foot)");
+        return lineRefusal(Field::Lwidth, quoted(lengthText) + " feet is too short to lay out a line (under about a foot)");
     }
     return state.RotatedPoint;
 }
 
-void requireNumber(double value, Field field) {
+// A computed coordinate that is no number comes of inputs that make no line.
+Result<void> requireNumber(double value, Field field) {
     if (!std::isfinite(value)) {
-        fail(field, "no position results from these inputs (the line passes over a pole or the inputs are out of range)");
+        return lineRefusal(field, "no position results from these inputs (the line passes over a pole or the inputs "
+                                  "are out of range)");
     }
+    return {};
 }
 
-std::string writeOrFail(std::optional<std::string> text, double value, Field field, const char* form, double pi) {
-    requireNumber(value, field);
+Result<std::string> writtenOrRefused(std::optional<std::string> text, double value, Field field, const char* form,
+                                     double pi) {
+    if (Result<void> number = requireNumber(value, field); !number) {
+        return std::move(number).refusal();
+    }
     if (!text) {
         const double degrees = std::fabs(value * kDegreesPerHalfTurn / pi);
-        fail(field, "the computed value of " + std::to_string(static_cast<long long>(std::floor(degrees))) +
-                        " degrees does not fit the form " + form);
+        return lineRefusal(field, "the computed value of " + std::to_string(static_cast<long long>(std::floor(degrees))) +
+                                      " degrees does not fit the form " + form);
     }
     return std::move(*text);
 }
 
-std::string latText(double lat, Field field, double pi) { return writeOrFail(radlattodec(lat, pi), lat, field, "dd:mm.sssN", pi); }
-std::string lonText(double lon, Field field, double pi) { return writeOrFail(radlontodec(lon, pi), lon, field, "ddd:mm.sssW", pi); }
-
-void solveEndpointKnown(const PlainInputs& input, LineState& state, LineResult& result) {
-    const double pi = state.Pi;
-    const GeoPoint given{datlattorad(input.lat, pi), datlontorad(input.lon, pi)};
-    result.solution.Endpoint1 = given;
-    const double length = readLength(input.length);
-    const float turn = narrowTurn(leadingNumber(input.heading) - 90.0, input.heading);
-    // The longest arm, to endpoint 2, is checked first, so that a message about the reach
-    // states the length of the whole line.
-    checkReach(given, arcOfFeet(length, pi) / math::cos(given.lat) + given.lon, Field::Elat1, input.length);
-
-    const GeoPoint centre =
-        onMap(turnArm(state, given, arcOfFeet(length / 2.0, pi), turn, Field::Elat1, input.length), pi);
-    requireNumber(centre.lat, Field::CenterLat);
-    requireNumber(centre.lon, Field::CenterLon);
-    // The centre carries exactly the precision of its texts: it is written and read back.
-    result.solution.Center.lat = datlattorad(latText(centre.lat, Field::CenterLat, pi), pi);
-    result.solution.Center.lon = datlontorad(lonText(centre.lon, Field::CenterLon, pi), pi);
-    result.texts.CenterLat = latText(result.solution.Center.lat, Field::CenterLat, pi);
-    result.texts.CenterLon = lonText(result.solution.Center.lon, Field::CenterLon, pi);
-
-    result.solution.Endpoint2 =
-        onMap(turnArm(state, given, arcOfFeet(length, pi), turn, Field::Elat1, input.length), pi);
-    result.texts.Elat2 = latText(result.solution.Endpoint2.lat, Field::Elat2, pi);
-    result.texts.Elon2 = lonText(result.solution.Endpoint2.lon, Field::Elon2, pi);
+Result<std::string> latText(double lat, Field field, double pi) {
+    return writtenOrRefused(radlattodec(lat, pi), lat, field, "dd:mm.sssN", pi);
+}
+Result<std::string> lonText(double lon, Field field, double pi) {
+    return writtenOrRefused(radlontodec(lon, pi), lon, field, "ddd:mm.sssW", pi);
 }
 
-void solveCenterKnown(const PlainInputs& input, LineState& state, LineResult& result) {
+// Writes a computed text into its field, or hands on why it could not be written.
+Result<void> writeText(Result<std::string> text, std::string& field) {
+    if (!text) {
+        return std::move(text).refusal();
+    }
+    field = std::move(text).value();
+    return {};
+}
+
+Result<void> solveEndpointKnown(const PlainInputs& input, LineState& state, LineTexts& texts, LineSolution& line) {
     const double pi = state.Pi;
     const GeoPoint given{datlattorad(input.lat, pi), datlontorad(input.lon, pi)};
-    result.solution.Center = given;
-    const double length = readLength(input.length);
-    const double halfArc = arcOfFeet(length / 2.0, pi);
-    const double turnToEnd1 = leadingNumber(input.heading) - 270.0;
-    const float turn1 = narrowTurn(turnToEnd1, input.heading);
+    line.Endpoint1 = given;
+    const Result<double> length = readLength(input.length);
+    if (!length) {
+        return length.refusal();
+    }
+    const Result<float> turn = narrowTurn(leadingNumber(input.heading) - 90.0, input.heading);
+    if (!turn) {
+        return turn.refusal();
+    }
+    // The longest arm, to endpoint 2, is checked first, so that a refusal about the reach
+    // states the length of the whole line.
+    if (Result<void> reach = checkReach(given, arcOfFeet(*length, pi) / math::cos(given.lat) + given.lon,
+                                        Field::Elat1, input.length);
+        !reach) {
+        return reach;
+    }
 
-    result.solution.Endpoint1 = onMap(turnArm(state, given, halfArc, turn1, Field::CenterLat, input.length), pi);
-    result.texts.Elat1 = latText(result.solution.Endpoint1.lat, Field::Elat1, pi);
-    result.texts.Elon1 = lonText(result.solution.Endpoint1.lon, Field::Elon1, pi);
+    const Result<GeoPoint> turned = turnArm(state, given, arcOfFeet(*length / 2.0, pi), *turn, Field::Elat1, input.length);
+    if (!turned) {
+        return turned.refusal();
+    }
+    const GeoPoint centre = onMap(*turned, pi);
+    for (const auto& [value, field] : {std::pair{centre.lat, Field::CenterLat}, std::pair{centre.lon, Field::CenterLon}}) {
+        if (Result<void> number = requireNumber(value, field); !number) {
+            return number;
+        }
+    }
+    // The centre carries exactly the precision of its texts: it is written and read back.
+    const Result<std::string> centreLat = latText(centre.lat, Field::CenterLat, pi);
+    if (!centreLat) {
+        return centreLat.refusal();
+    }
+    const Result<std::string> centreLon = lonText(centre.lon, Field::CenterLon, pi);
+    if (!centreLon) {
+        return centreLon.refusal();
+    }
+    line.Center.lat = datlattorad(*centreLat, pi);
+    line.Center.lon = datlontorad(*centreLon, pi);
+    if (Result<void> written = writeText(latText(line.Center.lat, Field::CenterLat, pi), texts.CenterLat); !written) {
+        return written;
+    }
+    if (Result<void> written = writeText(lonText(line.Center.lon, Field::CenterLon, pi), texts.CenterLon); !written) {
+        return written;
+    }
+
+    const Result<GeoPoint> end = turnArm(state, given, arcOfFeet(*length, pi), *turn, Field::Elat1, input.length);
+    if (!end) {
+        return end.refusal();
+    }
+    line.Endpoint2 = onMap(*end, pi);
+    if (Result<void> written = writeText(latText(line.Endpoint2.lat, Field::Elat2, pi), texts.Elat2); !written) {
+        return written;
+    }
+    return writeText(lonText(line.Endpoint2.lon, Field::Elon2, pi), texts.Elon2);
+}
+
+Result<void> solveCenterKnown(const PlainInputs& input, LineState& state, LineTexts& texts, LineSolution& line) {
+    const double pi = state.Pi;
+    const GeoPoint given{datlattorad(input.lat, pi), datlontorad(input.lon, pi)};
+    line.Center = given;
+    const Result<double> length = readLength(input.length);
+    if (!length) {
+        return length.refusal();
+    }
+    const double halfArc = arcOfFeet(*length / 2.0, pi);
+    const double turnToEnd1 = leadingNumber(input.heading) - 270.0;
+    const Result<float> turn1 = narrowTurn(turnToEnd1, input.heading);
+    if (!turn1) {
+        return turn1.refusal();
+    }
+
+    const Result<GeoPoint> first = turnArm(state, given, halfArc, *turn1, Field::CenterLat, input.length);
+    if (!first) {
+        return first.refusal();
+    }
+    line.Endpoint1 = onMap(*first, pi);
+    if (Result<void> written = writeText(latText(line.Endpoint1.lat, Field::Elat1, pi), texts.Elat1); !written) {
+        return written;
+    }
+    if (Result<void> written = writeText(lonText(line.Endpoint1.lon, Field::Elon1, pi), texts.Elon1); !written) {
+        return written;
+    }
 
     // The half turn is added in 64 bits before the narrowing.
-    const float turn2 = narrowTurn(turnToEnd1 + 180.0, input.heading);
-    result.solution.Endpoint2 = onMap(turnArm(state, given, halfArc, turn2, Field::CenterLat, input.length), pi);
-    result.texts.Elat2 = latText(result.solution.Endpoint2.lat, Field::Elat2, pi);
-    result.texts.Elon2 = lonText(result.solution.Endpoint2.lon, Field::Elon2, pi);
+    const Result<float> turn2 = narrowTurn(turnToEnd1 + 180.0, input.heading);
+    if (!turn2) {
+        return turn2.refusal();
+    }
+    const Result<GeoPoint> second = turnArm(state, given, halfArc, *turn2, Field::CenterLat, input.length);
+    if (!second) {
+        return second.refusal();
+    }
+    line.Endpoint2 = onMap(*second, pi);
+    if (Result<void> written = writeText(latText(line.Endpoint2.lat, Field::Elat2, pi), texts.Elat2); !written) {
+        return written;
+    }
+    return writeText(lonText(line.Endpoint2.lon, Field::Elon2, pi), texts.Elon2);
 }
 
 // The whole-second position of one endpoint, with both of its texts.
-WholeSecondTexts nearestSecondsOf(LineState& state, GeoPoint endpoint, GeoPoint center, Field latField,
-                                  Field lonField) {
+Result<WholeSecondTexts> nearestSecondsOf(LineState& state, GeoPoint endpoint, GeoPoint center, Field latField,
+                                          Field lonField) {
     std::optional<WholeSecondTexts> texts = nearestWholeSecond(state, endpoint, center);
     if (!texts) {
-        fail(latField, "no whole-second position results from these inputs");
+        return lineRefusal(latField, "no whole-second position results from these inputs");
     }
     if (!texts->lat) {
-        fail(latField, "the whole-second position does not fit the form N000000");
+        return lineRefusal(latField, "the whole-second position does not fit the form N000000");
     }
     if (!texts->lon) {
-        fail(lonField, "the whole-second position does not fit the form W0000000");
+        return lineRefusal(lonField, "the whole-second position does not fit the form W0000000");
     }
     return std::move(*texts);
 }
@@ -250,25 +303,33 @@ std::string wholeFeet(double feet) { return std::to_string(static_cast<long long
 // The whole-second endpoints, written only when both lie inside the line and differ: a line
 // shorter than a few whole seconds has no whole seconds inside it, and the nearest to the
 // centre may then lie off either end or be the same for both.
-void nearestSeconds(LineState& state, LineResult& result, const std::string& lengthText) {
-    const LineSolution& line = result.solution;
-    WholeSecondTexts first = nearestSecondsOf(state, line.Endpoint1, line.Center, Field::NSlat1, Field::NSlon1);
-    WholeSecondTexts second = nearestSecondsOf(state, line.Endpoint2, line.Center, Field::NSlat2, Field::NSlon2);
-    const bool sameSecond = *first.lat == *second.lat && *first.lon == *second.lon;
-    if (sameSecond || !wholeSecondsInsideLine(line.Endpoint1, line.Center, line.Endpoint2, first.point, second.point,
-                                              state.Pi)) {
-        const WholeSecondSize size = wholeSecondSize(line.Center.lat);
-        fail(Field::Lwidth, joined({"a line of ", quoted(lengthText),
-                                    " feet is too short for whole-second ends inside it: at this latitude a whole "
-                                    "second is ",
-                                    wholeFeet(size.northSouthFt), " ft north-south and ", wholeFeet(size.eastWestFt),
-                                    " ft east-west; make it at least ",
-                                    wholeFeet(shortestLineForWholeSecondsFt(line.Center.lat, state.Pi)), " ft"}));
+Result<void> nearestSeconds(LineState& state, const LineSolution& line, LineTexts& texts,
+                            const std::string& lengthText) {
+    Result<WholeSecondTexts> first = nearestSecondsOf(state, line.Endpoint1, line.Center, Field::NSlat1, Field::NSlon1);
+    if (!first) {
+        return std::move(first).refusal();
     }
-    result.texts.NSlat1 = std::move(*first.lat);
-    result.texts.NSlon1 = std::move(*first.lon);
-    result.texts.NSlat2 = std::move(*second.lat);
-    result.texts.NSlon2 = std::move(*second.lon);
+    Result<WholeSecondTexts> second = nearestSecondsOf(state, line.Endpoint2, line.Center, Field::NSlat2, Field::NSlon2);
+    if (!second) {
+        return std::move(second).refusal();
+    }
+    const bool sameSecond = *first->lat == *second->lat && *first->lon == *second->lon;
+    if (sameSecond ||
+        !wholeSecondsInsideLine(line.Endpoint1, line.Center, line.Endpoint2, first->point, second->point, state.Pi)) {
+        const WholeSecondSize size = wholeSecondSize(line.Center.lat);
+        return lineRefusal(Field::Lwidth,
+                           joined({"a line of ", quoted(lengthText),
+                                   " feet is too short for whole-second ends inside it: at this latitude a whole second "
+                                   "is ",
+                                   wholeFeet(size.northSouthFt), " ft north-south and ", wholeFeet(size.eastWestFt),
+                                   " ft east-west; make it at least ",
+                                   wholeFeet(shortestLineForWholeSecondsFt(line.Center.lat, state.Pi)), " ft"}));
+    }
+    texts.NSlat1 = std::move(*first->lat);
+    texts.NSlon1 = std::move(*first->lon);
+    texts.NSlat2 = std::move(*second->lat);
+    texts.NSlon2 = std::move(*second->lon);
+    return {};
 }
 
 }  // namespace
@@ -276,33 +337,34 @@ void nearestSeconds(LineState& state, LineResult& result, const std::string& len
 LineResult calculateLine(const LineInput& input, LineState& state) {
     LineResult result;
     const bool endpointKnown = input.mode == SolveMode::EndpointKnown;
-    std::string& givenLat = endpointKnown ? result.texts.Elat1 : result.texts.CenterLat;
-    std::string& givenLon = endpointKnown ? result.texts.Elon1 : result.texts.CenterLon;
+    LineTexts& texts = result.texts;
+    std::string& givenLat = endpointKnown ? texts.Elat1 : texts.CenterLat;
+    std::string& givenLon = endpointKnown ? texts.Elon1 : texts.CenterLon;
     // Every input is read before any is rewritten: a refused input leaves all as typed.
-    PlainInputs plain;
-    if (std::optional<LineError> refused = readInputs(input, endpointKnown ? Field::Elat1 : Field::CenterLat,
-                                                      endpointKnown ? Field::Elon1 : Field::CenterLon, plain)) {
+    Result<PlainInputs> plain = readInputs(input, endpointKnown ? Field::Elat1 : Field::CenterLat,
+                                           endpointKnown ? Field::Elon1 : Field::CenterLon);
+    if (!plain) {
         givenLat = input.lat;
         givenLon = input.lon;
-        result.texts.Lwidth = input.length;
-        result.texts.FTdir = input.heading;
-        result.error = std::move(refused);
+        texts.Lwidth = input.length;
+        texts.FTdir = input.heading;
+        result.line = std::move(plain).refusal();
         return result;
     }
-    givenLat = plain.lat;
-    givenLon = plain.lon;
-    result.texts.Lwidth = plain.length;
-    result.texts.FTdir = plain.heading;
-    try {
-        if (endpointKnown) {
-            solveEndpointKnown(plain, state, result);
-        } else {
-            solveCenterKnown(plain, state, result);
-        }
-        nearestSeconds(state, result, plain.length);
-    } catch (const Failure& failure) {
-        result.error = failure.error;
-        result.solution = LineSolution{};
+    givenLat = plain->lat;
+    givenLon = plain->lon;
+    texts.Lwidth = plain->length;
+    texts.FTdir = plain->heading;
+    LineSolution line;
+    Result<void> solved = endpointKnown ? solveEndpointKnown(*plain, state, texts, line)
+                                        : solveCenterKnown(*plain, state, texts, line);
+    if (solved) {
+        solved = nearestSeconds(state, line, texts, plain->length);
+    }
+    if (solved) {
+        result.line = line;
+    } else {
+        result.line = std::move(solved).refusal();
     }
     return result;
 }

@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "geodesy/field.h"
 #include "geodesy/line_state.h"
+#include "geodesy/result.h"
 
 namespace vantorel {
 
@@ -18,12 +20,6 @@ struct LineSolution {
     GeoPoint Center;  // always the value of the centre's decimal-minute texts
     GeoPoint Endpoint2;
 };
-
-// The window's text fields that a Calculate reads or writes.
-enum class Field { Elat1, Elon1, CenterLat, CenterLon, FTdir, Lwidth, Elat2, Elon2, NSlat1, NSlon1, NSlat2, NSlon2 };
-
-// A reader's name for a field, e.g. "Endpoint 1 latitude".
-std::string_view fieldLabel(Field field);
 
 // What the user typed for one Calculate.
 struct LineInput {
@@ -48,17 +44,17 @@ struct LineTexts {
     std::string Lwidth;  // length, feet
 };
 
-// Why a line could not be made; `message` names the field and the problem.
-struct LineError {
-    Field field;
-    std::string message;
-};
-
+// One Calculate's outcome: the texts, and the line or why it could not be made (the refusal's
+// field is the field at fault, its message names that field and the problem).
 struct LineResult {
-    LineTexts texts;  // on error: the given point's texts and whatever was computed before it, the rest empty
-    std::optional<LineError> error;
-    LineSolution solution;  // meaningful only without error
-    [[nodiscard]] bool ok() const { return !error.has_value(); }
+    LineTexts texts;  // when refused: the given point's texts and whatever was computed before it, the rest empty
+    Result<LineSolution> line = LineSolution{};
+
+    [[nodiscard]] bool ok() const { return line.ok(); }
+    [[nodiscard]] const LineSolution& solution() const { return line.value(); }
+    [[nodiscard]] const Refusal& refusal() const { return line.refusal(); }
+    // The field at fault of a refused line.
+    [[nodiscard]] Field fieldAtFault() const { return *line.refusal().field; }
 };
 
 // One Calculate: the typed inputs read (or refused), the line solution, then the

@@ -33,13 +33,13 @@ std::string all(const LineTexts& t) {
 // endpoint 2 is turned from a different pivot in each mode, so its last digit may differ.
 TEST(LineSolution, SampleLineSolvesBothWays) {
     const LineResult fromEnd = solve(SolveMode::EndpointKnown, "42:07.173N", "076:54.106W");
-    ASSERT_TRUE(fromEnd.ok()) << fromEnd.error->message;
+    ASSERT_TRUE(fromEnd.ok()) << fromEnd.refusal().message;
     EXPECT_EQ(all(fromEnd.texts),
               "42:07.173N 076:54.106W | 42:07.037N 076:54.423W | 42:06.902N 076:54.740W | N420710 W0765407 | "
               "N420655 W0765444");
 
     const LineResult fromCentre = solve(SolveMode::CenterKnown, "42:07.037N", "076:54.423W");
-    ASSERT_TRUE(fromCentre.ok()) << fromCentre.error->message;
+    ASSERT_TRUE(fromCentre.ok()) << fromCentre.refusal().message;
     EXPECT_EQ(all(fromCentre.texts),
               "42:07.173N 076:54.106W | 42:07.037N 076:54.423W | 42:06.901N 076:54.740W | N420710 W0765407 | "
               "N420655 W0765444");
@@ -48,10 +48,10 @@ TEST(LineSolution, SampleLineSolvesBothWays) {
 TEST(LineSolution, CentreCarriesThePrecisionOfItsTexts) {
     const LineResult r = solve(SolveMode::EndpointKnown, "42:07.173N", "076:54.106W");
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.solution.Center.lat, datlattorad(r.texts.CenterLat, kPi));
-    EXPECT_EQ(r.solution.Center.lon, datlontorad(r.texts.CenterLon, kPi));
+    EXPECT_EQ(r.solution().Center.lat, datlattorad(r.texts.CenterLat, kPi));
+    EXPECT_EQ(r.solution().Center.lon, datlontorad(r.texts.CenterLon, kPi));
     // Endpoint 2 keeps the full precision of the turn, not the value of its text.
-    EXPECT_NE(r.solution.Endpoint2.lat, datlattorad(r.texts.Elat2, kPi));
+    EXPECT_NE(r.solution().Endpoint2.lat, datlattorad(r.texts.Elat2, kPi));
 }
 
 // The inputs come back in their plain form: a plain text as typed, any other notation as
@@ -76,15 +76,15 @@ TEST(LineSolution, InputsComeBackInTheirPlainForm) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         const LineResult r = solve(row.mode, row.lat, row.lon, row.heading, row.length);
-        ASSERT_TRUE(r.ok()) << r.error->message;
+        ASSERT_TRUE(r.ok()) << r.refusal().message;
         EXPECT_EQ(all(r.texts), all(plain.texts));
         EXPECT_EQ(r.texts.FTdir, "240");
         EXPECT_EQ(r.texts.Lwidth, "3300");
-        EXPECT_EQ(r.solution.Endpoint1.lat, plain.solution.Endpoint1.lat);
-        EXPECT_EQ(r.solution.Endpoint1.lon, plain.solution.Endpoint1.lon);
+        EXPECT_EQ(r.solution().Endpoint1.lat, plain.solution().Endpoint1.lat);
+        EXPECT_EQ(r.solution().Endpoint1.lon, plain.solution().Endpoint1.lon);
     }
     const LineResult centre = solve(SolveMode::CenterKnown, "42 07 02.22N", "076°54'25.38\"W", "240T", "3300'");
-    ASSERT_TRUE(centre.ok()) << centre.error->message;
+    ASSERT_TRUE(centre.ok()) << centre.refusal().message;
     EXPECT_EQ(centre.texts.CenterLat, "42:07.037N");
     EXPECT_EQ(centre.texts.CenterLon, "076:54.423W");
     EXPECT_EQ(centre.texts.NSlat2 + " " + centre.texts.NSlon2, "N420655 W0765444");
@@ -94,8 +94,8 @@ TEST(LineSolution, InputsComeBackInTheirPlainForm) {
 TEST(LineSolution, ARefusedInputLeavesEveryInputAsTyped) {
     const LineResult r = solve(SolveMode::EndpointKnown, "42 07 10.4 N", "76:54.106W", "240M", "3300 ft");
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error->field, Field::FTdir);
-    EXPECT_EQ(r.error->message, "Heading: \"240M\" is magnetic: headings are true; convert the magnetic heading first");
+    EXPECT_EQ(r.fieldAtFault(), Field::FTdir);
+    EXPECT_EQ(r.refusal().message, "Heading: \"240M\" is magnetic: headings are true; convert the magnetic heading first");
     EXPECT_EQ(r.texts.Elat1, "42 07 10.4 N");
     EXPECT_EQ(r.texts.Elon1, "76:54.106W");
     EXPECT_EQ(r.texts.FTdir, "240M");
@@ -106,16 +106,16 @@ TEST(LineSolution, ARefusedInputLeavesEveryInputAsTyped) {
 // meridian runs from east to west longitudes, in both modes.
 TEST(LineSolution, ALineAcrossThe180thMeridianStaysWithin180Degrees) {
     const LineResult fromEnd = solve(SolveMode::EndpointKnown, "10:00.000N", "179:59.900E", "90", "3300");
-    ASSERT_TRUE(fromEnd.ok()) << fromEnd.error->message;
+    ASSERT_TRUE(fromEnd.ok()) << fromEnd.refusal().message;
     EXPECT_EQ(fromEnd.texts.Elon2.back(), 'W') << all(fromEnd.texts);
     EXPECT_EQ(fromEnd.texts.Elon2.substr(0, 4), "179:");
     EXPECT_EQ(fromEnd.texts.NSlon2.substr(0, 4), "W179");
     EXPECT_EQ(fromEnd.texts.NSlon1.substr(0, 4), "E179");
-    EXPECT_LT(fromEnd.solution.Endpoint2.lon, 0.0);
-    EXPECT_GT(fromEnd.solution.Endpoint2.lon, -kPi);
+    EXPECT_LT(fromEnd.solution().Endpoint2.lon, 0.0);
+    EXPECT_GT(fromEnd.solution().Endpoint2.lon, -kPi);
 
     const LineResult fromCentre = solve(SolveMode::CenterKnown, "10:00.000N", "179:59.900W", "270", "3300");
-    ASSERT_TRUE(fromCentre.ok()) << fromCentre.error->message;
+    ASSERT_TRUE(fromCentre.ok()) << fromCentre.refusal().message;
     EXPECT_EQ(fromCentre.texts.Elon1.back(), 'W');
     EXPECT_EQ(fromCentre.texts.Elon2.back(), 'E') << all(fromCentre.texts);
     EXPECT_EQ(fromCentre.texts.NSlon2.substr(0, 4), "E179");
@@ -131,8 +131,8 @@ TEST(LineSolution, NumbersWithUnitsReadAsTheNumberAlone) {
 TEST(LineSolution, HeadingsOfTheWholeCompassAreHonoured) {
     const LineResult nw = solve(SolveMode::EndpointKnown, "42:07.173N", "076:54.106W", "300");
     ASSERT_TRUE(nw.ok());
-    const GeoPoint e1 = nw.solution.Endpoint1;
-    for (GeoPoint p : {nw.solution.Center, nw.solution.Endpoint2}) {
+    const GeoPoint e1 = nw.solution().Endpoint1;
+    for (GeoPoint p : {nw.solution().Center, nw.solution().Endpoint2}) {
         EXPECT_GT(p.lat, e1.lat);
         EXPECT_LT(p.lon, e1.lon);
     }
@@ -141,22 +141,22 @@ TEST(LineSolution, HeadingsOfTheWholeCompassAreHonoured) {
 
     const LineResult ne = solve(SolveMode::CenterKnown, "42:07.037N", "076:54.423W", "30");
     ASSERT_TRUE(ne.ok());
-    const GeoPoint c = ne.solution.Center;
-    EXPECT_LT(ne.solution.Endpoint1.lat, c.lat);  // south-west
-    EXPECT_LT(ne.solution.Endpoint1.lon, c.lon);
-    EXPECT_GT(ne.solution.Endpoint2.lat, c.lat);  // north-east
-    EXPECT_GT(ne.solution.Endpoint2.lon, c.lon);
+    const GeoPoint c = ne.solution().Center;
+    EXPECT_LT(ne.solution().Endpoint1.lat, c.lat);  // south-west
+    EXPECT_LT(ne.solution().Endpoint1.lon, c.lon);
+    EXPECT_GT(ne.solution().Endpoint2.lat, c.lat);  // north-east
+    EXPECT_GT(ne.solution().Endpoint2.lon, c.lon);
     // On one line: the centre lies halfway, the endpoints mirror each other about it.
     // (to a few centimetres: the sphere curves the mean).
-    EXPECT_NEAR(ne.solution.Endpoint1.lat + ne.solution.Endpoint2.lat, 2 * c.lat, 1e-8);
-    EXPECT_NEAR(ne.solution.Endpoint1.lon + ne.solution.Endpoint2.lon, 2 * c.lon, 1e-8);
+    EXPECT_NEAR(ne.solution().Endpoint1.lat + ne.solution().Endpoint2.lat, 2 * c.lat, 1e-8);
+    EXPECT_NEAR(ne.solution().Endpoint1.lon + ne.solution().Endpoint2.lon, 2 * c.lon, 1e-8);
 }
 
 TEST(LineSolution, LongitudesBeyondHundredDegreesKeepThreeDigits) {
     const LineResult r = solve(SolveMode::EndpointKnown, "10:00.000N", "099:59.990W", "270");
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.texts.CenterLon.substr(0, 4), "100:");
-    EXPECT_EQ(r.solution.Center.lon, datlontorad(r.texts.CenterLon, kPi));
+    EXPECT_EQ(r.solution().Center.lon, datlontorad(r.texts.CenterLon, kPi));
 }
 
 TEST(LineSolution, NothingOfAnEarlierCallIsRead) {
@@ -212,8 +212,8 @@ TEST(LineSolution, InputsThatCannotMakeALineAreRefused) {
         SCOPED_TRACE(c.what);
         const LineResult r = solve(c.mode, c.lat, c.lon, c.heading, c.length);
         ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.error->field, c.field);
-        EXPECT_EQ(r.error->message.rfind(c.messageStart, 0), 0U) << r.error->message;
+        EXPECT_EQ(r.fieldAtFault(), c.field);
+        EXPECT_EQ(r.refusal().message.rfind(c.messageStart, 0), 0U) << r.refusal().message;
         // The given point's texts stay as given; nothing is made up for the others.
         const LineTexts& t = r.texts;
         if (c.mode == E) {
@@ -230,7 +230,7 @@ TEST(LineSolution, InputsThatCannotMakeALineAreRefused) {
 TEST(LineSolution, LongLinesWithinAQuarterOfTheEarthSolve) {
     // 30 million feet is about 9,144 km: less than a quarter of the way round.
     const LineResult r = solve(SolveMode::EndpointKnown, "00:00.000N", "000:00.000E", "90", "30000000");
-    ASSERT_TRUE(r.ok()) << r.error->message;
+    ASSERT_TRUE(r.ok()) << r.refusal().message;
     EXPECT_EQ(r.texts.Elon2.substr(0, 4), "082:");
 }
 
@@ -239,7 +239,7 @@ TEST(LineSolution, PartialResultsBeforeAFailureAreKept) {
     // the whole seconds, which would lie outside the line, stay empty.
     const LineResult r = solve(SolveMode::EndpointKnown, "42:07.173N", "076:54.106W", "240", "10");
     ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error->field, Field::Lwidth);
+    EXPECT_EQ(r.fieldAtFault(), Field::Lwidth);
     EXPECT_EQ(r.texts.CenterLat.size(), 10U);
     EXPECT_EQ(r.texts.CenterLon.size(), 11U);
     EXPECT_EQ(r.texts.Elat2.size(), 10U);
@@ -278,8 +278,8 @@ TEST(LineSolution, ShortLinesHaveWholeSecondEndsInsideOrAreRefused) {
                     const LineResult r = solve(mode, lat, "076:54.106W", heading, length);
                     if (!r.ok()) {
                         ++refused;
-                        EXPECT_EQ(r.error->field, Field::Lwidth);
-                        const std::string& m = r.error->message;
+                        EXPECT_EQ(r.fieldAtFault(), Field::Lwidth);
+                        const std::string& m = r.refusal().message;
                         EXPECT_EQ(m.find(std::string("Line length: a line of \"") + length +
                                          "\" feet is too short for whole-second ends inside it: at this latitude a "
                                          "whole second is 101 ft north-south and "),
@@ -296,14 +296,14 @@ TEST(LineSolution, ShortLinesHaveWholeSecondEndsInsideOrAreRefused) {
                     ++laidOut;
                     const LineTexts& t = r.texts;
                     EXPECT_FALSE(t.NSlat1 == t.NSlat2 && t.NSlon1 == t.NSlon2) << all(t);
-                    const GeoPoint e1 = r.solution.Endpoint1;
-                    const Feet e2 = feetFrom(e1, r.solution.Endpoint2);
+                    const GeoPoint e1 = r.solution().Endpoint1;
+                    const Feet e2 = feetFrom(e1, r.solution().Endpoint2);
                     const double lineFt = std::hypot(e2.east, e2.north);
                     const auto along = [&](GeoPoint p) {
                         const Feet f = feetFrom(e1, p);
                         return (f.east * e2.east + f.north * e2.north) / lineFt;
                     };
-                    const double centre = along(r.solution.Center);
+                    const double centre = along(r.solution().Center);
                     const double first = along(wholeSecondPoint(t.NSlat1, t.NSlon1));
                     const double second = along(wholeSecondPoint(t.NSlat2, t.NSlon2));
                     constexpr double kSlackFt = 3.0;
@@ -343,8 +343,8 @@ TEST(LineSolution, ALineThatReachesTooFarRoundSaysHowLongItMayBe) {
         SCOPED_TRACE(c.what);
         const LineResult r = solve(c.mode, c.lat, "000:00.000E", "0", c.length);
         ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.error->field, c.field);
-        EXPECT_NE(r.error->message.find(c.message), std::string::npos) << r.error->message;
+        EXPECT_EQ(r.fieldAtFault(), c.field);
+        EXPECT_NE(r.refusal().message.find(c.message), std::string::npos) << r.refusal().message;
     }
     // The length the message names is laid out.
     EXPECT_TRUE(solve(SolveMode::EndpointKnown, "42:07.173N", "000:00.000E", "0", "3580000").ok());

@@ -20,16 +20,15 @@ struct Row {
     const char* refusalHas;  // for refusals
 };
 
-void check(TypedReading (*reader)(std::string_view), const Row& row) {
+void check(Result<std::string> (*reader)(std::string_view), const Row& row) {
     SCOPED_TRACE(std::string(row.what) + ": \"" + row.typed + "\"");
-    const TypedReading r = reader(row.typed);
+    const Result<std::string> r = reader(row.typed);
     if (row.plain != nullptr) {
-        EXPECT_TRUE(r.ok()) << r.refusal;
-        EXPECT_EQ(r.plain, row.plain);
+        ASSERT_TRUE(r.ok()) << r.refusal().message;
+        EXPECT_EQ(*r, row.plain);
     } else {
-        EXPECT_FALSE(r.ok()) << "read as " << r.plain;
-        EXPECT_TRUE(r.plain.empty());
-        EXPECT_NE(r.refusal.find(row.refusalHas), std::string::npos) << r.refusal;
+        ASSERT_FALSE(r.ok()) << "read as " << *r;
+        EXPECT_NE(r.refusal().message.find(row.refusalHas), std::string::npos) << r.refusal().message;
     }
 }
 
@@ -286,14 +285,14 @@ TEST(TypedText, ConvertedFeetReadBackAsThemselves) {
         for (const char* number : numbers) {
             const std::string typed = std::string(number) + " " + unit;
             SCOPED_TRACE(typed);
-            const TypedReading length = readLengthText(typed);
-            ASSERT_TRUE(length.ok()) << length.refusal;
-            EXPECT_EQ(readLengthText(length.plain).plain, length.plain);
-            EXPECT_EQ(readHeightText(typed).plain, length.plain);
-            EXPECT_EQ(length.plain.find_first_not_of("0123456789."), std::string::npos) << length.plain;
+            const Result<std::string> length = readLengthText(typed);
+            ASSERT_TRUE(length.ok()) << length.refusal().message;
+            EXPECT_EQ(*readLengthText((*length)), (*length));
+            EXPECT_EQ(*readHeightText(typed), (*length));
+            EXPECT_EQ((*length).find_first_not_of("0123456789."), std::string::npos) << (*length);
             // Never a long run of 9s or 0s from a float product.
-            EXPECT_EQ(length.plain.find("9999999"), std::string::npos) << length.plain;
-            EXPECT_EQ(length.plain.find("0000001"), std::string::npos) << length.plain;
+            EXPECT_EQ((*length).find("9999999"), std::string::npos) << (*length);
+            EXPECT_EQ((*length).find("0000001"), std::string::npos) << (*length);
         }
     }
 }
@@ -304,22 +303,22 @@ TEST(TypedText, PlainTextsOfTheWritersComeBackUnchanged) {
     for (double deg = -90.0; deg <= 90.0; deg += 0.0137) {
         const auto text = radlattodec(deg * kPi / 180.0, kPi);
         ASSERT_TRUE(text);
-        EXPECT_EQ(readLatitudeText(*text).plain, *text);
+        EXPECT_EQ(*readLatitudeText(*text), *text);
         // A blank in front takes the full reading past the plain texts' short cut: the same text.
-        EXPECT_EQ(readLatitudeText(" " + *text).plain, *text);
+        EXPECT_EQ(*readLatitudeText(" " + *text), *text);
     }
     for (double deg = -180.0; deg <= 180.0; deg += 0.0291) {
         const auto text = radlontodec(deg * kPi / 180.0, kPi);
         ASSERT_TRUE(text);
-        EXPECT_EQ(readLongitudeText(*text).plain, *text);
-        EXPECT_EQ(readLongitudeText(" " + *text).plain, *text);
+        EXPECT_EQ(*readLongitudeText(*text), *text);
+        EXPECT_EQ(*readLongitudeText(" " + *text), *text);
     }
     for (const char* number : {"0", "3300", "3300.5", "0240", "0.625", "1.500", "90000000000000000000.25"}) {
-        EXPECT_EQ(readLengthText(number).plain, number);
-        EXPECT_EQ(readLengthText(std::string(" ") + number).plain, number);
-        EXPECT_EQ(readHeadingText(std::string("-") + number).plain, std::string("-") + number);
-        EXPECT_EQ(readHeadingText(std::string(" -") + number).plain, std::string("-") + number);
-        EXPECT_EQ(readHeightText(std::string(" ") + number).plain, readHeightText(number).plain);
+        EXPECT_EQ(*readLengthText(number), number);
+        EXPECT_EQ(*readLengthText(std::string(" ") + number), number);
+        EXPECT_EQ(*readHeadingText(std::string("-") + number), std::string("-") + number);
+        EXPECT_EQ(*readHeadingText(std::string(" -") + number), std::string("-") + number);
+        EXPECT_EQ(*readHeightText(std::string(" ") + number), *readHeightText(number));
     }
 }
 

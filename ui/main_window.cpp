@@ -311,10 +311,10 @@ void MainWindow::Calculate_Click() {
     }
     emit lineShownChanged();
 
-    if (result.error) {
-        QMessageBox::warning(this, kTitle, fromEngine(result.error->message));
+    if (!result.ok()) {
+        QMessageBox::warning(this, kTitle, fromEngine(result.refusal().message));
         // Back to the field at fault where the user can mend it.
-        QLineEdit* culprit = textBox(result.error->field);
+        QLineEdit* culprit = textBox(result.fieldAtFault());
         if (culprit != nullptr && !culprit->isReadOnly()) {
             culprit->setFocus(Qt::OtherFocusReason);
             culprit->selectAll();

@@ -38,7 +38,7 @@ class FivePointsTest : public ::testing::TestWithParam<LineRow> {};
 TEST_P(FivePointsTest, LandAtTheirDistanceAndBearingFromTheCentre) {
     const LineRow& row = GetParam();
     const LineResult line = solve(row.input);
-    ASSERT_TRUE(line.ok()) << line.error->message;
+    ASSERT_TRUE(line.ok()) << line.refusal().message;
     const std::optional<FivePoints> points = fivePointsOf(line);
     ASSERT_TRUE(points.has_value());
     const auto projected = projectFivePoints(*points);
@@ -153,8 +153,8 @@ TEST(WholeSecondsAround, PutTheCoordinateInTheMiddleCell) {
     }
     // The chosen whole seconds of the sample line are corners of the middle cells.
     const LineResult line = solve({SolveMode::EndpointKnown, "42:07.173N", "076:54.106W", "240", "3300"});
-    const auto lat = wholeSecondsAround(line.solution.Endpoint1.lat);
-    const auto lon = wholeSecondsAround(line.solution.Endpoint1.lon);
+    const auto lat = wholeSecondsAround(line.solution().Endpoint1.lat);
+    const auto lon = wholeSecondsAround(line.solution().Endpoint1.lon);
     EXPECT_NEAR(*wholeSecondLatRadians(line.texts.NSlat1), secondsToRadians(lat[1]), 1e-15);
     EXPECT_NEAR(*wholeSecondLonRadians(line.texts.NSlon1), secondsToRadians(lon[1]), 1e-15);
 }

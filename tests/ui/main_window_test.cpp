@@ -586,7 +586,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(answer.seen, 1);
         QCOMPARE(answer.title, QString("Vantorel"));
         QVERIFY2(answer.text.startsWith(message), qPrintable(answer.text));
-        QCOMPARE(answer.text, QString::fromStdString(expected.error->message));
+        QCOMPARE(answer.text, QString::fromStdString(expected.refusal().message));
         QCOMPARE(answer.buttons, QMessageBox::Ok);
 
         const vantorel::LineTexts& t = expected.texts;
