@@ -20,6 +20,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -45,8 +46,8 @@ class JsonObject {
     // Adds the member, or replaces the value of the member with this key.
     void insert(std::string key, JsonValue value);
 
-    [[nodiscard]] std::size_t size() const { return members_.size(); }
-    [[nodiscard]] bool empty() const { return members_.empty(); }
+    [[nodiscard]] std::size_t size() const;
+    [[nodiscard]] bool empty() const;
     [[nodiscard]] std::vector<JsonMember>::const_iterator begin() const;
     [[nodiscard]] std::vector<JsonMember>::const_iterator end() const;
 
@@ -61,17 +62,17 @@ class JsonValue {
    public:
     using Data = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string, JsonArray, JsonObject>;
 
-    JsonValue() : data_(nullptr) {}
-    JsonValue(std::nullptr_t) : data_(nullptr) {}
-    JsonValue(bool value) : data_(value) {}
-    JsonValue(int value) : data_(std::int64_t{value}) {}
-    JsonValue(std::int64_t value) : data_(value) {}
-    JsonValue(double value) : data_(value) {}
-    JsonValue(const char* value) : data_(std::string(value)) {}
-    JsonValue(std::string_view value) : data_(std::string(value)) {}
-    JsonValue(std::string value) : data_(std::move(value)) {}
-    JsonValue(JsonArray value) : data_(std::move(value)) {}
-    JsonValue(JsonObject value) : data_(std::move(value)) {}
+    JsonValue();
+    JsonValue(std::nullptr_t);
+    JsonValue(bool value);
+    JsonValue(int value);
+    JsonValue(std::int64_t value);
+    JsonValue(double value);
+    JsonValue(const char* value);
+    JsonValue(std::string_view value);
+    JsonValue(std::string value);
+    JsonValue(JsonArray value);
+    JsonValue(JsonObject value);
 
     [[nodiscard]] const Data& data() const { return data_; }
 
@@ -84,8 +85,24 @@ struct JsonMember {
     JsonValue value;
 };
 
+// Defined here, where JsonMember is complete: the standard library may need its size for
+// anything that builds or destroys an object's members, a JsonValue's variant included.
+inline std::size_t JsonObject::size() const { return members_.size(); }
+inline bool JsonObject::empty() const { return members_.empty(); }
 inline std::vector<JsonMember>::const_iterator JsonObject::begin() const { return members_.begin(); }
 inline std::vector<JsonMember>::const_iterator JsonObject::end() const { return members_.end(); }
+
+inline JsonValue::JsonValue() : data_(nullptr) {}
+inline JsonValue::JsonValue(std::nullptr_t) : data_(nullptr) {}
+inline JsonValue::JsonValue(bool value) : data_(value) {}
+inline JsonValue::JsonValue(int value) : data_(std::int64_t{value}) {}
+inline JsonValue::JsonValue(std::int64_t value) : data_(value) {}
+inline JsonValue::JsonValue(double value) : data_(value) {}
+inline JsonValue::JsonValue(const char* value) : data_(std::string(value)) {}
+inline JsonValue::JsonValue(std::string_view value) : data_(std::string(value)) {}
+inline JsonValue::JsonValue(std::string value) : data_(std::move(value)) {}
+inline JsonValue::JsonValue(JsonArray value) : data_(std::move(value)) {}
+inline JsonValue::JsonValue(JsonObject value) : data_(std::move(value)) {}
 
 // Writes one JSON document as it goes, appending to `out`. Between any two calls the caller
 // may take the bytes from `out` (to a file, say) and clear it, so that a long array is
