@@ -881,7 +881,7 @@ std::string withoutSeaLevel(const std::string& unit) {
     for (std::string_view suffix : kSeaLevelWords) {
         if (unit.size() > suffix.size()) {
             const std::string_view end = std::string_view(unit).substr(unit.size() - suffix.size());
-            if (std::equal(end.begin(), end.end(), suffix.begin(), [](char a, char b) { return lower(a) == b; })) {
+            if (std::equal(end.begin(), end.end(), suffix.begin(), [](char a, char b) { return lower(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b); })) {
                 return unit.substr(0, unit.size() - suffix.size());
             }
         }
