@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace vantorel::cli {
@@ -14,6 +15,6 @@ int runSolve(std::span<const std::string_view> args);
 int runExport(std::span<const std::string_view> args);
 
 // The whole interface, for --help.
-extern const char* const kHelpText;
+std::string helpText();
 
 }  // namespace vantorel::cli

@@ -3,7 +3,6 @@
 // Export would (or in another format, or draws it as SVG or PNG), to standard output or
 // whole to a file.
 
-#include <QByteArray>
 #include <QGuiApplication>
 #include <QString>
 
@@ -16,6 +15,7 @@
 
 #include "cli/commands.h"
 #include "cli/options.h"
+#include "edge/file_output.h"
 #include "export/airspace_file.h"
 #include "export/formats.h"
 #include "geodesy/constants.h"
@@ -27,23 +27,9 @@ namespace vantorel::cli {
 
 namespace {
 
-QString fromText(const std::string& text) { return QString::fromStdString(text); }
-
 AirspaceFields fieldsOf(const LineTexts& t) {
-    AirspaceFields f;
-    f.CenterLat = fromText(t.CenterLat);
-    f.CenterLon = fromText(t.CenterLon);
-    f.Elat1 = fromText(t.Elat1);
-    f.Elon1 = fromText(t.Elon1);
-    f.Elat2 = fromText(t.Elat2);
-    f.Elon2 = fromText(t.Elon2);
-    f.Lwidth = fromText(t.Lwidth);
-    f.FTdir = fromText(t.FTdir);
-    f.NSlat1 = fromText(t.NSlat1);
-    f.NSlon1 = fromText(t.NSlon1);
-    f.NSlat2 = fromText(t.NSlat2);
-    f.NSlon2 = fromText(t.NSlon2);
-    return f;
+    return AirspaceFields{t.CenterLat, t.CenterLon, t.Elat1,  t.Elon1,  t.Elat2,  t.Elon2,
+                          t.Lwidth,    t.FTdir,     t.NSlat1, t.NSlon1, t.NSlat2, t.NSlon2};
 }
 
 // A value that cannot be used: the message on standard error, exit status 1.
@@ -71,7 +57,7 @@ void criticalOnly(QtMsgType type, const QMessageLogContext&, const QString& mess
 
 // Painting needs fonts and so a QGuiApplication; a command line has no display, so it paints
 // on the offscreen platform unless QT_QPA_PLATFORM names another.
-FileBytes buildPicture(ExportFormat format, const LineResult& line, const LineInput& input, int widthPx) {
+Result<std::string> buildPicture(ExportFormat format, const LineResult& line, const LineInput& input, int widthPx) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -79,7 +65,7 @@ FileBytes buildPicture(ExportFormat format, const LineResult& line, const LineIn
     static char name[] = "vantorel-cli";
     static char* argv[] = {name, nullptr};
     const QtMessageHandler previous = qInstallMessageHandler(criticalOnly);
-    FileBytes file;
+    Result<std::string> file = refused("no picture was drawn");
     {
         const QGuiApplication application(argc, argv);
         file = picture::buildLinePicture(format, line, input, widthPx);
@@ -97,15 +83,15 @@ std::optional<double> corridorOf(const ParsedOptions& options, const std::string
     if (format != "openair") {
         throw UsageError("--corridor is for --format openair only, not " + format);
     }
-    const CorridorWidth width = readCorridorWidth(*text);
-    if (width.status == CorridorWidth::Status::Refused) {
-        throw UsageError("--corridor: " + width.refusal);
+    const Result<double> width = readCorridorWidthFeet(*text);
+    if (!width) {
+        throw UsageError("--corridor: " + width.refusal().message);
     }
-    if (width.status == CorridorWidth::Status::OutOfRange) {
+    if (!isCorridorWidth(*width)) {
         throw UsageError("--corridor is the corridor's total width in feet, a number more than 0 and at most " +
                          std::to_string(static_cast<int>(kMaxCorridorWidthFt)) + ", not \"" + *text + "\"");
     }
-    return width.feet;
+    return *width;
 }
 
 }  // namespace
@@ -118,18 +104,18 @@ int runExport(std::span<const std::string_view> args) {
     };
     const ParsedOptions options = parseOptions(args, kSpecs);
     if (options.has("help")) {
-        std::fputs(kHelpText, stdout);
+        std::fputs(helpText().c_str(), stdout);
         return 0;
     }
     rejectPositional(options);
     const LineInput input = lineInputFrom(options);
     const std::string* format = options.value("format");
     const std::string formatName = format != nullptr ? *format : "tnp";
-    const std::optional<ExportFormat> known = exportFormatNamed(formatName);
-    if (!known) {
-        throw UsageError("--format is tnp, openair, geojson, kml, gpx, cup, svg or png, not \"" + formatName + "\"");
+    const FormatRow* known = formatNamed(formatName);
+    if (known == nullptr) {
+        throw UsageError("--format is " + formatNames(", ", " or ") + ", not \"" + formatName + "\"");
     }
-    const ExportFormat exportFormat = *known;
+    const ExportFormat exportFormat = known->format;
     if (exportFormat == ExportFormat::Svg && !picture::kCanWriteSvg) {
         return refuse(picture::kNoSvgMessage);
     }
@@ -159,28 +145,28 @@ int runExport(std::span<const std::string_view> args) {
     // There is nobody to ask again, so a height that reads as 0 is an error here.
     Heights heights;
     if (base != nullptr) {
-        const HeightAnswer minimum = readMinimumHeight(fromText(*base));
-        if (minimum.status == HeightAnswer::Status::Zero) {
+        const Result<std::optional<double>> minimum = readMinimumHeight(*base);
+        if (!minimum) {
+            return refuse("--base: " + minimum.refusal().message);
+        }
+        if (!minimum->has_value()) {
             return refuse("--base: the minimum finish height \"" + *base +
                           "\" reads as 0 feet; give a height other than 0");
         }
-        if (minimum.status == HeightAnswer::Status::Refused) {
-            return refuse("--base: " + minimum.message.toStdString());
-        }
-        heights.minimumFt = minimum.minimumFt;
+        heights.minimumFt = **minimum;
     }
     if (tops != nullptr) {
         // A maximum below the minimum is refused for every format, the picture's included.
-        const HeightAnswer maximum =
-            base != nullptr ? readMaximumHeight(fromText(*tops), heights.minimumFt) : readMaximumHeight(fromText(*tops));
-        if (maximum.status == HeightAnswer::Status::Zero) {
+        const Result<std::optional<std::int16_t>> maximum =
+            base != nullptr ? readMaximumHeight(*tops, heights.minimumFt) : readMaximumHeight(*tops);
+        if (!maximum) {
+            return refuse("--tops: " + maximum.refusal().message);
+        }
+        if (!maximum->has_value()) {
             return refuse("--tops: the maximum finish height \"" + *tops +
                           "\" rounds to 0 feet; give a height other than 0");
         }
-        if (maximum.status == HeightAnswer::Status::Refused) {
-            return refuse("--tops: " + maximum.message.toStdString());
-        }
-        heights.maximumFt = maximum.maximumFt;
+        heights.maximumFt = **maximum;
     }
 
     LineState state;
@@ -194,23 +180,22 @@ int runExport(std::span<const std::string_view> args) {
     LineInput shown = input;
     shown.heading = line.texts.FTdir;
     shown.length = line.texts.Lwidth;
-    const FileBytes file = isPicture ? buildPicture(exportFormat, line, shown, widthPx)
-                                     : buildAirspaceExport(exportFormat, fields, heights, corridorWidthFt);
-    if (!file.ok()) {
-        return refuse(file.error.toStdString());
+    const Result<std::string> file = isPicture ? buildPicture(exportFormat, line, shown, widthPx)
+                                               : buildAirspaceExport(exportFormat, fields, heights, corridorWidthFt);
+    if (!file) {
+        return refuse(file.refusal().message);
     }
 
     if (const std::string* output = options.value("output")) {
         if (output->empty()) {
             return refuse("--output is empty; give a file path, or leave --output out for standard output");
         }
-        if (const std::optional<QString> failure = writeFileWhole(fromText(*output), file.bytes)) {
-            return refuse(failure->toStdString());
+        if (const Result<void> written = writeFileWhole(QString::fromStdString(*output), *file); !written) {
+            return refuse(written.refusal().message);
         }
         return 0;
     }
-    const auto size = static_cast<std::size_t>(file.bytes.size());
-    if (std::fwrite(file.bytes.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0) {
+    if (std::fwrite(file->data(), 1, file->size(), stdout) != file->size() || std::fflush(stdout) != 0) {
         return refuse(std::string("writing to standard output failed: ") + std::strerror(errno));
     }
     return 0;

@@ -6,6 +6,7 @@
 #include <exception>
 #include <iostream>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,16 +24,20 @@
 
 #include "cli/commands.h"
 #include "cli/options.h"
+#include "export/formats.h"
 
 namespace vantorel::cli {
 
-const char* const kHelpText =
+namespace {
+
+// The help before the formats and after them; the formats come from their table.
+constexpr std::string_view kHelpBeforeFormats =
     "Usage:\n"
     "  vantorel-cli solve [--mode endpoint|center] --lat TEXT --lon TEXT --heading TEXT --length TEXT [--json]\n"
     "  vantorel-cli solve --batch FILE [--jobs N]\n"
     "  vantorel-cli export [--mode endpoint|center] --lat TEXT --lon TEXT --heading TEXT --length TEXT\n"
     "                      --base TEXT --tops TEXT [--name TEXT] [--output PATH]\n"
-    "                      [--format tnp|openair|geojson|kml|gpx|cup|svg|png] [--corridor FEET] [--width PX]\n"
+    "                      [--format @FORMATS@] [--corridor FEET] [--width PX]\n"
     "  vantorel-cli --help | --version\n"
     "\n"
     "Lays out a straight line on the earth from one point, a true heading and a length, as the\n"
@@ -87,28 +92,9 @@ const char* const kHelpText =
     "  --tops TEXT             maximum finish height, feet MSL: rounded to a whole number (halves to\n"
     "                          even), -32768 to 32767, not 0, not below --base (equal is allowed)\n"
     "  --name TEXT             the file-name answer of the window's export (default Vantorel); it must\n"
-    "                          not be empty, and the file's contents do not depend on it\n"
-    "  --format tnp            (the default) the 17-line keyword file, byte for byte what the window's\n"
-    "                          Export writes: CR LF line ends, 8-bit (ISO 8859-1) text; numbers in every\n"
-    "                          format have a full stop, whatever the regional settings\n"
-    "  --format openair        an OpenAir airspace (class AC UNC, AY CTR): the two whole-second\n"
-    "                          points closed back to endpoint 1, heights as \"1500ft AMSL\" (a height\n"
-    "                          below sea level is refused: OpenAir heights carry no sign)\n"
-    "  --corridor FEET         (openair only) write the line as a rectangle of that total width around\n"
-    "                          the whole-second points, for readers that need a real polygon; more\n"
-    "                          than 0 and at most 10000\n"
-    "  --format geojson        a GeoJSON FeatureCollection (RFC 7946): the line through the whole-second\n"
-    "                          points, split at the 180th meridian, and the centre and the computed\n"
-    "                          endpoints as points; coordinate texts in lat_text and lon_text\n"
-    "  --format kml            KML for map tools: the line, and endpoint 1, the centre and endpoint 2\n"
-    "  --format gpx            GPX 1.1 for GPS units: the five points as waypoints, a route through the\n"
-    "                          whole-second points\n"
-    "  --format cup            SeeYou CUP waypoints for gliding software: the five points\n"
-    "  --format svg            a picture of the line (SVG): the computed line, its centre, the\n"
-    "                          whole-second points and the segment between them, the whole seconds\n"
-    "                          around each end, a north arrow, a scale bar, heading and length, every\n"
-    "                          point labelled with its text\n"
-    "  --format png            the same picture as a PNG image\n"
+    "                          not be empty, and the file's contents do not depend on it\n";
+
+constexpr std::string_view kHelpAfterFormats =
     "  --width PX              the picture's width in pixels, 200 to 10000 (default 1200); the height\n"
     "                          is three quarters of it\n"
     "  --output PATH           write the file there, whole or not at all (an old file stays as it was\n"
@@ -116,6 +102,37 @@ const char* const kHelpText =
     "\n"
     "Exit status: 0 done; 1 a line could not be solved or the output not written; 2 the command\n"
     "line is wrong (unknown option, missing value, unreadable batch file, bad header).\n";
+
+// One option of the help: the option, then its description from the 27th column on.
+void appendHelpOption(std::string& help, std::string_view option, std::string_view description) {
+    constexpr std::size_t kTextColumn = 26;
+    std::string line = "  " + std::string(option);
+    line.resize(kTextColumn, ' ');
+    help += line;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = description.find('\n', start);
+        help += description.substr(start, end - start);
+        help += '\n';
+        if (end == std::string_view::npos) {
+            break;
+        }
+        help.append(kTextColumn, ' ');
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+std::string helpText() {
+    std::string help(kHelpBeforeFormats);
+    const std::size_t at = help.find("@FORMATS@");
+    help.replace(at, 9, formatNames("|", "|"));
+    for (const FormatRow& row : formatRows()) {
+        appendHelpOption(help, row.helpOption, row.help);
+    }
+    help += kHelpAfterFormats;
+    return help;
+}
 
 namespace {
 
@@ -135,7 +152,7 @@ int run(std::span<const std::string_view> words) {
     }
     const std::string_view first = words.front();
     if (first == "--help") {
-        std::fputs(kHelpText, stdout);
+        std::fputs(helpText().c_str(), stdout);
         return 0;
     }
     if (first == "--version") {

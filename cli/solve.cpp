@@ -88,7 +88,7 @@ int runSolve(std::span<const std::string_view> args) {
     };
     const ParsedOptions options = parseOptions(args, kSpecs);
     if (options.has("help")) {
-        std::fputs(kHelpText, stdout);
+        std::fputs(helpText().c_str(), stdout);
         return 0;
     }
     rejectPositional(options);

@@ -6,6 +6,27 @@
 #include <cmath>
 #include <string_view>
 #include <system_error>
+#include <version>  // __cpp_lib_to_chars
+
+// The digits of a double come from std::to_chars where the standard library writes doubles,
+// and from {fmt} (header-only) where it does not, as in the libc++ of the WebAssembly build.
+// The tests build this file a second time with VANTOREL_NUMBER_TEXT_FMT_COPY, which takes the
+// {fmt} path under the names numberTextWithFmt and fixedTextWithFmt, and compare the two.
+#if defined(VANTOREL_NUMBER_TEXT_FMT_COPY) || !defined(__cpp_lib_to_chars)
+#define VANTOREL_DIGITS_WITH_FMT 1
+#ifndef FMT_HEADER_ONLY
+#define FMT_HEADER_ONLY
+#endif
+#include <fmt/format.h>
+#endif
+
+#ifdef VANTOREL_NUMBER_TEXT_FMT_COPY
+#define VANTOREL_NUMBER_TEXT numberTextWithFmt
+#define VANTOREL_FIXED_TEXT fixedTextWithFmt
+#else
+#define VANTOREL_NUMBER_TEXT numberText
+#define VANTOREL_FIXED_TEXT fixedText
+#endif
 
 namespace vantorel {
 
@@ -17,9 +38,28 @@ constexpr int kSignificantDigits = 15;
 constexpr double kSmallestPlain = 1e-15;
 constexpr double kLargestPlain = 1e15;
 
+// `value` as printf writes it with `format` ('e', 'f' or 'g') and `precision`, in the C locale.
+// Both ways round the exact binary value once, to nearest, so they give the same digits.
+std::string printed(double value, char format, int precision) {
+#ifndef VANTOREL_DIGITS_WITH_FMT
+    std::array<char, 400> buffer{};
+    const std::chars_format how = format == 'e'   ? std::chars_format::scientific
+                                  : format == 'f' ? std::chars_format::fixed
+                                                  : std::chars_format::general;
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, how, precision);
+    return ec == std::errc() ? std::string(buffer.data(), end) : std::string("nan");
+#else
+    switch (format) {
+        case 'e': return fmt::format("{:.{}e}", value, precision);
+        case 'f': return fmt::format("{:.{}f}", value, precision);
+        default: return fmt::format("{:.{}g}", value, precision);
+    }
+#endif
+}
+
 }  // namespace
 
-std::string numberText(double value) {
+std::string VANTOREL_NUMBER_TEXT(double value) {
     if (value == 0.0) {
         return "0";
     }
@@ -29,26 +69,18 @@ std::string numberText(double value) {
     if (std::isinf(value)) {
         return value < 0.0 ? "-inf" : "inf";
     }
-    std::array<char, 48> buffer{};
     const double magnitude = std::fabs(value);
     if (magnitude >= kLargestPlain || magnitude < kSmallestPlain) {
         // As printf's %.15g writes it: "1e+15", "1.23456789012346e+17".
-        const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                             std::chars_format::general, kSignificantDigits);
-        return ec == std::errc() ? std::string(buffer.data(), end) : std::string("nan");
+        return printed(value, 'g', kSignificantDigits);
     }
     // d.dddddddddddddde±XX: the value rounded once to 15 significant digits, then laid out
     // without the exponent.
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                         std::chars_format::scientific, kSignificantDigits - 1);
-    if (ec != std::errc()) {
-        return "nan";
-    }
-    const std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    const std::string text = printed(magnitude, 'e', kSignificantDigits - 1);
     const std::size_t e = text.find('e');
     std::string digits;
     digits.push_back(text[0]);
-    digits.append(text.substr(2, e - 2));
+    digits.append(text, 2, e - 2);
     int exponent = 0;
     std::from_chars(text.data() + e + 2, text.data() + text.size(), exponent);
     if (text[e + 1] == '-') {
@@ -75,5 +107,7 @@ std::string numberText(double value) {
     }
     return out;
 }
+
+std::string VANTOREL_FIXED_TEXT(double value, int decimals) { return printed(value, 'f', decimals); }
 
 }  // namespace vantorel

@@ -15,4 +15,8 @@ namespace vantorel {
 // "2.5e-16"); infinities are "inf" and "-inf", and not-a-number "nan".
 std::string numberText(double value);
 
+// The value rounded to `decimals` places (0 to 17), written with exactly that many after a
+// full stop, as printf's %.Nf writes it in the C locale ("-76.901767", "0.000000").
+std::string fixedText(double value, int decimals);
+
 }  // namespace vantorel

@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-
 #include <optional>
+#include <string>
 
 #include "export/airspace_file.h"
 #include "export/text_positions.h"
 
 namespace vantorel {
 
-// The solved line in the formats that other programs read. Each builder expects the fields
+// The solved line in the formats that other programs read, standard library only: each gives
+// the file's bytes, or refuses with the reason. Each builder expects the fields
 // of a successful Calculate and refuses anything else with a message that names the field
 // (the whole-second endpoints missing: "solve the line first"). Longitudes are written
 // within -180 to 180 whatever the texts hold.
@@ -24,7 +23,7 @@ namespace vantorel {
 // (feet, more than 0, at most kMaxCorridorWidthFt) it is a rectangle of that total width
 // around the whole-second segment: four corners to a hundredth of a second and the first
 // repeated to close it. Latin-1 text, CR LF line ends.
-FileBytes buildOpenAir(const AirspaceFields& fields, const Heights& heights,
+Result<std::string> buildOpenAir(const AirspaceFields& fields, const Heights& heights,
                        std::optional<double> corridorWidthFt = std::nullopt);
 
 // GeoJSON (RFC 7946, decimal degrees to 6 places, longitude first): a FeatureCollection with
@@ -32,31 +31,31 @@ FileBytes buildOpenAir(const AirspaceFields& fields, const Heights& heights,
 // meridian when it crosses it) and the centre and the two computed endpoints as points.
 // Heights, length and heading are properties; coordinate texts are `lat_text`/`lon_text`
 // in the form 42°07.037'N, which no reader takes for a time of day. UTF-8.
-FileBytes buildGeoJson(const AirspaceFields& fields, const Heights& heights);
+Result<std::string> buildGeoJson(const AirspaceFields& fields, const Heights& heights);
 
 // KML 2.2: a Placemark with the whole-second LineString (a MultiGeometry of two split at the
 // 180th meridian), Placemarks for endpoint 1, the centre and endpoint 2; heights, length
 // and heading in the descriptions. UTF-8.
-FileBytes buildKml(const AirspaceFields& fields, const Heights& heights);
+Result<std::string> buildKml(const AirspaceFields& fields, const Heights& heights);
 
 // GPX 1.1: waypoints for endpoint 1, the centre, endpoint 2 and the two whole-second
 // points, and a route through the whole-second points. UTF-8.
-FileBytes buildGpx(const AirspaceFields& fields, const Heights& heights);
+Result<std::string> buildGpx(const AirspaceFields& fields, const Heights& heights);
 
 // SeeYou CUP waypoints: the header row, then one row per point (endpoint 1, centre,
 // endpoint 2, the two whole-second points), latitude DDMM.mmmN, longitude DDDMM.mmmE, no
 // elevation (the ground height is not known here), style 1, the length, heading and heights
 // in the description. CR LF line ends, ASCII.
-FileBytes buildCup(const AirspaceFields& fields, const Heights& heights);
+Result<std::string> buildCup(const AirspaceFields& fields, const Heights& heights);
 
 // The same files from a line that readExportLine has already read from the fields and
 // heights: the same bytes and refusals as the builders above give for those fields and
 // heights, for a caller that writes one line in several formats and reads it once.
-FileBytes openAirBytes(const AirspaceFields& fields, const ExportLine& line,
+Result<std::string> openAirBytes(const AirspaceFields& fields, const ExportLine& line,
                        std::optional<double> corridorWidthFt = std::nullopt);
-FileBytes geoJsonBytes(const ExportLine& line);
-FileBytes kmlBytes(const ExportLine& line);
-FileBytes gpxBytes(const ExportLine& line);
-FileBytes cupBytes(const ExportLine& line);
+Result<std::string> geoJsonBytes(const ExportLine& line);
+Result<std::string> kmlBytes(const ExportLine& line);
+Result<std::string> gpxBytes(const ExportLine& line);
+Result<std::string> cupBytes(const ExportLine& line);
 
 }  // namespace vantorel

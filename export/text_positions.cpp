@@ -1,24 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/text_positions.h"
 
-#include <QLatin1StringView>
-
 #include <cmath>
-#include <string>
 
 #include "export/number_text.h"
-#include "export/utf8_text.h"
 #include "geodesy/constants.h"
 #include "geodesy/coord_text.h"
+#include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
 #include "geodesy/typed_text.h"
-#include "solver/line_shapes.h"
-#include "solver/line_solution.h"
 
 namespace vantorel {
-
-const QString kNoWholeSecondPoints =
-    QStringLiteral("The whole-second endpoints are missing or malformed: solve the line first.");
 
 namespace {
 
@@ -28,19 +20,22 @@ constexpr std::int64_t kSecondsPerDegreeInt = 3600;
 constexpr std::int64_t kHalfTurnDeg = 180;
 constexpr std::int64_t kQuarterTurnDeg = 90;
 
+// Room for the longest position text, so that one is made in one allocation.
+constexpr std::size_t kPositionTextRoom = 16;
+
 std::int64_t unitsPerDegree(TextAngle::Unit unit) {
     return unit == TextAngle::Unit::Second ? kSecondsPerDegreeInt : kThousandthsPerDegree;
 }
 
 // The ASCII digits text[from, from + count) as a number, or -1.
-std::int64_t digitsAt(const QString& text, qsizetype from, qsizetype count) {
+std::int64_t digitsAt(std::string_view text, std::size_t from, std::size_t count) {
     std::int64_t value = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9') {
+    for (std::size_t i = from; i < from + count; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') {
             return -1;
         }
-        value = value * 10 + (c - u'0');
+        value = value * 10 + (c - '0');
     }
     return value;
 }
@@ -62,9 +57,9 @@ std::optional<TextAngle> inRange(TextAngle angle, bool isLongitude) {
 }
 
 // "42:07.173N" / "076:54.106W", exactly.
-std::optional<TextAngle> plainMinuteAngle(const QString& text, int degreeWidth, QLatin1StringView letters) {
-    if (text.size() != degreeWidth + 8 || text[degreeWidth] != u':' || text[degreeWidth + 3] != u'.' ||
-        !letters.contains(text.back())) {
+std::optional<TextAngle> plainMinuteAngle(std::string_view text, std::size_t degreeWidth, std::string_view letters) {
+    if (text.size() != degreeWidth + 8 || text[degreeWidth] != ':' || text[degreeWidth + 3] != '.' ||
+        letters.find(text.back()) == std::string_view::npos) {
         return std::nullopt;
     }
     const std::int64_t deg = digitsAt(text, 0, degreeWidth);
@@ -74,33 +69,31 @@ std::optional<TextAngle> plainMinuteAngle(const QString& text, int degreeWidth, 
         return std::nullopt;
     }
     TextAngle angle;
-    angle.hemisphere = static_cast<char>(text.back().unicode());
+    angle.hemisphere = text.back();
     angle.magnitude = deg * kThousandthsPerDegree + min * kThousandthsPerMinute + thousandths;
     angle.unit = TextAngle::Unit::ThousandthMinute;
     return inRange(angle, degreeWidth == 3);
 }
 
 // Any other text: read as Calculate reads it, in the plain form it was read as.
-std::optional<TextAngle> minuteAngle(const QString& text, bool isLongitude) {
-    const int width = isLongitude ? 3 : 2;
-    const QLatin1StringView letters(isLongitude ? "EW" : "NS");
+std::optional<TextAngle> minuteAngle(std::string_view text, bool isLongitude) {
+    const std::size_t width = isLongitude ? 3 : 2;
+    const std::string_view letters = isLongitude ? "EW" : "NS";
     if (auto plain = plainMinuteAngle(text, width, letters)) {
         return plain;
     }
-    if (text.isEmpty()) {
+    if (text.empty()) {
         return std::nullopt;
     }
-    const std::string utf8 = utf8Text(text);
-    const Result<std::string> reading = isLongitude ? readLongitudeText(utf8) : readLatitudeText(utf8);
-    if (!reading.ok()) {
+    const Result<std::string> reading = isLongitude ? readLongitudeText(text) : readLatitudeText(text);
+    if (!reading) {
         return std::nullopt;
     }
-    return plainMinuteAngle(QString::fromStdString(*reading), width, letters);
+    return plainMinuteAngle(*reading, width, letters);
 }
 
-std::optional<TextAngle> wholeSecondAngle(const QString& text, bool isLongitude) {
-    const std::string ascii = utf8Text(text);
-    const std::optional<WholeSecondAngle> read = isLongitude ? readWholeSecondLon(ascii) : readWholeSecondLat(ascii);
+std::optional<TextAngle> wholeSecondAngle(std::string_view text, bool isLongitude) {
+    const std::optional<WholeSecondAngle> read = isLongitude ? readWholeSecondLon(text) : readWholeSecondLat(text);
     if (!read) {
         return std::nullopt;
     }
@@ -113,13 +106,7 @@ std::optional<TextAngle> wholeSecondAngle(const QString& text, bool isLongitude)
 
 }  // namespace
 
-// A position text is made in one piece, not from a new text per number. No angle holds a
-// negative number; one is written by arg() itself.
-void appendPadded(QString& out, std::int64_t value, int width) {
-    if (value < 0) {
-        out += QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
-        return;
-    }
+void appendPadded(std::string& out, std::int64_t value, int width) {
     char digits[20];  // the most an int64 has
     int count = 0;
     do {
@@ -127,10 +114,10 @@ void appendPadded(QString& out, std::int64_t value, int width) {
         value /= 10;
     } while (value != 0);
     for (int i = count; i < width; ++i) {
-        out += QLatin1Char('0');
+        out.push_back('0');
     }
     while (count > 0) {
-        out += QLatin1Char(digits[--count]);
+        out.push_back(digits[--count]);
     }
 }
 
@@ -139,56 +126,56 @@ double TextAngle::degrees() const {
     return (hemisphere == 'S' || hemisphere == 'W') ? -deg : deg;
 }
 
-QString TextAngle::cupText(int degreeWidth) const {
+std::string TextAngle::cupText(int degreeWidth) const {
     // Seconds to thousandths of a minute: seconds * 1000 / 60, rounded half up.
     const std::int64_t thousandths = unit == Unit::Second ? (100 * magnitude + 3) / 6 : magnitude;
     const std::int64_t rest = thousandths % kThousandthsPerDegree;
-    QString out;
+    std::string out;
     out.reserve(kPositionTextRoom);
     appendPadded(out, thousandths / kThousandthsPerDegree, degreeWidth);
     appendPadded(out, rest / kThousandthsPerMinute, 2);
-    out += QLatin1Char('.');
+    out.push_back('.');
     appendPadded(out, rest % kThousandthsPerMinute, 3);
-    out += QLatin1Char(hemisphere);
+    out.push_back(hemisphere);
     return out;
 }
 
-QString TextAngle::degreeSignText(int degreeWidth) const {
+std::string TextAngle::degreeSignText(int degreeWidth) const {
     const std::int64_t perDegree = unitsPerDegree(unit);
     const std::int64_t rest = magnitude % perDegree;
-    QString out;
+    std::string out;
     out.reserve(kPositionTextRoom);
     appendPadded(out, magnitude / perDegree, degreeWidth);
-    out += QChar(0x00B0);
+    out += "\u00B0";
     if (unit == Unit::Second) {
         appendPadded(out, rest / 60, 2);
-        out += QLatin1Char('\'');
+        out.push_back('\'');
         appendPadded(out, rest % 60, 2);
-        out += QLatin1Char('"');
+        out.push_back('"');
     } else {
         appendPadded(out, rest / kThousandthsPerMinute, 2);
-        out += QLatin1Char('.');
+        out.push_back('.');
         appendPadded(out, rest % kThousandthsPerMinute, 3);
-        out += QLatin1Char('\'');
+        out.push_back('\'');
     }
-    out += QLatin1Char(hemisphere);
+    out.push_back(hemisphere);
     return out;
 }
 
-QString TextAngle::wholeSecondText(int degreeWidth) const {
+std::string TextAngle::wholeSecondText(int degreeWidth) const {
     const std::int64_t rest = magnitude % kSecondsPerDegreeInt;
-    QString out;
+    std::string out;
     out.reserve(kPositionTextRoom);
-    out += QLatin1Char(hemisphere);
+    out.push_back(hemisphere);
     appendPadded(out, magnitude / kSecondsPerDegreeInt, degreeWidth);
     appendPadded(out, rest / 60, 2);
     appendPadded(out, rest % 60, 2);
     return out;
 }
 
-QString TextPoint::degreeSignText() const { return lat.degreeSignText(2) + QLatin1Char(' ') + lon.degreeSignText(3); }
+std::string TextPoint::degreeSignText() const { return lat.degreeSignText(2) + ' ' + lon.degreeSignText(3); }
 
-std::optional<TextPoint> wholeSecondPoint(const QString& lat, const QString& lon) {
+std::optional<TextPoint> wholeSecondPoint(std::string_view lat, std::string_view lon) {
     const auto la = wholeSecondAngle(lat, false);
     const auto lo = wholeSecondAngle(lon, true);
     if (!la || !lo) {
@@ -197,7 +184,7 @@ std::optional<TextPoint> wholeSecondPoint(const QString& lat, const QString& lon
     return TextPoint{*la, *lo};
 }
 
-std::optional<TextPoint> decimalMinutePoint(const QString& lat, const QString& lon) {
+std::optional<TextPoint> decimalMinutePoint(std::string_view lat, std::string_view lon) {
     const auto la = minuteAngle(lat, false);
     const auto lo = minuteAngle(lon, true);
     if (!la || !lo) {
@@ -206,88 +193,83 @@ std::optional<TextPoint> decimalMinutePoint(const QString& lat, const QString& l
     return TextPoint{*la, *lo};
 }
 
-std::optional<LineTextPoints> readLineTextPoints(const AirspaceFields& f, QString& error) {
+Result<LineTextPoints> readLineTextPoints(const AirspaceFields& f) {
     const auto s1 = wholeSecondPoint(f.NSlat1, f.NSlon1);
     const auto s2 = wholeSecondPoint(f.NSlat2, f.NSlon2);
     if (!s1 || !s2) {
-        error = kNoWholeSecondPoints;
-        return std::nullopt;
+        return refused(std::string(kNoWholeSecondPoints));
     }
     struct Named {
-        const QString& text;
+        const std::string& text;
         Field field;
     };
     const Named named[] = {{f.Elat1, Field::Elat1},         {f.Elon1, Field::Elon1}, {f.CenterLat, Field::CenterLat},
                            {f.CenterLon, Field::CenterLon}, {f.Elat2, Field::Elat2}, {f.Elon2, Field::Elon2}};
     std::optional<TextAngle> angles[6];
-    for (int i = 0; i < 6; ++i) {
+    for (std::size_t i = 0; i < 6; ++i) {
         const bool isLongitude = i % 2 == 1;
         angles[i] = minuteAngle(named[i].text, isLongitude);
         if (!angles[i]) {
-            error = QStringLiteral("%1: \"%2\" is not a %3 in degrees and minutes such as %4; solve the line first.")
-                        .arg(QString::fromUtf8(fieldLabel(named[i].field)), named[i].text,
-                             isLongitude ? QStringLiteral("longitude") : QStringLiteral("latitude"),
-                             isLongitude ? QStringLiteral("076:54.106W") : QStringLiteral("42:07.173N"));
-            return std::nullopt;
+            return refused(joined({fieldLabel(named[i].field), ": ", quoted(named[i].text), " is not a ",
+                                   isLongitude ? "longitude" : "latitude", " in degrees and minutes such as ",
+                                   isLongitude ? "076:54.106W" : "42:07.173N", "; solve the line first."}),
+                           named[i].field);
         }
     }
-    const auto point = [&](int i) { return TextPoint{*angles[i], *angles[i + 1]}; };
+    const auto point = [&](std::size_t i) { return TextPoint{*angles[i], *angles[i + 1]}; };
     return LineTextPoints{point(0), point(2), point(4), *s1, *s2};
 }
 
 std::array<NamedPoint, 5> namedPoints(const LineTextPoints& p) {
     return {{
-        {QStringLiteral("VANTOREL endpoint 1"), QStringLiteral("VTE1"), p.endpoint1, false},
-        {QStringLiteral("VANTOREL center"), QStringLiteral("VTC"), p.center, false},
-        {QStringLiteral("VANTOREL endpoint 2"), QStringLiteral("VTE2"), p.endpoint2, false},
-        {QStringLiteral("VANTOREL endpoint 1 whole second"), QStringLiteral("VTS1"), p.second1, true},
-        {QStringLiteral("VANTOREL endpoint 2 whole second"), QStringLiteral("VTS2"), p.second2, true},
+        {"VANTOREL endpoint 1", "VTE1", p.endpoint1, false},
+        {"VANTOREL center", "VTC", p.center, false},
+        {"VANTOREL endpoint 2", "VTE2", p.endpoint2, false},
+        {"VANTOREL endpoint 1 whole second", "VTS1", p.second1, true},
+        {"VANTOREL endpoint 2 whole second", "VTS2", p.second2, true},
     }};
 }
 
-QString LineFacts::summary() const {
-    return QStringLiteral("%1 ft long, heading %2 degrees true, from %3 ft to %4 ft above mean sea level")
-        .arg(plainNumber(lengthFt), plainNumber(headingDeg), plainNumber(heights.minimumFt),
-             QString::number(heights.maximumFt));
+std::string LineFacts::summary() const {
+    return joined({plainNumber(lengthFt), " ft long, heading ", plainNumber(headingDeg), " degrees true, from ",
+                   plainNumber(heights.minimumFt), " ft to ", std::to_string(heights.maximumFt),
+                   " ft above mean sea level"});
 }
 
-std::optional<LineFacts> readLineFacts(const AirspaceFields& f, const Heights& heights, QString& error) {
-    if (QString problem = heightOrderProblem(heights); !problem.isEmpty()) {
-        error = std::move(problem);
-        return std::nullopt;
+Result<LineFacts> readLineFacts(const AirspaceFields& f, const Heights& heights) {
+    if (Result<void> order = checkHeightOrder(heights); !order) {
+        return std::move(order).refusal();
     }
     // The length and the heading as Calculate reads them.
-    const std::optional<double> feet = readLengthFeet(f.Lwidth, error);
+    const Result<double> feet = readLengthFeet(f.Lwidth);
     if (!feet) {
-        return std::nullopt;
+        return feet.refusal();
     }
-    const Result<std::string> heading = readHeadingText(utf8Text(f.FTdir));
-    if (!heading.ok()) {
-        error = QStringLiteral("%1: %2.").arg(QString::fromUtf8(fieldLabel(Field::FTdir)),
-                                              QString::fromStdString(heading.refusal().message));
-        return std::nullopt;
+    const Result<std::string> heading = readHeadingText(f.FTdir);
+    if (!heading) {
+        return refused(joined({fieldLabel(Field::FTdir), ": ", heading.refusal().message, "."}), Field::FTdir);
     }
     return LineFacts{*feet, headingWithinTurnDeg(leadingNumber(*heading)), heights};
 }
 
-std::optional<ExportLine> readExportLine(const AirspaceFields& f, const Heights& heights, QString& error) {
-    const std::optional<LineFacts> facts = readLineFacts(f, heights, error);
+Result<ExportLine> readExportLine(const AirspaceFields& f, const Heights& heights) {
+    Result<LineFacts> facts = readLineFacts(f, heights);
     if (!facts) {
-        return std::nullopt;
+        return std::move(facts).refusal();
     }
-    const std::optional<LineTextPoints> points = readLineTextPoints(f, error);
+    Result<LineTextPoints> points = readLineTextPoints(f);
     if (!points) {
-        return std::nullopt;
+        return std::move(points).refusal();
     }
     return ExportLine{*facts, *points};
 }
 
-QString plainNumber(double value) { return QString::fromStdString(numberText(value)); }
+std::string plainNumber(double value) { return numberText(value); }
 
 double roundedToMicrodegrees(double deg) {
     return std::round(deg * 1e6) / 1e6 + 0.0;  // + 0.0 turns -0 into 0
 }
 
-QString microdegreeText(double deg) { return QString::number(roundedToMicrodegrees(deg), 'f', 6); }
+std::string microdegreeText(double deg) { return fixedText(roundedToMicrodegrees(deg), 6); }
 
 }  // namespace vantorel

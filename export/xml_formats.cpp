@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The XML formats of the line: KML for map tools, GPX for handheld GPS units.
 
-#include <QXmlStreamWriter>
-
 #include "export/other_formats.h"
 #include "export/text_positions.h"
+#include "export/xml_writer.h"
+#include "geodesy/joined.h"
 #include "solver/line_shapes.h"
 
 namespace vantorel {
@@ -12,53 +12,54 @@ namespace vantorel {
 namespace {
 
 // KML's "lon,lat".
-QString kmlPosition(const DegreePoint& p) {
-    return microdegreeText(p.lonDeg) + QLatin1Char(',') + microdegreeText(p.latDeg);
+std::string kmlPosition(const DegreePoint& p) { return joined({microdegreeText(p.lonDeg), ",", microdegreeText(p.latDeg)}); }
+
+std::string wholeSecondPair(const TextPoint& p) { return joined({p.lat.wholeSecondText(2), " ", p.lon.wholeSecondText(3)}); }
+
+std::string lineDescription(const ExportLine& in) {
+    return joined({"Finish line ", in.facts.summary(), ", between the whole-second points ",
+                   wholeSecondPair(in.points.second1), " and ", wholeSecondPair(in.points.second2)});
 }
 
-QString wholeSecondPair(const TextPoint& p) {
-    return p.lat.wholeSecondText(2) + QLatin1Char(' ') + p.lon.wholeSecondText(3);
-}
-
-QString lineDescription(const ExportLine& in) {
-    return QStringLiteral("Finish line %1, between the whole-second points %2 and %3")
-        .arg(in.facts.summary(), wholeSecondPair(in.points.second1), wholeSecondPair(in.points.second2));
+// The document, or why it cannot be written: a character that XML cannot carry is refused,
+// not left out.
+Result<std::string> finished(const XmlWriter& xml, std::string bytes, std::string_view format) {
+    if (xml.hasError()) {
+        return refused(joined({"The ", format, " file cannot be written: ", xml.error()}));
+    }
+    return bytes;
 }
 
 }  // namespace
 
-FileBytes buildKml(const AirspaceFields& f, const Heights& heights) {
-    FileBytes out;
-    const std::optional<ExportLine> in = readExportLine(f, heights, out.error);
+Result<std::string> buildKml(const AirspaceFields& f, const Heights& heights) {
+    const Result<ExportLine> in = readExportLine(f, heights);
     if (!in) {
-        return out;
+        return in.refusal();
     }
     return kmlBytes(*in);
 }
 
-FileBytes kmlBytes(const ExportLine& line) {
-    FileBytes out;
-    const ExportLine* const in = &line;
-    QXmlStreamWriter xml(&out.bytes);
-    xml.setAutoFormatting(true);
+Result<std::string> kmlBytes(const ExportLine& line) {
+    std::string bytes;
+    XmlWriter xml(bytes);
     xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("kml"));
-    xml.writeDefaultNamespace(QStringLiteral("http://www.opengis.net/kml/2.2"));
-    xml.writeStartElement(QStringLiteral("Document"));
-    xml.writeTextElement(QStringLiteral("name"), QStringLiteral("VANTOREL"));
+    xml.writeStartElement("kml");
+    xml.writeDefaultNamespace("http://www.opengis.net/kml/2.2");
+    xml.writeStartElement("Document");
+    xml.writeTextElement("name", "VANTOREL");
 
-    xml.writeStartElement(QStringLiteral("Placemark"));
-    xml.writeTextElement(QStringLiteral("name"), QStringLiteral("VANTOREL finish line"));
-    xml.writeTextElement(QStringLiteral("description"), lineDescription(*in));
-    const auto pieces = piecesWithin180(in->points.second1.degrees(), in->points.second2.degrees());
+    xml.writeStartElement("Placemark");
+    xml.writeTextElement("name", "VANTOREL finish line");
+    xml.writeTextElement("description", lineDescription(line));
+    const auto pieces = piecesWithin180(line.points.second1.degrees(), line.points.second2.degrees());
     if (pieces.size() > 1) {
-        xml.writeStartElement(QStringLiteral("MultiGeometry"));
+        xml.writeStartElement("MultiGeometry");
     }
     for (const auto& piece : pieces) {
-        xml.writeStartElement(QStringLiteral("LineString"));
-        xml.writeTextElement(QStringLiteral("tessellate"), QStringLiteral("1"));
-        xml.writeTextElement(QStringLiteral("coordinates"),
-                             kmlPosition(piece[0]) + QLatin1Char(' ') + kmlPosition(piece[1]));
+        xml.writeStartElement("LineString");
+        xml.writeTextElement("tessellate", "1");
+        xml.writeTextElement("coordinates", joined({kmlPosition(piece[0]), " ", kmlPosition(piece[1])}));
         xml.writeEndElement();
     }
     if (pieces.size() > 1) {
@@ -66,71 +67,67 @@ FileBytes kmlBytes(const ExportLine& line) {
     }
     xml.writeEndElement();
 
-    const auto named = namedPoints(in->points);
-    for (int i = 0; i < 3; ++i) {  // endpoint 1, the centre, endpoint 2
-        xml.writeStartElement(QStringLiteral("Placemark"));
-        xml.writeTextElement(QStringLiteral("name"), named[i].name);
-        xml.writeTextElement(QStringLiteral("description"),
-                             named[i].point.degreeSignText() + QStringLiteral("; finish line ") + in->facts.summary());
-        xml.writeStartElement(QStringLiteral("Point"));
-        xml.writeTextElement(QStringLiteral("coordinates"), kmlPosition(named[i].point.degrees()));
+    const auto named = namedPoints(line.points);
+    for (std::size_t i = 0; i < 3; ++i) {  // endpoint 1, the centre, endpoint 2
+        xml.writeStartElement("Placemark");
+        xml.writeTextElement("name", named.at(i).name);
+        xml.writeTextElement("description",
+                             joined({named.at(i).point.degreeSignText(), "; finish line ", line.facts.summary()}));
+        xml.writeStartElement("Point");
+        xml.writeTextElement("coordinates", kmlPosition(named.at(i).point.degrees()));
         xml.writeEndElement();
         xml.writeEndElement();
     }
     xml.writeEndDocument();
-    return out;
+    return finished(xml, std::move(bytes), "KML");
 }
 
-FileBytes buildGpx(const AirspaceFields& f, const Heights& heights) {
-    FileBytes out;
-    const std::optional<ExportLine> in = readExportLine(f, heights, out.error);
+Result<std::string> buildGpx(const AirspaceFields& f, const Heights& heights) {
+    const Result<ExportLine> in = readExportLine(f, heights);
     if (!in) {
-        return out;
+        return in.refusal();
     }
     return gpxBytes(*in);
 }
 
-FileBytes gpxBytes(const ExportLine& line) {
-    FileBytes out;
-    const ExportLine* const in = &line;
-    QXmlStreamWriter xml(&out.bytes);
-    xml.setAutoFormatting(true);
+Result<std::string> gpxBytes(const ExportLine& line) {
+    std::string bytes;
+    XmlWriter xml(bytes);
     xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("gpx"));
-    xml.writeDefaultNamespace(QStringLiteral("http://www.topografix.com/GPX/1/1"));
-    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.1"));
-    xml.writeAttribute(QStringLiteral("creator"), QStringLiteral("Vantorel"));
+    xml.writeStartElement("gpx");
+    xml.writeDefaultNamespace("http://www.topografix.com/GPX/1/1");
+    xml.writeAttribute("version", "1.1");
+    xml.writeAttribute("creator", "Vantorel");
     const auto position = [&](const TextPoint& p) {
         const DegreePoint d = p.degrees();
         // GPX takes longitudes from -180 up to, not including, 180.
-        xml.writeAttribute(QStringLiteral("lat"), microdegreeText(d.latDeg));
-        xml.writeAttribute(QStringLiteral("lon"),
-                           microdegreeText(longitudeWithinHalfTurnDeg(roundedToMicrodegrees(d.lonDeg))));
+        xml.writeAttribute("lat", microdegreeText(d.latDeg));
+        xml.writeAttribute("lon", microdegreeText(longitudeWithinHalfTurnDeg(roundedToMicrodegrees(d.lonDeg))));
     };
-    for (const NamedPoint& p : namedPoints(in->points)) {
-        xml.writeStartElement(QStringLiteral("wpt"));
+    const std::string summary = line.facts.summary();
+    for (const NamedPoint& p : namedPoints(line.points)) {
+        xml.writeStartElement("wpt");
         position(p.point);
-        xml.writeTextElement(QStringLiteral("name"), p.name);
-        xml.writeTextElement(QStringLiteral("desc"),
-                             (p.wholeSecond ? wholeSecondPair(p.point) : p.point.degreeSignText()) +
-                                 QStringLiteral("; finish line ") + in->facts.summary());
-        xml.writeTextElement(QStringLiteral("sym"), QStringLiteral("Waypoint"));
+        xml.writeTextElement("name", p.name);
+        xml.writeTextElement("desc", joined({p.wholeSecond ? wholeSecondPair(p.point) : p.point.degreeSignText(),
+                                             "; finish line ", summary}));
+        xml.writeTextElement("sym", "Waypoint");
         xml.writeEndElement();
     }
-    xml.writeStartElement(QStringLiteral("rte"));
-    xml.writeTextElement(QStringLiteral("name"), QStringLiteral("VANTOREL finish line"));
-    xml.writeTextElement(QStringLiteral("desc"), lineDescription(*in));
-    for (const NamedPoint& p : namedPoints(in->points)) {
+    xml.writeStartElement("rte");
+    xml.writeTextElement("name", "VANTOREL finish line");
+    xml.writeTextElement("desc", lineDescription(line));
+    for (const NamedPoint& p : namedPoints(line.points)) {
         if (p.wholeSecond) {
-            xml.writeStartElement(QStringLiteral("rtept"));
+            xml.writeStartElement("rtept");
             position(p.point);
-            xml.writeTextElement(QStringLiteral("name"), p.name);
+            xml.writeTextElement("name", p.name);
             xml.writeEndElement();
         }
     }
     xml.writeEndElement();
     xml.writeEndDocument();
-    return out;
+    return finished(xml, std::move(bytes), "GPX");
 }
 
 }  // namespace vantorel

@@ -13,8 +13,8 @@
 //   point is finite; or
 // - it does not: the error names a field and says what is wrong in plain text; the given
 //   texts are as typed when an input was refused, else their plain form; the others are
-//   empty or well-formed texts written before the failure (in the order they are written),
-//   and no point is made up.
+//   empty or well-formed texts written before the failure (in the order they are written);
+//   a refused line hands on no point (its result holds none).
 
 #include <array>
 #include <cmath>
@@ -65,8 +65,10 @@ bool sameResult(const LineResult& a, const LineResult& b) {
                        x.CenterLon == y.CenterLon && x.Elat2 == y.Elat2 && x.Elon2 == y.Elon2 &&
                        x.NSlat1 == y.NSlat1 && x.NSlon1 == y.NSlon1 && x.NSlat2 == y.NSlat2 && x.NSlon2 == y.NSlon2;
     const bool errors = a.ok() == b.ok() && (a.ok() || (a.refusal().field == b.refusal().field && a.refusal().message == b.refusal().message));
-    return texts && errors && samePoint(a.solution().Endpoint1, b.solution().Endpoint1) &&
-           samePoint(a.solution().Center, b.solution().Center) && samePoint(a.solution().Endpoint2, b.solution().Endpoint2);
+    return texts && errors &&
+           (!a.ok() || (samePoint(a.solution().Endpoint1, b.solution().Endpoint1) &&
+                        samePoint(a.solution().Center, b.solution().Center) &&
+                        samePoint(a.solution().Endpoint2, b.solution().Endpoint2)));
 }
 
 struct Slot {
@@ -226,10 +228,6 @@ void checkRefused(const LineInput& in, const LineResult& r, const std::string& s
         FUZZ_CHECK(!ended, shown + ": \"" + *slot.text + "\" written after a missing text; " + e.message);
         const bool good = slot.wholeSecond ? isWholeSecondText(*slot.text, slot.axis) : isDecimalMinuteText(*slot.text, slot.axis);
         FUZZ_CHECK(good, shown + " wrote \"" + *slot.text + "\"; " + e.message);
-    }
-    // No point is handed on.
-    for (const GeoPoint p : {r.solution().Endpoint1, r.solution().Center, r.solution().Endpoint2}) {
-        FUZZ_CHECK(samePoint(p, GeoPoint{}), shown + ": " + e.message);
     }
 }
 

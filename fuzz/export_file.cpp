@@ -3,31 +3,28 @@
 //
 // Input: LF-separated lines: the twelve field texts (CenterLat, CenterLon, Elat1, Elon1,
 // Elat2, Elon2, Lwidth, FTdir, NSlat1, NSlon1, NSlat2, NSlon2), then the two height answers.
-// Missing lines are empty.
+// Missing lines are empty; the bytes need not be UTF-8.
 //
-// - Height answers are accepted, asked again (0) or refused with a message; an accepted
-//   maximum lies within -32768 to 32767 and is not 0; an accepted minimum is finite, not 0.
-// - The keyword file is either refused with a message and no bytes, or exactly 17 lines, each
-//   ended by CR LF with no other CR or LF, the fixed lines as they stand and every field
-//   text copied as 8-bit text; the miles and base numbers are plain decimal texts with a
-//   full stop.
+// - Height answers are a height, no height (asked again: empty, 0) or refused with a message;
+//   a maximum lies within -32768 to 32767 and is not 0; a minimum is finite, not 0.
+// - The keyword file is either refused with a message, or exactly 17 lines, each ended by
+//   CR LF with no other CR or LF, the fixed lines as they stand and every field text copied
+//   as 8-bit text; the miles and base numbers are plain decimal texts with a full stop.
 // - OpenAir (with and without a corridor), KML, GPX and CUP never crash, and a refusal
-//   carries a message and no bytes; GeoJSON that is written parses as JSON.
+//   carries a message; GeoJSON that is written parses as JSON (Qt's reader, for the check).
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QJsonDocument>
-#include <QLatin1StringView>
-#include <QString>
-#include <QStringTokenizer>
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "export/airspace_file.h"
+#include "export/latin1.h"
 #include "export/other_formats.h"
 #include "export/text_positions.h"
 #include "fuzz/fuzz_check.h"
@@ -35,15 +32,13 @@
 namespace vantorel::fuzz {
 namespace {
 
-std::string show(QByteArrayView bytes) { return std::string(bytes.data(), static_cast<std::size_t>(bytes.size())); }
-
 // A number as the number-to-text rule writes it: optional "-", digits, at most one full stop
 // followed by digits, or the exponent form for the extremes.
-bool isNumberText(QByteArrayView text) {
-    if (text.contains('e') || text.contains('E')) {
+bool isNumberText(std::string_view text) {
+    if (text.find_first_of("eE") != std::string_view::npos) {
         return true;  // magnitudes from 1e15 up or below 1e-15
     }
-    int i = text.startsWith('-') ? 1 : 0;
+    std::size_t i = text.starts_with('-') ? 1 : 0;
     bool digit = false;
     bool point = false;
     for (; i < text.size(); ++i) {
@@ -57,68 +52,62 @@ bool isNumberText(QByteArrayView text) {
             return false;
         }
     }
-    return digit && !(point && text.endsWith('0'));
+    return digit && !(point && text.ends_with('0'));
 }
 
-// Takes `piece` from the front of `rest` when `rest` begins with it; a QString is taken as
-// its 8-bit text. The checks below read the file in place: making a byte array for every
-// expected line cost more than building the file.
-bool take(QByteArrayView& rest, QByteArrayView piece) {
-    if (!rest.startsWith(piece)) {
+// Takes `piece` from the front of `rest` when `rest` begins with it. The checks below read the
+// file in place: making a text for every expected line cost more than building the file.
+bool take(std::string_view& rest, std::string_view piece) {
+    if (!rest.starts_with(piece)) {
         return false;
     }
-    rest = rest.sliced(piece.size());
-    return true;
-}
-bool take(QByteArrayView& rest, const QString& text) {
-    if (rest.size() < text.size() || QLatin1StringView(rest.first(text.size())) != text) {
-        return false;
-    }
-    rest = rest.sliced(text.size());
+    rest.remove_prefix(piece.size());
     return true;
 }
 
 // True when `line` is exactly the pieces one after another.
 template <typename... Pieces>
-bool spells(QByteArrayView line, const Pieces&... pieces) {
-    return (take(line, pieces) && ...) && line.isEmpty();
+bool spells(std::string_view line, const Pieces&... pieces) {
+    return (take(line, pieces) && ...) && line.empty();
 }
 
 void checkKeywordFile(const AirspaceFields& f, const Heights& h) {
-    const FileBytes file = buildAirspaceFile(f, h);
-    if (!file.ok()) {
-        FUZZ_CHECK(file.bytes.isEmpty(), show(file.bytes));
-        FUZZ_CHECK(!file.error.trimmed().isEmpty(), "an empty message");
+    const Result<std::string> file = buildAirspaceFile(f, h);
+    if (!file) {
+        FUZZ_CHECK(!file.refusal().message.empty(), "an empty message");
         return;
     }
     // Exactly 17 lines, each ended by CR LF, with no other CR or LF.
-    std::array<QByteArrayView, 17> lines;
-    QByteArrayView rest(file.bytes);
-    for (QByteArrayView& line : lines) {
-        const qsizetype end = rest.indexOf('\n');
-        FUZZ_CHECK(end > 0 && rest[end - 1] == '\r', show(file.bytes));
-        line = rest.first(end - 1);
-        FUZZ_CHECK(!line.contains('\r'), show(file.bytes));
-        rest = rest.sliced(end + 1);
+    std::array<std::string_view, 17> lines;
+    std::string_view rest(*file);
+    for (std::string_view& line : lines) {
+        const std::size_t end = rest.find('\n');
+        FUZZ_CHECK(end != std::string_view::npos && end > 0 && rest[end - 1] == '\r', *file);
+        line = rest.substr(0, end - 1);
+        FUZZ_CHECK(line.find('\r') == std::string_view::npos, *file);
+        rest.remove_prefix(end + 1);
     }
-    FUZZ_CHECK(rest.isEmpty(), show(file.bytes));
+    FUZZ_CHECK(rest.empty(), *file);
     FUZZ_CHECK(lines[0] == "INCLUDE = YES" && lines[1] == "TYPE=CTA/CTR" && lines[2] == "#" &&
                    lines[3] == "TITLE=VANTOREL" && lines[11] == "#" && lines[16] == "End",
-               show(file.bytes));
-    const QByteArrayView blank(" ");
-    FUZZ_CHECK(spells(lines[4], QByteArrayView("#     IS CENTERED ON "), f.CenterLat, blank, f.CenterLon),
-               show(lines[4]));
-    FUZZ_CHECK(spells(lines[5], QByteArrayView("#     Endpoint 1 is "), f.Elat1, blank, f.Elon1), show(lines[5]));
-    FUZZ_CHECK(spells(lines[6], QByteArrayView("#     Endpoint 2 is "), f.Elat2, blank, f.Elon2), show(lines[6]));
-    FUZZ_CHECK(spells(lines[8], QByteArrayView("#     AND HAS AN END TO END BEARING OF "), f.FTdir,
-                      QByteArrayView(" DEGREES TRUE")),
-               show(lines[8]));
-    FUZZ_CHECK(spells(lines[14], QByteArrayView("POINT="), f.NSlat1, blank, f.NSlon1), show(lines[14]));
-    FUZZ_CHECK(spells(lines[15], QByteArrayView("POINT="), f.NSlat2, blank, f.NSlon2), show(lines[15]));
-    FUZZ_CHECK(lines[7].startsWith("#     IS ") && lines[7].endsWith(" MILES WIDE"), show(lines[7]));
-    FUZZ_CHECK(isNumberText(lines[7].sliced(9, lines[7].size() - 9 - 11)), show(lines[7]));
-    FUZZ_CHECK(lines[12].startsWith("BASE=") && isNumberText(lines[12].sliced(5)), show(lines[12]));
-    FUZZ_CHECK(lines[13] == "TOPS=" + QByteArray::number(h.maximumFt), show(lines[13]));
+               *file);
+    // Every field text copied as its 8-bit text.
+    const auto bytes = [](const std::string& text) { return latin1Bytes(text); };
+    FUZZ_CHECK(spells(lines[4], "#     IS CENTERED ON ", bytes(f.CenterLat), " ", bytes(f.CenterLon)), lines[4]);
+    FUZZ_CHECK(spells(lines[5], "#     Endpoint 1 is ", bytes(f.Elat1), " ", bytes(f.Elon1)), lines[5]);
+    FUZZ_CHECK(spells(lines[6], "#     Endpoint 2 is ", bytes(f.Elat2), " ", bytes(f.Elon2)), lines[6]);
+    FUZZ_CHECK(spells(lines[8], "#     AND HAS AN END TO END BEARING OF ", bytes(f.FTdir), " DEGREES TRUE"), lines[8]);
+    FUZZ_CHECK(spells(lines[14], "POINT=", bytes(f.NSlat1), " ", bytes(f.NSlon1)), lines[14]);
+    FUZZ_CHECK(spells(lines[15], "POINT=", bytes(f.NSlat2), " ", bytes(f.NSlon2)), lines[15]);
+    FUZZ_CHECK(lines[7].starts_with("#     IS ") && lines[7].ends_with(" MILES WIDE"), lines[7]);
+    FUZZ_CHECK(isNumberText(lines[7].substr(9, lines[7].size() - 9 - 11)), lines[7]);
+    FUZZ_CHECK(lines[12].starts_with("BASE=") && isNumberText(lines[12].substr(5)), lines[12]);
+    FUZZ_CHECK(lines[13] == "TOPS=" + std::to_string(h.maximumFt), lines[13]);
+}
+
+// Refused with a message that says something.
+void checkFile(const Result<std::string>& file) {
+    FUZZ_CHECK(file.ok() ? !file->empty() : !file.refusal().message.empty(), "a file of no bytes, or no reason");
 }
 
 }  // namespace
@@ -126,60 +115,52 @@ void checkKeywordFile(const AirspaceFields& f, const Heights& h) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vantorel;
-    // The lines are views of the one decoded text, not texts of their own: splitting it
-    // made fifteen allocations an input, a sixth of what building the files makes. A field
-    // copied from a view shares its characters; one changed gets characters of its own.
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    std::array<QString, 14> lines;
+    // The lines are views of the input; the fields are made from them once.
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::array<std::string_view, 14> lines;
     std::size_t count = 0;
-    for (const QStringView line : QStringTokenizer(QStringView(text), u'\n')) {
-        if (count == lines.size()) {
-            break;
-        }
-        lines[count++] = QString::fromRawData(line.data(), line.size());
+    for (std::size_t start = 0; start <= input.size() && count < lines.size();) {
+        const std::size_t end = std::min(input.find('\n', start), input.size());
+        lines[count++] = input.substr(start, end - start);
+        start = end + 1;
     }
-    AirspaceFields f{lines[0], lines[1], lines[2], lines[3], lines[4],  lines[5], lines[6],
-                     lines[7], lines[8], lines[9], lines[10], lines[11]};
+    AirspaceFields f{std::string(lines[0]), std::string(lines[1]), std::string(lines[2]),  std::string(lines[3]),
+                     std::string(lines[4]), std::string(lines[5]), std::string(lines[6]),  std::string(lines[7]),
+                     std::string(lines[8]), std::string(lines[9]), std::string(lines[10]), std::string(lines[11])};
 
-    const HeightAnswer minimum = readMinimumHeight(lines[12]);
-    const HeightAnswer maximum = readMaximumHeight(lines[13]);
-    for (const HeightAnswer* a : {&minimum, &maximum}) {
-        FUZZ_CHECK((a->status == HeightAnswer::Status::Refused) == !a->message.isEmpty(), "a refusal needs a message");
+    const Result<std::optional<double>> minimum = readMinimumHeight(lines[12]);
+    const Result<std::optional<std::int16_t>> maximum = readMaximumHeight(lines[13]);
+    FUZZ_CHECK(minimum.ok() || !minimum.refusal().message.empty(), "a refusal needs a message");
+    FUZZ_CHECK(maximum.ok() || !maximum.refusal().message.empty(), "a refusal needs a message");
+    if (minimum && minimum->has_value()) {
+        FUZZ_CHECK(std::isfinite(**minimum) && **minimum != 0.0, lines[12]);
     }
-    if (minimum.status == HeightAnswer::Status::Accepted) {
-        FUZZ_CHECK(std::isfinite(minimum.minimumFt) && minimum.minimumFt != 0.0, lines[12].toStdString());
+    if (maximum && maximum->has_value()) {
+        FUZZ_CHECK(**maximum != 0, lines[13]);
     }
-    if (maximum.status == HeightAnswer::Status::Accepted) {
-        FUZZ_CHECK(maximum.maximumFt != 0, lines[13].toStdString());
-    }
-    const Heights heights{minimum.status == HeightAnswer::Status::Accepted ? minimum.minimumFt : 1500.0,
-                          maximum.status == HeightAnswer::Status::Accepted ? maximum.maximumFt : std::int16_t{3000}};
+    const Heights heights{minimum && minimum->has_value() ? **minimum : 1500.0,
+                          maximum && maximum->has_value() ? **maximum : std::int16_t{3000}};
 
     fuzz::checkKeywordFile(f, heights);
-    // Written: some bytes; refused: a message that says something, and no bytes.
-    const auto checkFile = [](const FileBytes& file) {
-        FUZZ_CHECK(file.ok() ? !file.bytes.isEmpty() : !file.error.trimmed().isEmpty(), file.error.toStdString());
-        FUZZ_CHECK(file.ok() || file.bytes.isEmpty(), fuzz::show(file.bytes));
-    };
     // OpenAir checks the characters and the length before the line: its own path.
-    checkFile(buildOpenAir(f, heights));
+    fuzz::checkFile(buildOpenAir(f, heights));
     // The other builders read the line as readExportLine does and refuse with its message,
     // or write it as the *Bytes functions do: the line is read once for all of them.
-    QString lineError;
-    const std::optional<ExportLine> line = readExportLine(f, heights, lineError);
+    const Result<ExportLine> line = readExportLine(f, heights);
     if (!line) {
-        FUZZ_CHECK(!lineError.trimmed().isEmpty(), "a refused line needs a message");
+        FUZZ_CHECK(!line.refusal().message.empty(), "a refused line needs a message");
         return 0;
     }
-    for (const FileBytes& file : {openAirBytes(f, *line), openAirBytes(f, *line, 100.0), kmlBytes(*line),
-                                  gpxBytes(*line), cupBytes(*line)}) {
-        checkFile(file);
+    for (const Result<std::string>& file : {openAirBytes(f, *line), openAirBytes(f, *line, 100.0), kmlBytes(*line),
+                                            gpxBytes(*line), cupBytes(*line)}) {
+        fuzz::checkFile(file);
     }
-    const FileBytes geo = geoJsonBytes(*line);
-    if (geo.ok()) {
+    const Result<std::string> geo = geoJsonBytes(*line);
+    fuzz::checkFile(geo);
+    if (geo) {
         QJsonParseError error;
-        QJsonDocument::fromJson(geo.bytes, &error);
-        FUZZ_CHECK(error.error == QJsonParseError::NoError, geo.bytes.toStdString());
+        QJsonDocument::fromJson(QByteArray::fromRawData(geo->data(), static_cast<qsizetype>(geo->size())), &error);
+        FUZZ_CHECK(error.error == QJsonParseError::NoError, *geo);
     }
     return 0;
 }

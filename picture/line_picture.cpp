@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "export/number_text.h"
+#include "export/text_positions.h"
 #include "geodesy/constants.h"
 #include "picture/picture_geometry.h"
 #include "solver/line_shapes.h"
@@ -246,10 +247,10 @@ QString lengthCaption(const std::string& lengthText) {
     return QStringLiteral("Length \u201C%1\u201D (feet)").arg(QString::fromStdString(lengthText));
 }
 
-QString drawLinePicture(QPainter& painter, const LineResult& line, const LineInput& input) {
+Result<void> drawLinePicture(QPainter& painter, const LineResult& line, const LineInput& input) {
     const std::optional<FivePoints> points = fivePointsOf(line);
     if (!points) {
-        return QStringLiteral("The whole-second endpoints are missing or malformed: solve the line first.");
+        return refused(std::string(kNoWholeSecondPoints));
     }
     const auto feet = projectFivePoints(*points);
     const PixelFrame frame = fitFrame(feet, kPlotArea, 1.0);
@@ -359,36 +360,37 @@ std::optional<int> readWidthPx(const std::string& text) {
 
 namespace {
 
-// Checks what both pictures need before painting starts; empty when fine.
-QString cannotPaint(int widthPx) {
+// Checks what both pictures need before painting starts.
+Result<void> cannotPaint(int widthPx) {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-        return QStringLiteral("drawing the picture needs a QGuiApplication");
+        return refused("drawing the picture needs a QGuiApplication");
     }
     if (widthPx < kMinimumWidthPx || widthPx > kMaximumWidthPx) {
-        return QStringLiteral("the picture's width must be %1 to %2 pixels, not %3")
-            .arg(kMinimumWidthPx)
-            .arg(kMaximumWidthPx)
-            .arg(widthPx);
+        return refused(QStringLiteral("the picture's width must be %1 to %2 pixels, not %3")
+                           .arg(kMinimumWidthPx)
+                           .arg(kMaximumWidthPx)
+                           .arg(widthPx)
+                           .toStdString());
     }
     return {};
 }
 
+std::string bytesOf(const QByteArray& bytes) { return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())); }
+
 }  // namespace
 
-FileBytes buildLineSvg(const LineResult& line, const LineInput& input, int widthPx) {
-    FileBytes out;
+Result<std::string> buildLineSvg(const LineResult& line, const LineInput& input, int widthPx) {
 #if !VANTOREL_HAVE_SVG
     (void)line;
     (void)input;
     (void)widthPx;
-    out.error = QString::fromLatin1(kNoSvgMessage);
-    return out;
+    return refused(kNoSvgMessage);
 #else
-    out.error = cannotPaint(widthPx);
-    if (!out.ok()) {
-        return out;
+    if (Result<void> paintable = cannotPaint(widthPx); !paintable) {
+        return std::move(paintable).refusal();
     }
-    QBuffer buffer(&out.bytes);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
@@ -400,59 +402,55 @@ FileBytes buildLineSvg(const LineResult& line, const LineInput& input, int width
     svg.setDescription(QStringLiteral("The solved line, its centre and its whole-second endpoints"));
     QPainter painter;
     if (!painter.begin(&svg)) {
-        out.error = QStringLiteral("the SVG picture could not be started");
-        out.bytes.clear();
-        return out;
+        return refused("the SVG picture could not be started");
     }
-    out.error = drawLinePicture(painter, line, input);
+    Result<void> drawn = drawLinePicture(painter, line, input);
     painter.end();
     buffer.close();
-    if (!out.ok()) {
-        out.bytes.clear();
+    if (!drawn) {
+        return std::move(drawn).refusal();
     }
-    return out;
+    return bytesOf(bytes);
 #endif
 }
 
-FileBytes buildLinePng(const LineResult& line, const LineInput& input, int widthPx) {
-    FileBytes out;
-    out.error = cannotPaint(widthPx);
-    if (!out.ok()) {
-        return out;
+Result<std::string> buildLinePng(const LineResult& line, const LineInput& input, int widthPx) {
+    if (Result<void> paintable = cannotPaint(widthPx); !paintable) {
+        return std::move(paintable).refusal();
     }
     const int heightPx = pictureHeightFor(widthPx);
     QImage image(widthPx, heightPx, QImage::Format_RGB32);
     if (image.isNull()) {
-        out.error = QStringLiteral("not enough memory for a picture of %1 x %2 pixels").arg(widthPx).arg(heightPx);
-        return out;
+        return refused(
+            QStringLiteral("not enough memory for a picture of %1 x %2 pixels").arg(widthPx).arg(heightPx).toStdString());
     }
     image.fill(Qt::white);
+    Result<void> drawn;
     {
         QPainter painter(&image);
         painter.scale(static_cast<double>(widthPx) / kLogicalWidthPx, static_cast<double>(heightPx) / kLogicalHeightPx);
-        out.error = drawLinePicture(painter, line, input);
+        drawn = drawLinePicture(painter, line, input);
     }
-    if (!out.ok()) {
-        return out;
+    if (!drawn) {
+        return std::move(drawn).refusal();
     }
-    QBuffer buffer(&out.bytes);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG")) {
-        out.bytes.clear();
-        out.error = QStringLiteral("the PNG picture could not be encoded");
+        return refused("the PNG picture could not be encoded");
     }
-    return out;
+    return bytesOf(bytes);
 }
 
-FileBytes buildLinePicture(ExportFormat format, const LineResult& line, const LineInput& input, int widthPx) {
+Result<std::string> buildLinePicture(ExportFormat format, const LineResult& line, const LineInput& input,
+                                     int widthPx) {
     switch (format) {
         case ExportFormat::Svg: return buildLineSvg(line, input, widthPx);
         case ExportFormat::Png: return buildLinePng(line, input, widthPx);
         default: break;
     }
-    FileBytes out;
-    out.error = QStringLiteral("only SVG and PNG are pictures");
-    return out;
+    return refused("only SVG and PNG are pictures");
 }
 
 }  // namespace vantorel::picture

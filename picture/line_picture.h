@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "export/airspace_file.h"
 #include "export/formats.h"
+#include "geodesy/result.h"
 #include "solver/line_solution.h"
 
 namespace vantorel::picture {
@@ -41,8 +41,8 @@ QString lengthCaption(const std::string& lengthText);
 
 // Paints the picture of `line` (a successful calculateLine of `input`) on `painter`, in
 // logical pixels from (0, 0) to (kLogicalWidthPx, kLogicalHeightPx). Returns an error
-// message instead when the line's whole-second texts are missing or malformed.
-QString drawLinePicture(QPainter& painter, const LineResult& line, const LineInput& input);
+// refusal instead when the line's whole-second texts are missing or malformed.
+Result<void> drawLinePicture(QPainter& painter, const LineResult& line, const LineInput& input);
 
 // A width in pixels as typed for an option: the whole text one whole number from
 // kMinimumWidthPx to kMaximumWidthPx. Empty otherwise.
@@ -57,15 +57,15 @@ inline constexpr const char* kNoSvgMessage =
 
 // The picture as an SVG document (UTF-8) whose size is `widthPx` by pictureHeightFor(widthPx),
 // drawn on a view box of kLogicalWidthPx by kLogicalHeightPx. Without kCanWriteSvg, no bytes
-// and kNoSvgMessage.
-FileBytes buildLineSvg(const LineResult& line, const LineInput& input, int widthPx = kDefaultWidthPx);
+// bytes: refused with kNoSvgMessage.
+Result<std::string> buildLineSvg(const LineResult& line, const LineInput& input, int widthPx = kDefaultWidthPx);
 
 // The picture as a PNG `widthPx` wide (kMinimumWidthPx to kMaximumWidthPx).
-FileBytes buildLinePng(const LineResult& line, const LineInput& input, int widthPx = kDefaultWidthPx);
+Result<std::string> buildLinePng(const LineResult& line, const LineInput& input, int widthPx = kDefaultWidthPx);
 
 // The picture in `format` (ExportFormat::Svg or ExportFormat::Png); any other format is
 // refused with a message.
-FileBytes buildLinePicture(ExportFormat format, const LineResult& line, const LineInput& input,
+Result<std::string> buildLinePicture(ExportFormat format, const LineResult& line, const LineInput& input,
                            int widthPx = kDefaultWidthPx);
 
 }  // namespace vantorel::picture

@@ -6,11 +6,11 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
-#include <array>
+#include <vector>
 
 #include "export/airspace_file.h"
+#include "export/formats.h"
 #include "picture/line_picture.h"
 #include "solver/line_shapes.h"
 #include "ui/main_window.h"
@@ -19,59 +19,74 @@ namespace vantorel {
 
 namespace {
 
-constexpr std::array<SaveChoice, 9> kChoices{{
-    {ExportFormat::KeywordFile, false, "Airspace keyword file (*.txt)"},
-    {ExportFormat::OpenAir, false, "OpenAir (*.air *.txt)"},
-    {ExportFormat::OpenAir, true, "OpenAir corridor (*.air *.txt)"},
-    {ExportFormat::GeoJson, false, "GeoJSON (*.geojson)"},
-    {ExportFormat::Kml, false, "KML (*.kml)"},
-    {ExportFormat::Gpx, false, "GPX (*.gpx)"},
-    {ExportFormat::Cup, false, "SeeYou CUP waypoints (*.cup)"},
-    {ExportFormat::Svg, false, "Picture SVG (*.svg)"},
-    {ExportFormat::Png, false, "Picture PNG (*.png)"},
-}};
-
-// The extensions that name one format each; ".txt" names two (the keyword file and OpenAir)
-// and so decides nothing.
-constexpr struct {
-    const char* extension;
-    std::size_t choice;  // index into kChoices
-} kExtensionFormats[] = {
-    {"air", 1}, {"geojson", 3}, {"kml", 4}, {"gpx", 5}, {"cup", 6}, {"svg", 7}, {"png", 8},
-};
-
 // The corridor prompt offers a width that strict readers take as a real polygon and that
 // still looks like a line on a map.
 const QString kOfferedCorridorFt = QStringLiteral("100");
 
+// The rows of the format table this build writes.
+std::vector<const FormatRow*> writableRows() {
+    std::vector<const FormatRow*> rows;
+    for (const FormatRow& row : formatRows()) {
+        // A build without an SVG writer (Windows) offers no SVG picture.
+        if (row.format == ExportFormat::Svg && !picture::kCanWriteSvg) {
+            continue;
+        }
+        rows.push_back(&row);
+    }
+    return rows;
+}
+
+// The row of the formats that an extension names when it names exactly one format: the first
+// row of that format (the OpenAir ring for .air). ".txt" names two formats and so decides
+// nothing.
+const FormatRow* rowNamedBy(const QString& extension) {
+    const FormatRow* named = nullptr;
+    for (const FormatRow* row : saveChoices()) {
+        if (!filterExtensions(*row).contains(extension)) {
+            continue;
+        }
+        if (named != nullptr && named->format != row->format) {
+            return nullptr;
+        }
+        if (named == nullptr) {
+            named = row;
+        }
+    }
+    return named;
+}
+
 }  // namespace
 
-std::span<const SaveChoice> saveChoices() { return kChoices; }
+std::span<const FormatRow* const> saveChoices() {
+    static const std::vector<const FormatRow*> rows = writableRows();
+    return rows;
+}
 
-QStringList filterExtensions(const SaveChoice& choice) {
+QString dialogFilter(const FormatRow& row) { return QString::fromStdString(row.dialogFilter()); }
+
+QStringList filterExtensions(const FormatRow& row) {
     QStringList extensions;
-    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
-    for (const QRegularExpressionMatch& match : pattern.globalMatch(QLatin1StringView(choice.filter))) {
-        extensions << match.captured(1);
+    for (const std::string_view extension : row.extensions) {
+        if (!extension.empty()) {
+            extensions << QString::fromLatin1(extension.data(), static_cast<qsizetype>(extension.size()));
+        }
     }
     return extensions;
 }
 
-const SaveChoice& saveChoiceFor(const QString& fileName, const QString& chosenFilter) {
-    const SaveChoice* chosen = &kChoices.front();
-    for (const SaveChoice& choice : kChoices) {
-        if (chosenFilter == QLatin1StringView(choice.filter)) {
-            chosen = &choice;
+const FormatRow& saveChoiceFor(const QString& fileName, const QString& chosenFilter) {
+    const FormatRow* chosen = saveChoices().front();
+    for (const FormatRow* row : saveChoices()) {
+        if (chosenFilter == dialogFilter(*row)) {
+            chosen = row;
         }
     }
     const QString extension = QFileInfo(fileName).suffix().toLower();
     if (extension.isEmpty() || filterExtensions(*chosen).contains(extension)) {
         return *chosen;
     }
-    for (const auto& named : kExtensionFormats) {
-        if (extension == QLatin1StringView(named.extension)) {
-            return kChoices.at(named.choice);
-        }
+    if (const FormatRow* named = rowNamedBy(extension)) {
+        return *named;
     }
     return *chosen;
 }
@@ -82,20 +97,18 @@ std::optional<double> MainWindow::askCorridorWidth() {
         if (answer.trimmed().isEmpty()) {
             return std::nullopt;
         }
-        const CorridorWidth width = readCorridorWidth(answer.toStdString());
-        switch (width.status) {
-            case CorridorWidth::Status::Accepted: return width.feet;
-            case CorridorWidth::Status::Refused:
-                tell(QStringLiteral("Corridor width: %1.").arg(QString::fromStdString(width.refusal)),
-                     QMessageBox::Warning);
-                break;
-            case CorridorWidth::Status::OutOfRange:
-                tell(QStringLiteral("Corridor width: \"%1\" is no width; give the total width in feet, more than 0 "
-                                    "and at most %2.")
-                         .arg(answer)
-                         .arg(static_cast<int>(kMaxCorridorWidthFt)),
-                     QMessageBox::Warning);
-                break;
+        const Result<double> width = readCorridorWidthFeet(answer.toStdString());
+        if (!width) {
+            tell(QStringLiteral("Corridor width: %1.").arg(QString::fromStdString(width.refusal().message)),
+                 QMessageBox::Warning);
+        } else if (!isCorridorWidth(*width)) {
+            tell(QStringLiteral("Corridor width: \"%1\" is no width; give the total width in feet, more than 0 and at "
+                                "most %2.")
+                     .arg(answer)
+                     .arg(static_cast<int>(kMaxCorridorWidthFt)),
+                 QMessageBox::Warning);
+        } else {
+            return *width;
         }
     }
 }
@@ -106,12 +119,8 @@ void MainWindow::ExportAs_Click() {
     }
 
     QStringList filters;
-    for (const SaveChoice& choice : kChoices) {
-        // A build without an SVG writer (Windows) offers no SVG picture.
-        if (choice.format == ExportFormat::Svg && !picture::kCanWriteSvg) {
-            continue;
-        }
-        filters << QLatin1StringView(choice.filter);
+    for (const FormatRow* row : saveChoices()) {
+        filters << dialogFilter(*row);
     }
     QFileDialog dialog(this, QStringLiteral("Export As"));
     dialog.setObjectName(QStringLiteral("ExportAsDialog"));
@@ -122,8 +131,7 @@ void MainWindow::ExportAs_Click() {
     // The chosen filter's extension goes onto a name that has none; the dialog adds it before
     // it asks about replacing a file, so it asks about the file that will be written.
     const auto useExtensionOf = [&dialog](const QString& filter) {
-        const SaveChoice& choice = saveChoiceFor(QString(), filter);
-        dialog.setDefaultSuffix(filterExtensions(choice).value(0));
+        dialog.setDefaultSuffix(filterExtensions(saveChoiceFor(QString(), filter)).value(0));
     };
     connect(&dialog, &QFileDialog::filterSelected, &dialog, useExtensionOf);
     dialog.selectNameFilter(filters.front());
@@ -142,31 +150,29 @@ void MainWindow::ExportAs_Click() {
     }
     const QString path = dialog.selectedFiles().constFirst();
     lastSaveFolder = QFileInfo(path).absolutePath();
-    const SaveChoice& choice = saveChoiceFor(path, dialog.selectedNameFilter());
+    const FormatRow& choice = saveChoiceFor(path, dialog.selectedNameFilter());
 
     const AirspaceFields fields = airspaceFields();
-    FileBytes file;
-    if (isPictureFormat(choice.format)) {
-        file = picture::buildLinePicture(choice.format, solved->result, solved->input);
-    } else {
-        // The keyword file's own checks come before its prompts, as for Export.
-        if (choice.format == ExportFormat::KeywordFile) {
-            if (const QString problem = checkFields(fields); !problem.isEmpty()) {
-                tell(problem, QMessageBox::Warning);
-                return;
-            }
-        }
-        const Heights heights = askHeights();
-        std::optional<double> corridorWidthFt;
-        if (choice.corridor) {
-            corridorWidthFt = askCorridorWidth();
-            if (!corridorWidthFt) {
-                return;
-            }
-        }
-        file = buildAirspaceExport(choice.format, fields, heights, corridorWidthFt);
+    if (choice.isPicture()) {
+        writeAndTell(path, picture::buildLinePicture(choice.format, solved->result, solved->input));
+        return;
     }
-    writeAndTell(path, file);
+    // The keyword file's own checks come before its prompts, as for Export.
+    if (choice.format == ExportFormat::KeywordFile) {
+        if (const Result<void> checked = checkFields(fields); !checked) {
+            tell(QString::fromStdString(checked.refusal().message), QMessageBox::Warning);
+            return;
+        }
+    }
+    const Heights heights = askHeights();
+    std::optional<double> corridorWidthFt;
+    if (choice.corridor) {
+        corridorWidthFt = askCorridorWidth();
+        if (!corridorWidthFt) {
+            return;
+        }
+    }
+    writeAndTell(path, buildAirspaceExport(choice.format, fields, heights, corridorWidthFt));
 }
 
 }  // namespace vantorel

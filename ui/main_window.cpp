@@ -19,6 +19,7 @@
 #include <string>
 
 #include "geodesy/constants.h"
+#include "edge/file_output.h"
 #include "ui/copy_line.h"
 #include "ui/export_folder.h"
 #include "ui/twips.h"
@@ -337,18 +338,18 @@ void MainWindow::tell(const QString& message, QMessageBox::Icon icon) {
 
 AirspaceFields MainWindow::airspaceFields() const {
     AirspaceFields f;
-    f.CenterLat = CenterLat->text();
-    f.CenterLon = CenterLon->text();
-    f.Elat1 = Elat1->text();
-    f.Elon1 = Elon1->text();
-    f.Elat2 = Elat2->text();
-    f.Elon2 = Elon2->text();
-    f.Lwidth = Lwidth->text();
-    f.FTdir = FTdir->text();
-    f.NSlat1 = NSlat1->text();
-    f.NSlon1 = NSlon1->text();
-    f.NSlat2 = NSlat2->text();
-    f.NSlon2 = NSlon2->text();
+    f.CenterLat = toEngine(CenterLat->text());
+    f.CenterLon = toEngine(CenterLon->text());
+    f.Elat1 = toEngine(Elat1->text());
+    f.Elon1 = toEngine(Elon1->text());
+    f.Elat2 = toEngine(Elat2->text());
+    f.Elon2 = toEngine(Elon2->text());
+    f.Lwidth = toEngine(Lwidth->text());
+    f.FTdir = toEngine(FTdir->text());
+    f.NSlat1 = toEngine(NSlat1->text());
+    f.NSlon1 = toEngine(NSlon1->text());
+    f.NSlat2 = toEngine(NSlat2->text());
+    f.NSlon2 = toEngine(NSlon2->text());
     return f;
 }
 
@@ -376,8 +377,8 @@ void MainWindow::Export_Click() {
 
     // A length the file cannot state, or a text it cannot hold, is reported before anything
     // is asked or opened: the fields cannot change while the prompts are open.
-    if (const QString problem = checkFields(airspaceFields()); !problem.isEmpty()) {
-        tell(problem, QMessageBox::Warning);
+    if (const Result<void> fields = checkFields(airspaceFields()); !fields) {
+        tell(fromEngine(fields.refusal().message), QMessageBox::Warning);
         return;
     }
 
@@ -389,17 +390,16 @@ void MainWindow::Export_Click() {
     const Heights heights = askHeights();
 
     const QString path = exportPath(exportFolder(folder), name);
-    const FileBytes file = buildAirspaceFile(airspaceFields(), heights);
-    writeAndTell(path, file);
+    writeAndTell(path, buildAirspaceFile(airspaceFields(), heights));
 }
 
-void MainWindow::writeAndTell(const QString& path, const FileBytes& file) {
-    if (!file.ok()) {
-        tell(file.error, QMessageBox::Warning);
+void MainWindow::writeAndTell(const QString& path, const Result<std::string>& file) {
+    if (!file) {
+        tell(fromEngine(file.refusal().message), QMessageBox::Warning);
         return;
     }
-    if (const std::optional<QString> failure = writeFileWhole(path, file.bytes)) {
-        tell(*failure, QMessageBox::Warning);
+    if (const Result<void> written = writeFileWhole(path, *file); !written) {
+        tell(fromEngine(written.refusal().message), QMessageBox::Warning);
         return;
     }
     // The path as the system writes paths: C:\Users\...\line.txt on Windows.
@@ -407,29 +407,28 @@ void MainWindow::writeAndTell(const QString& path, const FileBytes& file) {
 }
 
 Heights MainWindow::askHeights() {
-    // A height that reads as 0 (Cancel included) asks again; the prompts cannot abandon
-    // the export.
+    // A height that reads as 0 (Cancel included) asks again; a refused one is reported and
+    // asked again: the prompts cannot abandon the export.
     Heights heights;
     for (;;) {
-        const HeightAnswer answer = readMinimumHeight(ask(QStringLiteral("What is the minimun finish height in feet MSL")));
-        if (answer.status == HeightAnswer::Status::Accepted) {
-            heights.minimumFt = answer.minimumFt;
+        const Result<std::optional<double>> answer =
+            readMinimumHeight(toEngine(ask(QStringLiteral("What is the minimun finish height in feet MSL"))));
+        if (!answer) {
+            tell(fromEngine(answer.refusal().message), QMessageBox::Warning);
+        } else if (answer->has_value()) {
+            heights.minimumFt = **answer;
             break;
-        }
-        if (answer.status == HeightAnswer::Status::Refused) {
-            tell(answer.message, QMessageBox::Warning);
         }
     }
     for (;;) {
         // A maximum below the minimum is refused like any other answer, and asked again.
-        const HeightAnswer answer =
-            readMaximumHeight(ask(QStringLiteral("What is the maximum finish height in feet MSL")), heights.minimumFt);
-        if (answer.status == HeightAnswer::Status::Accepted) {
-            heights.maximumFt = answer.maximumFt;
+        const Result<std::optional<std::int16_t>> answer = readMaximumHeight(
+            toEngine(ask(QStringLiteral("What is the maximum finish height in feet MSL"))), heights.minimumFt);
+        if (!answer) {
+            tell(fromEngine(answer.refusal().message), QMessageBox::Warning);
+        } else if (answer->has_value()) {
+            heights.maximumFt = **answer;
             break;
-        }
-        if (answer.status == HeightAnswer::Status::Refused) {
-            tell(answer.message, QMessageBox::Warning);
         }
     }
     return heights;

@@ -99,8 +99,9 @@ class MainWindow : public QWidget {
     // The two height prompts; a height that reads as 0 (Cancel included) asks again and a
     // refused one is reported and asked again, so they always give two heights.
     Heights askHeights();
-    // Writes `file` whole to `path` and says so, or says why it was refused or not written.
-    void writeAndTell(const QString& path, const FileBytes& file);
+    // Writes the file's bytes whole to `path` and says so, or says why it was refused or not
+    // written.
+    void writeAndTell(const QString& path, const Result<std::string>& file);
     // The corridor's total width in feet; empty when the prompt is cancelled or emptied.
     std::optional<double> askCorridorWidth();
 

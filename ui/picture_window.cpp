@@ -62,12 +62,11 @@ void PictureWindow::paintEvent(QPaintEvent* /*event*/) {
     painter.translate((width() - scale * picture::kLogicalWidthPx) / 2.0,
                       (height() - scale * picture::kLogicalHeightPx) / 2.0);
     painter.scale(scale, scale);
-    const QString problem = picture::drawLinePicture(painter, drawn->line, drawn->input);
-    if (!problem.isEmpty()) {
+    if (const Result<void> picture = picture::drawLinePicture(painter, drawn->line, drawn->input); !picture) {
         painter.resetTransform();
         painter.fillRect(rect(), Qt::white);
         painter.setPen(Qt::black);
-        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, problem);
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(picture.refusal().message));
     }
 }
 

@@ -1,49 +1,43 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The export's builders, with the standard library only: this test links no Qt.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QTemporaryDir>
-
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <vector>
 #include <clocale>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <cmath>
 #include <iostream>
 #include <string>
 
 #include "export/airspace_file.h"
+#include "export/formats.h"
 #include "export/number_text.h"
 #include "export/other_formats.h"
 #include "export/text_positions.h"
 
 namespace vantorel {
-
-// Readable failure output for Qt strings.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-// The locales a file's numbers must not depend on, for Qt and for the C library: the plain C
-// locale, a decimal comma, and a decimal mark of two bytes (U+066B in Pashto).
+// The locales a file's numbers must not depend on: the plain C locale, a decimal comma, and a
+// decimal mark of two bytes (U+066B in Pashto).
 constexpr const char* kLocales[] = {"C", "de_DE.UTF-8", "ps_AF.UTF-8"};
 
-// Sets Qt's default locale and the C library's locale (as Qt does at start-up) for as long as
-// it lives. A C library locale that is not installed leaves that part as it was.
+// Sets the C library's locale (as the window's Qt does at start-up) for as long as it lives.
+// A locale that is not installed leaves it as it was.
 class UnderLocale {
 public:
     explicit UnderLocale(const char* name) : previousC_(std::setlocale(LC_ALL, nullptr)) {
-        QLocale::setDefault(QLocale(QString::fromLatin1(name).section(u'.', 0, 0)));
         installed_ = std::setlocale(LC_ALL, name) != nullptr;
     }
     UnderLocale(const UnderLocale&) = delete;
     UnderLocale& operator=(const UnderLocale&) = delete;
-    ~UnderLocale() {
-        std::setlocale(LC_ALL, previousC_.c_str());
-        QLocale::setDefault(QLocale::c());
-    }
+    ~UnderLocale() { std::setlocale(LC_ALL, previousC_.c_str()); }
     [[nodiscard]] bool installed() const { return installed_; }
 
 private:
@@ -78,8 +72,8 @@ AirspaceFields startUpFields() {
     return f;
 }
 
-QByteArray crlf(std::initializer_list<const char*> lines) {
-    QByteArray out;
+std::string crlf(std::initializer_list<const char*> lines) {
+    std::string out;
     for (const char* line : lines) {
         out += line;
         out += "\r\n";
@@ -87,20 +81,38 @@ QByteArray crlf(std::initializer_list<const char*> lines) {
     return out;
 }
 
-QList<QByteArray> linesOf(const QByteArray& bytes) {
-    QList<QByteArray> lines = bytes.split('\n');
-    EXPECT_EQ(lines.takeLast(), QByteArray());  // nothing after the last line end
-    for (QByteArray& line : lines) {
-        EXPECT_TRUE(line.endsWith('\r'));
-        line.chop(1);
+// The lines of a file whose every line ends in CR LF, without their ends.
+std::vector<std::string> linesOf(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find('\n', start);
+        EXPECT_NE(end, std::string::npos) << "a last line without its end";
+        if (end == std::string::npos) {
+            break;
+        }
+        EXPECT_TRUE(end > start && bytes[end - 1] == '\r');
+        lines.push_back(bytes.substr(start, end - start - 1));
+        start = end + 1;
     }
     return lines;
 }
 
+// The lines from the first that equals `first` on; none when no line does.
+std::vector<std::string> linesFrom(const std::vector<std::string>& lines, const std::string& first) {
+    const auto at = std::find(lines.begin(), lines.end(), first);
+    return {at, lines.end()};
+}
+
+bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+// The bytes a builder wrote, or its refusal, for a failure's output.
+std::string shown(const Result<std::string>& file) { return file ? *file : "refused: " + file.refusal().message; }
+
 TEST(AirspaceFile, SampleLineAfterCalculate) {
-    const FileBytes file = buildAirspaceFile(sampleFields(), Heights{1500, 3000});
-    ASSERT_TRUE(file.ok()) << file.error.toStdString();
-    EXPECT_EQ(file.bytes, crlf({
+    const Result<std::string> file = buildAirspaceFile(sampleFields(), Heights{1500, 3000});
+    ASSERT_TRUE(file.ok()) << file.refusal().message;
+    EXPECT_EQ(*file, crlf({
                               "INCLUDE = YES",
                               "TYPE=CTA/CTR",
                               "#",
@@ -122,9 +134,9 @@ TEST(AirspaceFile, SampleLineAfterCalculate) {
 }
 
 TEST(AirspaceFile, EmptyOutputsRightAfterStartUp) {
-    const FileBytes file = buildAirspaceFile(startUpFields(), Heights{1500, 3000});
+    const Result<std::string> file = buildAirspaceFile(startUpFields(), Heights{1500, 3000});
     ASSERT_TRUE(file.ok());
-    const QList<QByteArray> lines = linesOf(file.bytes);
+    const std::vector<std::string> lines = linesOf(*file);
     ASSERT_EQ(lines.size(), 17);
     EXPECT_EQ(lines[4], "#     IS CENTERED ON  ");
     EXPECT_EQ(lines[6], "#     Endpoint 2 is  ");
@@ -136,7 +148,7 @@ TEST(AirspaceFile, EmptyOutputsRightAfterStartUp) {
 TEST(AirspaceFile, NumberTextsHaveAFullStopInEveryLocale) {
     const struct {
         const char* what;
-        QString length;
+        std::string length;
         double base;
         std::int16_t tops;
         const char* milesLine;
@@ -162,15 +174,15 @@ TEST(AirspaceFile, NumberTextsHaveAFullStopInEveryLocale) {
             SCOPED_TRACE(std::string(locale) + ": " + c.what);
             AirspaceFields f = sampleFields();
             f.Lwidth = c.length;
-            const FileBytes file = buildAirspaceFile(f, Heights{c.base, c.tops});
-            ASSERT_TRUE(file.ok()) << file.error.toStdString();
-            const QList<QByteArray> lines = linesOf(file.bytes);
+            const Result<std::string> file = buildAirspaceFile(f, Heights{c.base, c.tops});
+            ASSERT_TRUE(file.ok()) << file.refusal().message;
+            const std::vector<std::string> lines = linesOf(*file);
             EXPECT_EQ(lines[7], c.milesLine);
             EXPECT_EQ(lines[12], c.baseLine);
             EXPECT_EQ(lines[13], c.topsLine);
         }
         if (std::string(locale) != "C" && !under.installed()) {
-            std::cout << "The C library has no " << locale << " locale here; only Qt's default was set.\n";
+            std::cout << "The C library has no " << locale << " locale here.\n";
         }
     }
 }
@@ -216,103 +228,126 @@ TEST(AirspaceFile, NumberText) {
 TEST(AirspaceFile, FieldsTheFileCannotHoldAreRefused) {
     const struct {
         const char* what;
-        QString AirspaceFields::*field;
-        QString text;
+        std::string AirspaceFields::*field;
+        std::string text;
         const char* messageStart;
     } cases[] = {
         {"length in yards", &AirspaceFields::Lwidth, "1000 yd", "Line length: \"1000 yd\": \"yd\" after the number is not a unit"},
         {"grouped length", &AirspaceFields::Lwidth, "3,300", "Line length: \"3,300\" uses digit grouping; type 3300"},
         {"empty length", &AirspaceFields::Lwidth, "", "Line length: the length is empty"},
         {"length that is not finite", &AirspaceFields::Lwidth, "inf", "Line length: \"inf\" does not begin with a number"},
-        {"length too large", &AirspaceFields::Lwidth, QString(400, '9'), "Line length: \"999"},
-        {"character beyond 8 bits", &AirspaceFields::Elat1, QString::fromUtf8("42:07.173N\u20AC"),
-         "Endpoint 1 latitude: the character \"\u20AC\" (U+20AC) cannot be written"},
+        {"length too large", &AirspaceFields::Lwidth, std::string(400, '9'), "Line length: \"999"},
+        {"character beyond 8 bits", &AirspaceFields::Elat1, "42:07.173N\u20AC",
+         "Endpoint 1 latitude: the character \"\u20AC\" (U+20AC) cannot be written to the airspace file, which "
+         "holds 8-bit (ISO 8859-1) text only."},
+        {"a character beyond 16 bits is named whole", &AirspaceFields::Elon1, "076:54.106W\U0001F600",
+         "Endpoint 1 longitude: the character \"\U0001F600\" (U+1F600) cannot be written"},
+        {"bytes that are no UTF-8", &AirspaceFields::Elon2, "076:54.740W\xFF",
+         "Endpoint 2 longitude: the character \"\uFFFD\" (U+FFFD) cannot be written"},
         {"line break inside a field", &AirspaceFields::FTdir, "240\n", "Heading: the character U+000A cannot be written"},
+        {"a mark of direction shows nothing", &AirspaceFields::NSlat1, "N420710\u200E",
+         "Nearest second endpoint 1 latitude: the character U+200E cannot be written"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         AirspaceFields f = sampleFields();
         f.*c.field = c.text;
-        EXPECT_TRUE(checkFields(f).startsWith(QString::fromUtf8(c.messageStart))) << checkFields(f).toStdString();
-        const FileBytes file = buildAirspaceFile(f, Heights{1500, 3000});
-        EXPECT_FALSE(file.ok());
-        EXPECT_TRUE(file.bytes.isEmpty());
+        const Result<void> checked = checkFields(f);
+        ASSERT_FALSE(checked.ok());
+        EXPECT_EQ(checked.refusal().message.rfind(c.messageStart, 0), 0U) << checked.refusal().message;
+        EXPECT_FALSE(buildAirspaceFile(f, Heights{1500, 3000}).ok());
     }
 }
 
 TEST(AirspaceFile, LatinOneCharactersAreWrittenAsOneByte) {
     AirspaceFields f = sampleFields();
-    f.Elat1 = QString::fromUtf8("42\u00B007.173N");
-    const FileBytes file = buildAirspaceFile(f, Heights{1500, 3000});
-    ASSERT_TRUE(file.ok());
-    EXPECT_EQ(linesOf(file.bytes)[5], "#     Endpoint 1 is 42\xB0" "07.173N 076:54.106W");
+    f.Elat1 = "42\u00B007.173N";
+    const Result<std::string> file = buildAirspaceFile(f, Heights{1500, 3000});
+    ASSERT_TRUE(file.ok()) << file.refusal().message;
+    EXPECT_EQ(linesOf(*file)[5], "#     Endpoint 1 is 42\xB0" "07.173N 076:54.106W");
+}
+
+// A prompt's answer: refused (with a message), no height (asked again), or the height.
+enum class Answer { Height, None, Refused };
+
+template <typename T>
+Answer kindOf(const Result<std::optional<T>>& r) {
+    return !r ? Answer::Refused : (r->has_value() ? Answer::Height : Answer::None);
 }
 
 TEST(Heights, MinimumIsAHeightInFeetMsl) {
     const struct {
         const char* answer;
-        HeightAnswer::Status status;
+        Answer kind;
         double feet;
     } cases[] = {
-        {"1500", HeightAnswer::Status::Accepted, 1500},
-        {"250.5", HeightAnswer::Status::Accepted, 250.5},
-        {"0.4", HeightAnswer::Status::Accepted, 0.4},
-        {"1500 ft MSL", HeightAnswer::Status::Accepted, 1500},
+        {"1500", Answer::Height, 1500},
+        {"250.5", Answer::Height, 250.5},
+        {"0.4", Answer::Height, 0.4},
+        {"1500 ft MSL", Answer::Height, 1500},
         // Refused and asked again, never written as another number.
-        {"1,500", HeightAnswer::Status::Refused, 0},
-        {"1500 AGL", HeightAnswer::Status::Refused, 0},
-        {"FL55", HeightAnswer::Status::Refused, 0},
-        {"500 yd", HeightAnswer::Status::Refused, 0},
-        {"500 m", HeightAnswer::Status::Accepted, 1640.4},
-        {"abc", HeightAnswer::Status::Refused, 0},
-        {"-200", HeightAnswer::Status::Accepted, -200},
-        {"1500 ft", HeightAnswer::Status::Accepted, 1500},
-        {"", HeightAnswer::Status::Zero, 0},
-        {"0", HeightAnswer::Status::Zero, 0},
-        {"0 ft", HeightAnswer::Status::Zero, 0},
-        {"  ", HeightAnswer::Status::Zero, 0},
+        {"1,500", Answer::Refused, 0},
+        {"1500 AGL", Answer::Refused, 0},
+        {"FL55", Answer::Refused, 0},
+        {"500 yd", Answer::Refused, 0},
+        {"500 m", Answer::Height, 1640.4},
+        {"abc", Answer::Refused, 0},
+        {"-200", Answer::Height, -200},
+        {"1500 ft", Answer::Height, 1500},
+        {"", Answer::None, 0},
+        {"0", Answer::None, 0},
+        {"0 ft", Answer::None, 0},
+        {"  ", Answer::None, 0},
+        {"\u00A0\u2009", Answer::None, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
-        const HeightAnswer a = readMinimumHeight(c.answer);
-        EXPECT_EQ(a.status, c.status);
-        EXPECT_EQ(a.minimumFt, c.feet);
+        const Result<std::optional<double>> a = readMinimumHeight(c.answer);
+        EXPECT_EQ(kindOf(a), c.kind);
+        if (c.kind == Answer::Height) {
+            EXPECT_EQ(**a, c.feet);
+        }
     }
-    const HeightAnswer huge = readMinimumHeight(QString(400, '9'));
-    EXPECT_EQ(huge.status, HeightAnswer::Status::Refused);
-    EXPECT_FALSE(huge.message.isEmpty());
+    const Result<std::optional<double>> huge = readMinimumHeight(std::string(400, '9'));
+    ASSERT_FALSE(huge.ok());
+    EXPECT_EQ(huge.refusal().message, "Minimum finish height: \"" + std::string(400, '9') + "\" is too large a number.");
+    EXPECT_EQ(readMinimumHeight("1500 AGL").refusal().message,
+              "Minimum finish height: \"1500 AGL\" is a height above the ground; the file takes feet above mean sea "
+              "level: type the height in feet above mean sea level, such as 1500.");
 }
 
 TEST(Heights, MaximumRoundsHalvesToEven) {
     const struct {
         const char* answer;
-        HeightAnswer::Status status;
+        Answer kind;
         int feet;
     } cases[] = {
-        {"3000", HeightAnswer::Status::Accepted, 3000},
-        {"2.5", HeightAnswer::Status::Accepted, 2},
-        {"3.5", HeightAnswer::Status::Accepted, 4},
-        {"-2.5", HeightAnswer::Status::Accepted, -2},
-        {"0.4", HeightAnswer::Status::Zero, 0},
-        {"-0.5", HeightAnswer::Status::Zero, 0},
-        {"", HeightAnswer::Status::Zero, 0},
-        {"32767", HeightAnswer::Status::Accepted, 32767},
-        {"32767.5", HeightAnswer::Status::Refused, 0},
-        {"-32768", HeightAnswer::Status::Accepted, -32768},
-        {"-32768.5", HeightAnswer::Status::Accepted, -32768},
-        {"-32769", HeightAnswer::Status::Refused, 0},
-        {"40000", HeightAnswer::Status::Refused, 0},
-        {"3,000", HeightAnswer::Status::Refused, 0},
-        {"3000 ft AGL", HeightAnswer::Status::Refused, 0},
+        {"3000", Answer::Height, 3000},
+        {"2.5", Answer::Height, 2},
+        {"3.5", Answer::Height, 4},
+        {"-2.5", Answer::Height, -2},
+        {"0.4", Answer::None, 0},
+        {"-0.5", Answer::None, 0},
+        {"", Answer::None, 0},
+        {"32767", Answer::Height, 32767},
+        {"32767.5", Answer::Refused, 0},
+        {"-32768", Answer::Height, -32768},
+        {"-32768.5", Answer::Height, -32768},
+        {"-32769", Answer::Refused, 0},
+        {"40000", Answer::Refused, 0},
+        {"3,000", Answer::Refused, 0},
+        {"3000 ft AGL", Answer::Refused, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
-        const HeightAnswer a = readMaximumHeight(c.answer);
-        EXPECT_EQ(a.status, c.status);
-        EXPECT_EQ(a.maximumFt, c.feet);
-        EXPECT_EQ(a.message.isEmpty(), c.status != HeightAnswer::Status::Refused);
+        const Result<std::optional<std::int16_t>> a = readMaximumHeight(c.answer);
+        EXPECT_EQ(kindOf(a), c.kind);
+        if (c.kind == Answer::Height) {
+            EXPECT_EQ(**a, c.feet);
+        }
     }
-    EXPECT_TRUE(readMaximumHeight("40000").message.contains("-32768 to 32767"));
+    EXPECT_EQ(readMaximumHeight("40000").refusal().message,
+              "The maximum finish height must lie from -32768 to 32767 feet; \"40000\" does not.");
 }
 
 // A maximum below the minimum is refused with both heights named, whether the maximum is
@@ -337,124 +372,80 @@ TEST(Heights, MaximumBelowTheMinimumIsRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const HeightAnswer a = readMaximumHeight(c.maximum, c.minimum);
-        EXPECT_EQ(a.status, c.refused ? HeightAnswer::Status::Refused : HeightAnswer::Status::Accepted);
-        const Heights heights{c.minimum, readMaximumHeight(c.maximum).maximumFt};
-        EXPECT_EQ(heightOrderProblem(heights).isEmpty(), !c.refused);
-        const FileBytes keyword = buildAirspaceFile(sampleFields(), heights);
-        const FileBytes geoJson = buildGeoJson(sampleFields(), heights);
-        EXPECT_EQ(keyword.ok(), !c.refused) << keyword.error.toStdString();
-        EXPECT_EQ(geoJson.ok(), !c.refused) << geoJson.error.toStdString();
+        const Result<std::optional<std::int16_t>> a = readMaximumHeight(c.maximum, c.minimum);
+        EXPECT_EQ(kindOf(a), c.refused ? Answer::Refused : Answer::Height);
+        const Heights heights{c.minimum, readMaximumHeight(c.maximum)->value()};
+        const Result<void> order = checkHeightOrder(heights);
+        EXPECT_EQ(order.ok(), !c.refused);
+        const Result<std::string> keyword = buildAirspaceFile(sampleFields(), heights);
+        const Result<std::string> geoJson = buildGeoJson(sampleFields(), heights);
+        EXPECT_EQ(keyword.ok(), !c.refused) << shown(keyword);
+        EXPECT_EQ(geoJson.ok(), !c.refused) << shown(geoJson);
         if (c.refused) {
             // The typed answer's refusal says why; the builders, given whole feet, say the order.
-            EXPECT_EQ(a.message, c.answerSays != nullptr ? QString::fromUtf8(c.answerSays) : heightOrderProblem(heights));
-            EXPECT_EQ(keyword.error, heightOrderProblem(heights));
-            EXPECT_EQ(geoJson.error, heightOrderProblem(heights));
-            EXPECT_TRUE(keyword.bytes.isEmpty() && geoJson.bytes.isEmpty());
+            EXPECT_EQ(a.refusal().message, c.answerSays != nullptr ? std::string(c.answerSays) : order.refusal().message);
+            EXPECT_EQ(keyword.refusal().message, order.refusal().message);
+            EXPECT_EQ(geoJson.refusal().message, order.refusal().message);
         }
     }
-    EXPECT_EQ(heightOrderProblem(Heights{3000, 1500}),
+    EXPECT_EQ(checkHeightOrder(Heights{3000, 1500}).refusal().message,
               "The maximum finish height, 1500 feet, lies below the minimum finish height, 3000 feet; give a maximum "
               "of at least the minimum.");
-    EXPECT_TRUE(heightOrderProblem(Heights{1500.4, 1500}).contains("1500 feet") &&
-                heightOrderProblem(Heights{1500.4, 1500}).contains("1500.4 feet"));
-}
-
-TEST(ExportPath, JoinsFolderNameAndExtension) {
-    EXPECT_EQ(exportPath("/opt/vantorel", "Vantorel"), "/opt/vantorel/Vantorel.txt");
-    EXPECT_EQ(exportPath("/opt/vantorel", "line.txt"), "/opt/vantorel/line.txt.txt");
-    EXPECT_EQ(exportPath("/", "Vantorel"), "/Vantorel.txt");
-    EXPECT_EQ(exportPath("/opt/vantorel", "sub/line"), "/opt/vantorel/sub/line.txt");
-    EXPECT_EQ(exportPath("/opt/vantorel", " "), "/opt/vantorel/ .txt");
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
-
-TEST(WriteFileWhole, WritesAndReplaces) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("Vantorel.txt");
-    ASSERT_FALSE(writeFileWhole(path, "first\r\n").has_value());
-    EXPECT_EQ(readAll(path), "first\r\n");
-    ASSERT_FALSE(writeFileWhole(path, "second\r\n").has_value());
-    EXPECT_EQ(readAll(path), "second\r\n");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Vantorel.txt"});
-}
-
-TEST(WriteFileWhole, FailuresNameThePathAndKeepTheOldFile) {
-    QTemporaryDir dir;
-    const QString missing = dir.filePath("no-such-folder/Vantorel.txt");
-    const auto noFolder = writeFileWhole(missing, "x");
-    ASSERT_TRUE(noFolder.has_value());
-    EXPECT_TRUE(noFolder->contains(missing)) << noFolder->toStdString();
-    EXPECT_FALSE(QFile::exists(missing));
-
-    const QString readOnly = dir.filePath("kept.txt");
-    ASSERT_FALSE(writeFileWhole(readOnly, "old\r\n").has_value());
-    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    const auto refused = writeFileWhole(readOnly, "new\r\n");
-    ASSERT_TRUE(refused.has_value());
-    EXPECT_TRUE(refused->contains(readOnly));
-    EXPECT_TRUE(refused->contains("read-only"));
-    EXPECT_EQ(readAll(readOnly), "old\r\n");
-
-    const QString folder = dir.filePath("a-folder.txt");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const auto isFolder = writeFileWhole(folder, "x");
-    ASSERT_TRUE(isFolder.has_value());
-    EXPECT_TRUE(isFolder->contains(folder));
-}
-
-TEST(WriteFileWhole, AFullDeviceIsAFailure) {
-    if (!QFile::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full here";
-    }
-    const auto full = writeFileWhole("/dev/full", QByteArray(100, 'x'));
-    ASSERT_TRUE(full.has_value());
-    EXPECT_TRUE(full->contains("/dev/full")) << full->toStdString();
-    EXPECT_TRUE(QFileInfo("/dev/full").isFile() == false) << "the device must still be a device";
+    const std::string rounded = checkHeightOrder(Heights{1500.4, 1500}).refusal().message;
+    EXPECT_TRUE(contains(rounded, "1500 feet") && contains(rounded, "1500.4 feet")) << rounded;
 }
 
 TEST(OtherFormats, OpenAirClosesTheRingBackToEndpointOne) {
-    const FileBytes file = buildOpenAir(sampleFields(), Heights{1500, 3000});
-    ASSERT_TRUE(file.ok()) << file.error.toStdString();
-    const QList<QByteArray> lines = linesOf(file.bytes);
-    const QList<QByteArray> body = lines.mid(lines.indexOf("AC UNC"));
-    EXPECT_EQ(body, (QList<QByteArray>{"AC UNC", "AY CTR", "AN VANTOREL", "AL 1500ft AMSL", "AH 3000ft AMSL",
-                                      "DP 42:07:10 N 076:54:07 W", "DP 42:06:55 N 076:54:44 W",
-                                      "DP 42:07:10 N 076:54:07 W"}));
-    for (const QByteArray& line : lines.mid(0, lines.indexOf("AC UNC"))) {
-        EXPECT_TRUE(line.startsWith("* ")) << line.toStdString();
+    const Result<std::string> file = buildOpenAir(sampleFields(), Heights{1500, 3000});
+    ASSERT_TRUE(file.ok()) << file.refusal().message;
+    const std::vector<std::string> lines = linesOf(*file);
+    EXPECT_EQ(linesFrom(lines, "AC UNC"),
+              (std::vector<std::string>{"AC UNC", "AY CTR", "AN VANTOREL", "AL 1500ft AMSL", "AH 3000ft AMSL",
+                                        "DP 42:07:10 N 076:54:07 W", "DP 42:06:55 N 076:54:44 W",
+                                        "DP 42:07:10 N 076:54:07 W"}));
+    for (const std::string& line : lines) {
+        if (line == "AC UNC") {
+            break;
+        }
+        EXPECT_EQ(line.rfind("* ", 0), 0U) << line;
     }
-    EXPECT_TRUE(lines.contains("* Centre 42:07.037N 076:54.423W"));
-    EXPECT_TRUE(lines.contains("* Length 3300 ft (0.625 statute miles), end to end bearing 240 degrees true"));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "* Centre 42:07.037N 076:54.423W"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "* Length 3300 ft (0.625 statute miles), end to end bearing 240 degrees true"),
+              lines.end());
 }
 
-TEST(OtherFormats, GeoJsonPutsLongitudeFirst) {
-    const FileBytes file = buildGeoJson(sampleFields(), Heights{250.5, 3000});
-    ASSERT_TRUE(file.ok()) << file.error.toStdString();
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.bytes, &error);
-    ASSERT_EQ(error.error, QJsonParseError::NoError);
-    EXPECT_EQ(doc["type"].toString(), "FeatureCollection");
-    const QJsonArray features = doc["features"].toArray();
-    ASSERT_EQ(features.size(), 4);
-    const QJsonObject line = features[0].toObject();
-    EXPECT_EQ(line["geometry"]["type"].toString(), "LineString");
-    const QJsonArray coords = line["geometry"]["coordinates"].toArray();
-    ASSERT_EQ(coords.size(), 2);
-    EXPECT_DOUBLE_EQ(coords[0][0].toDouble(), -76.901944);  // W0765407, six decimals
-    EXPECT_DOUBLE_EQ(coords[0][1].toDouble(), 42.119444);   // N420710
-    EXPECT_EQ(line["properties"]["base_ft_msl"].toDouble(), 250.5);
-    EXPECT_EQ(line["properties"]["tops_ft_msl"].toInt(), 3000);
-    EXPECT_EQ(line["properties"]["length_ft"].toDouble(), 3300);
-    EXPECT_EQ(line["properties"]["heading_deg_true"].toDouble(), 240);
-    const QJsonObject centre = features[1].toObject();
-    EXPECT_EQ(centre["properties"]["role"].toString(), "center");
-    EXPECT_NEAR(centre["geometry"]["coordinates"][1].toDouble(), 42 + 7.037 / 60, 5e-7);
-    EXPECT_NEAR(centre["geometry"]["coordinates"][0].toDouble(), -(76 + 54.423 / 60), 5e-7);
+TEST(OtherFormats, GeoJsonPutsLongitudeFirstAndStatesTheLine) {
+    const Result<std::string> file = buildGeoJson(sampleFields(), Heights{250.5, 3000});
+    ASSERT_TRUE(file.ok()) << file.refusal().message;
+    // The whole-second line, longitude first to six decimals (W0765407, N420710), then the
+    // centre's point.
+    EXPECT_TRUE(contains(*file, "\"coordinates\": [\n                    [\n                        -76.901944,\n"
+                                "                        42.119444\n")) << *file;
+    for (const char* property : {"\"base_ft_msl\": 250.5,", "\"tops_ft_msl\": 3000\n", "\"length_ft\": 3300,",
+                                 "\"heading_deg_true\": 240,", "\"role\": \"center\""}) {
+        EXPECT_TRUE(contains(*file, property)) << property;
+    }
+}
+
+TEST(OtherFormats, HeadingsInWordsRunFromZeroToBelowAWholeTurn) {
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"240", "240"}, {"450", "90"}, {"-60", "300"}, {"360", "0"}, {"-0", "0"}, {"720.5", "0.5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        AirspaceFields f = sampleFields();
+        f.FTdir = c.typed;
+        const Result<std::string> cup = buildCup(f, Heights{1500, 3000});
+        ASSERT_TRUE(cup.ok()) << cup.refusal().message;
+        EXPECT_TRUE(contains(*cup, std::string(", heading ") + c.shown + " degrees true")) << *cup;
+        const Result<std::string> geoJson = buildGeoJson(f, Heights{1500, 3000});
+        EXPECT_TRUE(contains(*geoJson, std::string("\"heading_deg_true\": ") + c.shown + ",")) << *geoJson;
+        // The keyword file keeps the heading text as Calculate read it.
+        EXPECT_TRUE(contains(*buildAirspaceFile(f, Heights{1500, 3000}),
+                             std::string("BEARING OF ") + c.typed + " DEGREES TRUE"));
+    }
 }
 
 // The line across the 180th meridian (endpoint 10:00.000N 179:59.900E, heading 90, 3300 ft)
@@ -505,11 +496,11 @@ AirspaceFields acrossEquatorFields() {
 
 struct Format {
     const char* name;
-    FileBytes (*build)(const AirspaceFields&, const Heights&);
+    Result<std::string> (*build)(const AirspaceFields&, const Heights&);
 };
 
-FileBytes openAirWithCorridor(const AirspaceFields& f, const Heights& h) { return buildOpenAir(f, h, 100.0); }
-FileBytes plainOpenAir(const AirspaceFields& f, const Heights& h) { return buildOpenAir(f, h); }
+Result<std::string> openAirWithCorridor(const AirspaceFields& f, const Heights& h) { return buildOpenAir(f, h, 100.0); }
+Result<std::string> plainOpenAir(const AirspaceFields& f, const Heights& h) { return buildOpenAir(f, h); }
 
 const Format kOpenAir{"openair", plainOpenAir};
 const Format kCorridor{"corridor.openair", openAirWithCorridor};
@@ -517,6 +508,16 @@ const Format kGeoJson{"geojson", buildGeoJson};
 const Format kKml{"kml", buildKml};
 const Format kGpx{"gpx", buildGpx};
 const Format kCup{"cup", buildCup};
+
+std::optional<std::string> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
 // The expected files live in tests/export/expected as <line>.<format>. With
 // VANTOREL_UPDATE_EXPECTED=1 in the environment a differing file is rewritten instead
@@ -530,21 +531,21 @@ TEST(OtherFormats, BytesOfEachFormatForEachLine) {
         {"across-180", across180Fields},
         {"across-equator", acrossEquatorFields},
     };
-    const bool update = qEnvironmentVariableIntValue("VANTOREL_UPDATE_EXPECTED") == 1;
+    const char* updateSetting = std::getenv("VANTOREL_UPDATE_EXPECTED");
+    const bool update = updateSetting != nullptr && std::string(updateSetting) == "1";
     for (const auto& line : lines) {
         for (const Format* format : {&kOpenAir, &kCorridor, &kGeoJson, &kKml, &kGpx, &kCup}) {
-            const QString path = QStringLiteral(VANTOREL_EXPECTED_DIR "/%1.%2").arg(line.line, format->name);
-            SCOPED_TRACE(path.toStdString());
-            const FileBytes file = format->build(line.fields(), Heights{1500, 3000});
-            ASSERT_TRUE(file.ok()) << file.error.toStdString();
-            QFile expected(path);
-            if (update && (!expected.open(QIODevice::ReadOnly) || expected.readAll() != file.bytes)) {
-                ASSERT_FALSE(writeFileWhole(path, file.bytes).has_value());
+            const std::string path = std::string(VANTOREL_EXPECTED_DIR "/") + line.line + "." + format->name;
+            SCOPED_TRACE(path);
+            const Result<std::string> file = format->build(line.fields(), Heights{1500, 3000});
+            ASSERT_TRUE(file.ok()) << file.refusal().message;
+            const std::optional<std::string> expected = fileBytes(path);
+            if (update && expected != *file) {
+                std::ofstream(path, std::ios::binary) << *file;
                 continue;
             }
-            ASSERT_TRUE(expected.isOpen() || expected.open(QIODevice::ReadOnly));
-            expected.seek(0);
-            EXPECT_EQ(file.bytes.toStdString(), expected.readAll().toStdString());
+            ASSERT_TRUE(expected.has_value());
+            EXPECT_EQ(*file, *expected);
         }
     }
 }
@@ -552,35 +553,151 @@ TEST(OtherFormats, BytesOfEachFormatForEachLine) {
 TEST(OtherFormats, LongitudesPast180AreWrittenWithin180) {
     for (const Format* format : {&kGeoJson, &kKml, &kGpx, &kCup}) {
         SCOPED_TRACE(format->name);
-        const FileBytes past = format->build(past180Fields(), Heights{1500, 3000});
-        ASSERT_TRUE(past.ok()) << past.error.toStdString();
-        EXPECT_EQ(past.bytes.toStdString(), format->build(across180Fields(), Heights{1500, 3000}).bytes.toStdString());
+        const Result<std::string> past = format->build(past180Fields(), Heights{1500, 3000});
+        ASSERT_TRUE(past.ok()) << past.refusal().message;
+        EXPECT_EQ(*past, *format->build(across180Fields(), Heights{1500, 3000}));
     }
     // OpenAir copies the field texts into its comments; its points are the same.
-    const QList<QByteArray> past = linesOf(buildOpenAir(past180Fields(), Heights{1500, 3000}, 100.0).bytes);
-    const QList<QByteArray> within = linesOf(buildOpenAir(across180Fields(), Heights{1500, 3000}, 100.0).bytes);
-    EXPECT_EQ(past.mid(past.indexOf("AC UNC")), within.mid(within.indexOf("AC UNC")));
+    const std::vector<std::string> past = linesOf(*buildOpenAir(past180Fields(), Heights{1500, 3000}, 100.0));
+    const std::vector<std::string> within = linesOf(*buildOpenAir(across180Fields(), Heights{1500, 3000}, 100.0));
+    EXPECT_EQ(linesFrom(past, "AC UNC"), linesFrom(within, "AC UNC"));
 }
 
-// The position texts append their numbers in place; each must be the text arg() gives.
-TEST(OtherFormats, PaddedNumbersAreWhatArgWrites) {
-    for (const std::int64_t value : {std::int64_t{0}, std::int64_t{7}, std::int64_t{59}, std::int64_t{180},
-                                     std::int64_t{4207173}, std::int64_t{-5}, INT64_MAX}) {
-        for (const int width : {0, 1, 2, 3}) {
-            QString appended = QStringLiteral("N");
-            appendPadded(appended, value, width);
-            EXPECT_EQ(appended, QStringLiteral("N%1").arg(value, width, 10, QLatin1Char('0')))
-                << "value " << value << ", width " << width;
-        }
+TEST(OtherFormats, PaddedNumbers) {
+    const struct {
+        std::int64_t value;
+        int width;
+        const char* text;
+    } cases[] = {{0, 0, "0"},     {0, 3, "000"},     {7, 2, "07"},      {59, 1, "59"},
+                 {180, 3, "180"}, {180, 2, "180"},   {4207173, 0, "4207173"}, {INT64_MAX, 3, "9223372036854775807"}};
+    for (const auto& c : cases) {
+        std::string appended = "N";
+        appendPadded(appended, c.value, c.width);
+        EXPECT_EQ(appended, std::string("N") + c.text) << c.value << ", width " << c.width;
     }
 }
 
 TEST(OtherFormats, CupTakesTheDigitsOfThePlainTextAndReadsOtherForms) {
     AirspaceFields f = sampleFields();
-    f.Elat1 = QString::fromUtf8("42\u00B007.173N");  // a degree sign, as a reader of typed texts skips it
-    const FileBytes file = buildCup(f, Heights{1500, 3000});
-    ASSERT_TRUE(file.ok()) << file.error.toStdString();
-    EXPECT_TRUE(file.bytes.contains("\"VANTOREL endpoint 1\",\"VTE1\",,4207.173N,07654.106W,,1,"));
+    f.Elat1 = "42\u00B007.173N";  // a degree sign, as a reader of typed texts skips it
+    const Result<std::string> file = buildCup(f, Heights{1500, 3000});
+    ASSERT_TRUE(file.ok()) << file.refusal().message;
+    EXPECT_TRUE(contains(*file, "\"VANTOREL endpoint 1\",\"VTE1\",,4207.173N,07654.106W,,1,"));
+}
+
+// The number forms at risk: a length that JSON writes as a whole number, one above 2^53, -0,
+// heights with fractions, and exotic blanks around a height typed.
+TEST(OtherFormats, NumberFormsAtRisk) {
+    const struct {
+        const char* what;
+        const char* length;
+        double base;
+        const char* geoJson;  // members of the line's properties
+        const char* keyword;  // the keyword file's miles or BASE line
+        const char* cup;      // part of the summary
+    } cases[] = {
+        {"a large whole length", "100000", 1500, "\"length_ft\": 100000,", "#     IS 18.9393939393939 MILES WIDE",
+         "100000 ft long"},
+        {"a length above 2^53", "9007199254740993", 1500, "\"length_ft\": 9007199254740992,",
+         "#     IS 1705908949761.55 MILES WIDE", "9.00719925474099e+15 ft long"},
+        {"a length of -0", "-0", 1500, "\"length_ft\": 0,", "#     IS 0 MILES WIDE", "0 ft long"},
+        {"a fraction of a foot", "3300", 0.1, "\"base_ft_msl\": 0.1,", "BASE=0.1", "from 0.1 ft"},
+        {"below sea level", "3300", -0.5, "\"base_ft_msl\": -0.5,", "BASE=-0.5", "from -0.5 ft"},
+        {"a tiny height", "3300", 1e-7, "\"base_ft_msl\": 1e-07,", "BASE=0.0000001", "from 0.0000001 ft"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AirspaceFields f = sampleFields();
+        f.Lwidth = c.length;
+        const Heights heights{c.base, 3000};
+        const Result<std::string> geoJson = buildGeoJson(f, heights);
+        ASSERT_TRUE(geoJson.ok()) << geoJson.refusal().message;
+        EXPECT_TRUE(contains(*geoJson, c.geoJson)) << *geoJson;
+        const std::vector<std::string> keyword = linesOf(*buildAirspaceFile(f, heights));
+        EXPECT_NE(std::find(keyword.begin(), keyword.end(), c.keyword), keyword.end()) << c.keyword;
+        EXPECT_TRUE(contains(*buildCup(f, heights), c.cup)) << *buildCup(f, heights);
+    }
+    // A height typed as -0 is a height of 0, which asks again.
+    EXPECT_FALSE(readMinimumHeight("-0")->has_value());
+    EXPECT_FALSE(readMaximumHeight("-0")->has_value());
+    // Blanks of other scripts around a height are blanks.
+    EXPECT_EQ(**readMinimumHeight("\u00A01500\u202F"), 1500.0);
+    EXPECT_EQ(**readMaximumHeight("\u20093000 ft\u00A0"), 3000);
+}
+
+}  // namespace
+
+// The number texts with their digits from {fmt}: the second build of export/number_text.cpp.
+std::string numberTextWithFmt(double value);
+std::string fixedTextWithFmt(double value, int decimals);
+
+namespace {
+
+// Both ways of writing a double give the same digits: std::to_chars here, and {fmt} where the
+// standard library has no to_chars for doubles (the WebAssembly build).
+TEST(OtherFormats, NumberTextsAreTheSameWithEitherWayOfWritingDigits) {
+    std::uint64_t state = 20261217;
+    const auto next = [&state] {
+        state ^= state << 13U;
+        state ^= state >> 7U;
+        state ^= state << 17U;
+        return state;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        double value = 0.0;
+        const std::uint64_t bits = next();
+        switch (i % 4) {
+            case 0: std::memcpy(&value, &bits, sizeof value); break;                     // any double
+            case 1: value = static_cast<double>(bits % 100000000) / 1000.0; break;       // heights, miles
+            case 2: value = static_cast<double>(bits % 2000000000) / 1e6 - 1000.0; break;  // degrees
+            default: value = static_cast<double>(bits % 1000000) / 5280.0; break;       // lengths in miles
+        }
+        ASSERT_EQ(numberText(value), numberTextWithFmt(value)) << value;
+        if (std::isfinite(value) && std::fabs(value) < 1e300) {
+            ASSERT_EQ(fixedText(value, 6), fixedTextWithFmt(value, 6)) << value;
+        }
+    }
+}
+
+// The table of formats is what the command line, Export As and the manual page list.
+TEST(Formats, EveryFormatIsOneRowOfTheTable) {
+    EXPECT_EQ(formatNames("|", "|"), "tnp|openair|geojson|kml|gpx|cup|svg|png");
+    EXPECT_EQ(formatNames(", ", " or "), "tnp, openair, geojson, kml, gpx, cup, svg or png");
+    for (const FormatRow& row : formatRows()) {
+        SCOPED_TRACE(std::string(row.name));
+        ASSERT_NE(formatNamed(row.name), nullptr);
+        EXPECT_EQ(formatNamed(row.name)->format, row.format);
+        EXPECT_FALSE(formatNamed(row.name)->corridor);
+        EXPECT_EQ(row.isPicture(), isPictureFormat(row.format));
+        EXPECT_FALSE(row.extensions[0].empty());
+        for (std::size_t start = 0; start <= row.help.size();) {
+            const std::size_t end = std::min(row.help.find('\n', start), row.help.size());
+            EXPECT_LE(end - start, 76U) << "a line of the help is too long";
+            start = end + 1;
+        }
+        if (!row.isPicture()) {
+            const Result<std::string> built = buildAirspaceExport(row.format, sampleFields(), Heights{1500, 3000},
+                                                                  row.corridor ? std::optional(100.0) : std::nullopt);
+            EXPECT_TRUE(built.ok()) << built.refusal().message;
+        }
+    }
+    EXPECT_EQ(formatNamed("openair-corridor"), nullptr);
+    EXPECT_EQ(formatRow(ExportFormat::Kml).dialogFilter(), "KML (*.kml)");
+    EXPECT_EQ(formatRow(ExportFormat::OpenAir).dialogFilter(), "OpenAir (*.air *.txt)");
+    EXPECT_EQ(buildAirspaceExport(ExportFormat::Kml, sampleFields(), Heights{1500, 3000}, 100.0).refusal().message,
+              "a corridor is written as OpenAir only");
+}
+
+TEST(Formats, CorridorWidthsAreLengthsInFeet) {
+    EXPECT_EQ(*readCorridorWidthFeet("100"), 100.0);
+    EXPECT_EQ(*readCorridorWidthFeet("250 ft"), 250.0);
+    EXPECT_EQ(readCorridorWidthFeet("1,000").refusal().message, "\"1,000\" uses digit grouping; type 1000");
+    for (const double feet : {0.0, -1.0, 10000.5}) {
+        EXPECT_FALSE(isCorridorWidth(feet)) << feet;
+    }
+    for (const double feet : {0.1, 100.0, 10000.0}) {
+        EXPECT_TRUE(isCorridorWidth(feet)) << feet;
+    }
 }
 
 TEST(OtherFormats, BadInputsAreNamed) {
@@ -593,7 +710,7 @@ TEST(OtherFormats, BadInputsAreNamed) {
     badLength.Lwidth = "3300 yd";
     const struct {
         const char* what;
-        FileBytes file;
+        Result<std::string> file;
         const char* message;
     } cases[] = {
         {"openair right after start-up", buildOpenAir(startUpFields(), {1500, 3000}), "solve the line first"},
@@ -618,9 +735,8 @@ TEST(OtherFormats, BadInputsAreNamed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_FALSE(c.file.ok());
-        EXPECT_TRUE(c.file.bytes.isEmpty());
-        EXPECT_TRUE(c.file.error.contains(QString::fromUtf8(c.message))) << c.file.error.toStdString();
+        ASSERT_FALSE(c.file.ok());
+        EXPECT_TRUE(contains(c.file.refusal().message, c.message)) << c.file.refusal().message;
     }
 }
 
