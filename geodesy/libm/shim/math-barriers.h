@@ -1,2 +1,2 @@
 /* SPDX-License-Identifier: GPL-3.0-or-later */
-#include "../glibc/math-barriers.h"
+#include "../../../third_party/glibc-libm/math-barriers.h"

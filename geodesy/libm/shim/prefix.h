@@ -1,7 +1,7 @@
 /* SPDX-License-Identifier: GPL-3.0-or-later */
-/* Included before every file in ../glibc. Those files are the GNU C Library's own sine,
-   cosine, arctangent and power functions, copied unchanged; this header and the small headers
-   beside it stand in for the library-internal headers they include, so that they compile
+/* Included before every file of third_party/glibc-libm. Those files are the GNU C Library's
+   own sine, cosine, arctangent and power functions, copied unchanged; this header and the small
+   headers beside it stand in for the library-internal headers they include, so that they compile
    outside that library, on Linux and on Windows alike, and give the same bits there.
 
    Every internal name is given a prefix of ours, so nothing here can clash with the C
