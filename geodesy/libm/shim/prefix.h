@@ -23,6 +23,11 @@
 #define __math_err_uflow vantorel_libm_math_err_uflow
 #define __math_err_oflow vantorel_libm_math_err_oflow
 
+/* The power function (and dla.h's exact products) take a fused multiply-add where the target
+   has a fast one (-mfma, -march=native, AArch64). The plain path, which every target has, is
+   the one that gives the same bits everywhere. */
+#undef __FP_FAST_FMA
+
 /* The GNU C Library's own compiler shortcuts. */
 #define attribute_hidden
 #ifndef __always_inline
