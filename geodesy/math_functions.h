@@ -8,7 +8,8 @@
 // the same bits: a last bit can decide a text (a length just under the shortest line, a
 // thousandth of a minute), and Windows' own runtime library differs from Linux's in the last
 // bits of all four. These are the GNU C Library's own functions built into the program
-// (geodesy/libm/), so on Linux they give exactly what the system library gives.
+// without fused multiply-adds (geodesy/libm/), so they give exactly what the system library
+// gives on a processor without FMA, on every processor.
 namespace vantorel::math {
 
 // Radians in, 64-bit.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The engine's own sine, cosine, arctangent and power give the system library's bits on
-// Linux, so that moving the engine onto them changed no text, and the Windows build, which
-// runs the same code, gives the Linux texts.
+// The engine's own sine, cosine, arctangent and power give the bits of the system library's
+// plain code, the build it runs on processors without FMA: so they are the GNU C Library's
+// functions, built without fused multiply-adds, and every build of the engine (Linux, Windows,
+// any processor) gives the same texts. CTest runs this program with GLIBC_TUNABLES set so that
+// the system library takes its plain code on this processor too (see tests/CMakeLists.txt).
 #include "geodesy/math_functions.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <vector>
@@ -21,6 +24,13 @@ double (*volatile systemSin)(double) = &::sin;
 double (*volatile systemCos)(double) = &::cos;
 double (*volatile systemAtan)(double) = &::atan;
 double (*volatile systemPow)(double, double) = &::pow;
+
+// Named in every failure: without the tunable, the system library on a processor with FMA
+// runs its fused build, which differs from the plain one in the last bit now and then.
+const char* tunables() {
+    const char* value = std::getenv("GLIBC_TUNABLES");
+    return value != nullptr ? value : "(not set)";
+}
 
 bool sameBits(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b) || (std::isnan(a) && std::isnan(b));
@@ -80,7 +90,7 @@ TEST(MathFunctions, GiveTheSystemLibrarysBits) {
             }
         }
         EXPECT_EQ(differ, 0) << f.name << " differs from the system library's for " << differ << " of " << xs.size()
-                             << " arguments, first at " << first << " (processor kind " << vantorel_libm_kind() << ")";
+                             << " arguments, first at " << first << " (GLIBC_TUNABLES " << tunables() << ")";
     }
 }
 
@@ -94,7 +104,7 @@ TEST(MathFunctions, PowerGivesTheSystemLibrarysBitsForAnyExponent) {
         const double y = exponent(random);
         differ += sameBits(vantorel_pow(x, y), systemPow(x, y)) ? 0 : 1;
     }
-    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(differ, 0) << "(GLIBC_TUNABLES " << tunables() << ")";
 }
 
 // A square is the correctly rounded product, as the optimised builds have always computed

@@ -1,6 +1,6 @@
 /* SPDX-License-Identifier: GPL-3.0-or-later */
-/* The word order of a 64-bit float, which the tables of ../glibc need: x86-64 is little
-   endian, on Linux and on Windows. */
+/* The word order of a 64-bit float, which the tables of third_party/glibc-libm need: x86-64
+   is little endian, on Linux and on Windows. */
 #ifndef VANTOREL_LIBM_ENDIAN_H
 #define VANTOREL_LIBM_ENDIAN_H
 #if !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__

@@ -1,7 +1,7 @@
 /* SPDX-License-Identifier: GPL-3.0-or-later */
-/* Included before every file in ../glibc. Those files are the GNU C Library's own sine,
-   cosine, arctangent and power functions, copied unchanged; this header and the small headers
-   beside it stand in for the library-internal headers they include, so that they compile
+/* Included before every file of third_party/glibc-libm. Those files are the GNU C Library's
+   own sine, cosine, arctangent and power functions, copied unchanged; this header and the small
+   headers beside it stand in for the library-internal headers they include, so that they compile
    outside that library, on Linux and on Windows alike, and give the same bits there.
 
    Every internal name is given a prefix of ours, so nothing here can clash with the C
@@ -22,6 +22,11 @@
 #define __math_check_uflow vantorel_libm_math_check_uflow
 #define __math_err_uflow vantorel_libm_math_err_uflow
 #define __math_err_oflow vantorel_libm_math_err_oflow
+
+/* The power function (and dla.h's exact products) take a fused multiply-add where the target
+   has a fast one (-mfma, -march=native, AArch64). The plain path, which every target has, is
+   the one that gives the same bits everywhere. */
+#undef __FP_FAST_FMA
 
 /* The GNU C Library's own compiler shortcuts. */
 #define attribute_hidden

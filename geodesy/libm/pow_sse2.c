@@ -1,4 +1,0 @@
-/* SPDX-License-Identifier: GPL-3.0-or-later */
-/* The power function, compiled for one kind of processor (see CMakeLists.txt). */
-#define __pow vantorel_libm_pow_sse2
-#include "glibc/e_pow.c"
