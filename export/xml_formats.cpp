@@ -102,7 +102,7 @@ Result<std::string> gpxBytes(const ExportLine& line) {
         const DegreePoint d = p.degrees();
         // GPX takes longitudes from -180 up to, not including, 180.
         xml.writeAttribute("lat", microdegreeText(d.latDeg));
-        xml.writeAttribute("lon", microdegreeText(longitudeWithinHalfTurnDeg(roundedToMicrodegrees(d.lonDeg))));
+        xml.writeAttribute("lon", microdegreeText(longitudeFromMinus180Deg(roundedToMicrodegrees(d.lonDeg))));
     };
     const std::string summary = line.facts.summary();
     for (const NamedPoint& p : namedPoints(line.points)) {

@@ -12,6 +12,7 @@ inline constexpr double kPi = 3.14159265358979;
 inline constexpr double kKmPerDegree = 111.195;
 inline constexpr double kFeetPerKm = 3280.8;
 inline constexpr double kFeetPerStatuteMile = 5280.0;
+inline constexpr double kMetresPerKm = 1000.0;
 
 inline constexpr double kDegreesPerHalfTurn = 180.0;
 inline constexpr double kMinutesPerDegree = 60.0;

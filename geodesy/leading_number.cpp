@@ -8,6 +8,23 @@
 #include <cmath>
 #include <string>
 #include <system_error>
+#include <version>  // __cpp_lib_to_chars
+
+// A long run of digits is read to its nearest double by std::from_chars where the standard
+// library has it for doubles, and by fast_float (header-only, the same algorithm the standard
+// libraries took up) where it has not, as in the libc++ of the WebAssembly build. Neither reads
+// the C library's locale. The tests build this file a second time with
+// VANTOREL_LEADING_NUMBER_FAST_FLOAT_COPY, which takes the fast_float path under the name
+// leadingNumberWithFastFloat, and compare the two.
+#if defined(VANTOREL_LEADING_NUMBER_FAST_FLOAT_COPY) || !defined(__cpp_lib_to_chars)
+#define VANTOREL_DIGITS_WITH_FAST_FLOAT 1
+#include <fast_float/fast_float.h>
+#endif
+#ifdef VANTOREL_LEADING_NUMBER_FAST_FLOAT_COPY
+#define VANTOREL_LEADING_NUMBER leadingNumberWithFastFloat
+#else
+#define VANTOREL_LEADING_NUMBER leadingNumber
+#endif
 
 namespace vantorel {
 
@@ -47,13 +64,6 @@ NumberScan scanLeadingNumber(std::string_view text) {
     return scan;
 }
 
-}  // namespace
-
-bool beginsWithNumber(std::string_view text) {
-    const NumberScan scan = scanLeadingNumber(text);
-    return !scan.integerDigits.empty() || !scan.fractionDigits.empty();
-}
-
 // The digits as the nearest double, when that takes one division: all of them together
 // (integer part, then fraction) as an integer of at most 2^53 and at most 22 decimals. The
 // integer and the power of ten are then exact doubles and the one rounding of the quotient
@@ -75,7 +85,16 @@ std::optional<double> exactQuotient(const NumberScan& scan) {
     return static_cast<double>(digits) / kPowersOfTen[scan.fractionDigits.size()];
 }
 
-double leadingNumber(std::string_view text) {
+}  // namespace
+
+#ifndef VANTOREL_LEADING_NUMBER_FAST_FLOAT_COPY
+bool beginsWithNumber(std::string_view text) {
+    const NumberScan scan = scanLeadingNumber(text);
+    return !scan.integerDigits.empty() || !scan.fractionDigits.empty();
+}
+#endif
+
+double VANTOREL_LEADING_NUMBER(std::string_view text) {
     const NumberScan scan = scanLeadingNumber(text);
     if (scan.integerDigits.empty() && scan.fractionDigits.empty()) {
         return 0.0;
@@ -93,8 +112,13 @@ double leadingNumber(std::string_view text) {
         digits.append(scan.fractionDigits);
     }
     double value = 0.0;
+#ifdef VANTOREL_DIGITS_WITH_FAST_FLOAT
+    const auto [end, ec] =
+        fast_float::from_chars(digits.data(), digits.data() + digits.size(), value, fast_float::chars_format::fixed);
+#else
     const auto [end, ec] =
         std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
+#endif
     (void)end;
     if (ec == std::errc::result_out_of_range) {
         // Too large for a double (a long run of integer digits) or too small (a fraction

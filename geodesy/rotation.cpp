@@ -9,11 +9,6 @@
 
 namespace vantorel {
 
-double armArc(GeoPoint a, GeoPoint b, double pi) {
-    return ARCCOS(math::cos(a.lat) * math::cos(b.lat) * math::cos(b.lon - a.lon) + math::sin(b.lat) * math::sin(a.lat),
-                  pi);
-}
-
 bool RotateLine(LineState& state, float rota) {
     const double pi = state.Pi;
     const GeoPoint a = state.Pivot;
@@ -34,7 +29,7 @@ bool RotateLine(LineState& state, float rota) {
     const double cosALat = math::cos(a.lat);
     const double sinALat = math::sin(a.lat);
     const double sinBLat = math::sin(b.lat);
-    // armArc(a, b, pi), with the sines and cosines above
+    // The arm's arc by the spherical law of cosines, with the sines and cosines above.
     const double d = ARCCOS(cosALat * math::cos(b.lat) * math::cos(b.lon - a.lon) + sinBLat * sinALat, pi);
     const double sinD = math::sin(d);
     const double cosD = math::cos(d);

@@ -5,10 +5,6 @@
 
 namespace vantorel {
 
-// The great-circle arc (radians) between two points, by the spherical law of cosines and
-// ARCCOS; the arm arc that RotateLine turns.
-double armArc(GeoPoint a, GeoPoint b, double pi);
-
 // Turns state.ArmPoint about state.Pivot by rota degrees (32-bit; positive is clockwise
 // seen from above, toward increasing true bearing) and writes the turned point to
 // state.RotatedPoint. Pivot and ArmPoint are left alone.

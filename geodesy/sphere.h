@@ -23,9 +23,9 @@ double distance(float la1, float lo1, float la2, float lo2, double pi);
 double distanceOfParts(double cosLat1, double sinLat1, double cosLat2, double sinLat2, double cosDlon, double pi);
 
 // A longitude, or a difference of two, in radians (64-bit) brought by whole turns into -pi
-// to pi, so that a point past the 180th meridian is named the way a map names it and a
-// difference across it is the short way round. An angle already within -pi to pi is
-// returned unchanged, bit for bit.
+// to pi, both included, so that a point past the 180th meridian is named the way a map names
+// it and a difference across it is the short way round. An angle already within -pi to pi is
+// returned unchanged, bit for bit: a point on the meridian keeps its side, E or W.
 double longitudeWithinHalfTurn(double lon, double pi);
 
 }  // namespace vantorel

@@ -34,7 +34,6 @@ namespace vantorel::picture {
 
 namespace {
 
-constexpr double kMetresPerKm = 1000.0;
 
 // Where things go, logical pixels. The points are fitted into the plot area; labels may
 // use the whole picture but the title band, the north arrow, the scale bar and the legend.
@@ -79,8 +78,9 @@ QFont pictureFont(double pixelSize, bool bold = false) {
     return font;
 }
 
-// A text that is one plain decimal number: optional sign, digits, optional fraction.
-bool isPlainNumber(const std::string& text) {
+// A text that is one decimal number: an optional sign, digits, an optional full stop and
+// more digits.
+bool isSignedDecimal(const std::string& text) {
     std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
     std::size_t digits = 0;
     bool point = false;
@@ -225,7 +225,7 @@ int pictureHeightFor(int widthPx) {
 }
 
 QString headingCaption(const std::string& headingText) {
-    if (isPlainNumber(headingText)) {
+    if (isSignedDecimal(headingText)) {
         double degrees = 0.0;
         const char* begin = headingText.data() + (headingText.front() == '+' ? 1 : 0);
         std::from_chars(begin, headingText.data() + headingText.size(), degrees);
@@ -236,7 +236,7 @@ QString headingCaption(const std::string& headingText) {
 }
 
 QString lengthCaption(const std::string& lengthText) {
-    if (isPlainNumber(lengthText)) {
+    if (isSignedDecimal(lengthText)) {
         // from_chars, not stod: the number is read the same in every locale.
         double feet = 0.0;
         const char* begin = lengthText.data() + (lengthText.front() == '+' ? 1 : 0);

@@ -99,7 +99,6 @@ bool PixelRect::contains(const PixelRect& o) const {
     return o.x >= x && o.y >= y && o.right() <= right() && o.bottom() <= bottom();
 }
 
-bool PixelRect::contains(const PixelPoint& p) const { return p.x >= x && p.x <= right() && p.y >= y && p.y <= bottom(); }
 
 PixelPoint PixelFrame::toPixels(const EastNorthFeet& p) const {
     return {centrePx.x + p.eastFt * pixelsPerFoot, centrePx.y - p.northFt * pixelsPerFoot};
@@ -133,7 +132,6 @@ ScaleBar scaleBarFor(double pixelsPerFoot, double maxPx) {
     const double maxFeet = maxPx / pixelsPerFoot;
     bar.feet = roundLength(maxFeet);
     bar.feetPx = bar.feet * pixelsPerFoot;
-    constexpr double kMetresPerKm = 1000.0;
     bar.metres = roundLength(maxFeet / kFeetPerKm * kMetresPerKm);
     bar.metresPx = bar.metres / kMetresPerKm * kFeetPerKm * pixelsPerFoot;
     return bar;

@@ -82,7 +82,6 @@ struct PixelRect {
     [[nodiscard]] double bottom() const { return y + height; }
     [[nodiscard]] bool intersects(const PixelRect& other) const;
     [[nodiscard]] bool contains(const PixelRect& other) const;
-    [[nodiscard]] bool contains(const PixelPoint& p) const;
 };
 
 // Feet to pixels: north up, the same scale both ways.

@@ -16,7 +16,7 @@ double radiansOf(double deg) { return deg * kPi / kDegreesPerHalfTurn; }
 
 }  // namespace
 
-double longitudeWithinHalfTurnDeg(double lonDeg) {
+double longitudeFromMinus180Deg(double lonDeg) {
     if (lonDeg >= -kDegreesPerHalfTurn && lonDeg < kDegreesPerHalfTurn) {
         return lonDeg;
     }
@@ -52,7 +52,7 @@ Corridor corridorCorners(DegreePoint p1, DegreePoint p2, double widthFt) {
         out.problem = Corridor::Problem::BadWidth;
         return out;
     }
-    const double dLonDeg = longitudeWithinHalfTurnDeg(p2.lonDeg - p1.lonDeg);
+    const double dLonDeg = longitudeFromMinus180Deg(p2.lonDeg - p1.lonDeg);
     const double midLatRad = radiansOf((p1.latDeg + p2.latDeg) / 2.0);
     const double eastKm = dLonDeg * math::cos(midLatRad) * kKmPerDegree;
     const double northKm = (p2.latDeg - p1.latDeg) * kKmPerDegree;
@@ -68,7 +68,7 @@ Corridor corridorCorners(DegreePoint p1, DegreePoint p2, double widthFt) {
     const auto offset = [&](DegreePoint p, double side) {
         const double kmPerLonDeg = kKmPerDegree * math::cos(radiansOf(p.latDeg));
         return DegreePoint{p.latDeg + side * leftNorthKm / kKmPerDegree,
-                           longitudeWithinHalfTurnDeg(p.lonDeg + side * leftEastKm / kmPerLonDeg)};
+                           longitudeFromMinus180Deg(p.lonDeg + side * leftEastKm / kmPerLonDeg)};
     };
     out.corners = {offset(p1, 1.0), offset(p2, 1.0), offset(p2, -1.0), offset(p1, -1.0)};
     for (const DegreePoint& c : out.corners) {

@@ -14,9 +14,12 @@ struct DegreePoint {
     double lonDeg = 0.0;  // -180 to 180 where a function says so
 };
 
-// The longitude in degrees moved by whole turns into -180 (included) to 180 (excluded).
-// A longitude already in that range is returned unchanged, bit for bit.
-double longitudeWithinHalfTurnDeg(double lonDeg);
+// The longitude in degrees moved by whole turns into -180 (included) to 180 (excluded), as
+// GPX and the corridor's arithmetic want it: 180 becomes -180. (The engine's
+// longitudeWithinHalfTurn, in radians, keeps both -180 and 180, so that a point on the
+// meridian keeps the hemisphere its text names.) A longitude already in the range is
+// returned unchanged, bit for bit.
+double longitudeFromMinus180Deg(double lonDeg);
 
 // A heading in degrees brought by whole turns into 0 (included) to 360 (excluded), as a text
 // that describes the line in words states it: 450 is 90, -60 is 300, and -0 is 0.

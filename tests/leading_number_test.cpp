@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace vantorel {
 namespace {
@@ -74,6 +76,50 @@ TEST(LeadingNumber, DigitRunsBeyondADoubleGiveInfinityOrZero) {
     EXPECT_EQ(leadingNumber("0." + std::string(400, '0') + "1"), 0.0);
     // Long but representable runs are rounded correctly, not cut.
     EXPECT_EQ(leadingNumber("7.17300000000000000000000000000000001"), 7.173);
+}
+
+}  // namespace
+
+// The rule with its long runs read by fast_float: the second build of geodesy/leading_number.cpp.
+double leadingNumberWithFastFloat(std::string_view text);
+
+namespace {
+
+// Long runs of digits, where the rule hands the reading to std::from_chars here and to
+// fast_float where the standard library has no from_chars for doubles: the same double.
+TEST(LeadingNumber, BothWaysOfReadingLongRunsAgree) {
+    std::uint64_t state = 20261217;
+    const auto next = [&state] {
+        state ^= state << 13U;
+        state ^= state >> 7U;
+        state ^= state << 17U;
+        return state;
+    };
+    for (const std::string& fixed : std::initializer_list<std::string>{"1" + std::string(400, '0'), "-1" + std::string(400, '0'),
+                                    "0." + std::string(400, '0') + "1", "7.17300000000000000000000000000000001",
+                                    "9007199254740993", "179769313486231580793728971405303415079934132710037826936173"
+                                                        "778980444968292764750946649017977587207096330286416692887910"
+                                                        "946555547851940402630657488671505820681908902000708383676273"
+                                                        "854845817711531764475730270069855571366959622842914819860834"
+                                                        "936475292719074168444365510704342711559699508093042880177904"
+                                                        "174497792"}) {
+        EXPECT_EQ(leadingNumber(fixed), leadingNumberWithFastFloat(fixed)) << fixed;
+    }
+    for (int i = 0; i < 100000; ++i) {
+        std::string text = (next() % 2 != 0U) ? "-" : "";
+        const std::size_t whole = next() % 25;
+        for (std::size_t k = 0; k < whole; ++k) {
+            text.push_back(static_cast<char>('0' + next() % 10));
+        }
+        text.push_back('.');
+        const std::size_t fraction = 1 + next() % 30;
+        for (std::size_t k = 0; k < fraction; ++k) {
+            text.push_back(static_cast<char>('0' + next() % 10));
+        }
+        const double standard = leadingNumber(text);
+        const double fast = leadingNumberWithFastFloat(text);
+        ASSERT_TRUE(standard == fast && std::signbit(standard) == std::signbit(fast)) << text;
+    }
 }
 
 }  // namespace

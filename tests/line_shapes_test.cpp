@@ -93,7 +93,7 @@ TEST(LongitudeWithinHalfTurn, MovesByWholeTurns) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
-        EXPECT_DOUBLE_EQ(longitudeWithinHalfTurnDeg(c.in), c.out);
+        EXPECT_DOUBLE_EQ(longitudeFromMinus180Deg(c.in), c.out);
     }
 }
 

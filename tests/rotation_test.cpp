@@ -24,6 +24,14 @@ double bearingDegrees(GeoPoint a, GeoPoint b) {
 
 double feetToArc(double feet) { return feet / kFeetPerKm / kKmPerDegree * kPi / 180.0; }
 
+// The great-circle arc between two points (radians), by the haversine formula with the
+// system library: a measure of its own, beside the engine's.
+double arcBetween(GeoPoint a, GeoPoint b) {
+    const double h = std::pow(std::sin((b.lat - a.lat) / 2.0), 2.0) +
+                     std::cos(a.lat) * std::cos(b.lat) * std::pow(std::sin((b.lon - a.lon) / 2.0), 2.0);
+    return 2.0 * std::asin(std::sqrt(h));
+}
+
 // A state with its pivot at the given texts and an arm of `feet` along the parallel,
 // east for positive feet and west for negative.
 LineState armState(const char* lat, const char* lon, double feet) {
@@ -66,7 +74,7 @@ TEST(RotateLine, TurnsTheSampleArm) {
             EXPECT_EQ(texts(s.RotatedPoint), c.expected);
         }
         EXPECT_NEAR(bearingDegrees(s.Pivot, s.RotatedPoint), c.bearing, 0.0006);
-        EXPECT_NEAR(armArc(s.Pivot, s.RotatedPoint, kPi), feetToArc(1650), 1e-11);
+        EXPECT_NEAR(arcBetween(s.Pivot, s.RotatedPoint), feetToArc(1650), 1e-11);
         EXPECT_EQ(s.Pivot.lat, before.Pivot.lat);
         EXPECT_EQ(s.ArmPoint.lon, before.ArmPoint.lon);
     }
@@ -111,7 +119,7 @@ TEST(RotateLine, ArmOnThePivotMeridianTurnsLikeAnyOther) {
         // The arm's bearing angle is recovered from a cosine near +-1 here, the least
         // precise place of the formula: within about 0.01 degrees.
         EXPECT_NEAR(bearingDegrees(s.Pivot, s.RotatedPoint), c.bearing, 0.01);
-        EXPECT_NEAR(armArc(s.Pivot, s.RotatedPoint, kPi), feetToArc(1650), 1e-11);
+        EXPECT_NEAR(arcBetween(s.Pivot, s.RotatedPoint), feetToArc(1650), 1e-11);
     }
 }
 

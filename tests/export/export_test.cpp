@@ -688,6 +688,43 @@ TEST(Formats, EveryFormatIsOneRowOfTheTable) {
               "a corridor is written as OpenAir only");
 }
 
+// The manual page's list of formats is the table's: every format it names is one, and it names
+// every one.
+TEST(Formats, TheManualPageListsTheFormatsOfTheTable) {
+    const std::optional<std::string> page = fileBytes(VANTOREL_SOURCE_DIR "/data/man/vantorel-cli.1.in");
+    ASSERT_TRUE(page.has_value());
+    const std::size_t begin = page->find(".BI \\-\\-format \" FORMAT\"");
+    ASSERT_NE(begin, std::string::npos);
+    const std::size_t end = page->find("\n.RE", begin);
+    std::istringstream section(page->substr(begin, end - begin));
+    std::vector<std::string> named;
+    bool term = false;
+    for (std::string line; std::getline(section, line);) {
+        if (line == ".TP") {
+            term = true;
+            continue;
+        }
+        if (term) {
+            // ".B tnp", or ".BR svg \", \" png": the names are the words outside the quotes.
+            std::istringstream words(line.substr(line.find(' ') + 1));
+            for (std::string word; words >> word;) {
+                if (word.front() != '"') {
+                    named.push_back(word);
+                }
+            }
+            term = false;
+        }
+    }
+    std::vector<std::string> names;
+    for (const FormatRow& row : formatRows()) {
+        if (!row.corridor) {
+            names.emplace_back(row.name);
+        }
+    }
+    EXPECT_EQ(named, names);
+    EXPECT_TRUE(contains(*page, ".BI \\-\\-corridor \" FEET\""));
+}
+
 TEST(Formats, CorridorWidthsAreLengthsInFeet) {
     EXPECT_EQ(*readCorridorWidthFeet("100"), 100.0);
     EXPECT_EQ(*readCorridorWidthFeet("250 ft"), 250.0);

@@ -18,6 +18,10 @@
 namespace vantorel::picture {
 namespace {
 
+bool inside(const PixelRect& outer, const PixelPoint& p) {
+    return p.x >= outer.x && p.x <= outer.right() && p.y >= outer.y && p.y <= outer.bottom();
+}
+
 constexpr double kDegree = kPi / kDegreesPerHalfTurn;
 
 LineResult solve(const LineInput& input) {
@@ -210,7 +214,7 @@ TEST(FitFrame, PutsThePointsInsideTheAreaNorthUp) {
     EXPECT_NEAR(ne.x, area.right(), 1e-9);  // the width fills the area
     EXPECT_NEAR(sw.x, area.x, 1e-9);
     EXPECT_LT(ne.y, sw.y);                  // north is up
-    EXPECT_TRUE(area.contains(ne) && area.contains(sw));
+    EXPECT_TRUE(inside(area, ne) && inside(area, sw));
     // Points that coincide get a finite scale and land in the middle.
     const EastNorthFeet same[] = {{5, 5}, {5, 5}};
     const PixelFrame tiny = fitFrame(same, area, 1.0);
