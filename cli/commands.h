@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "export/formats.h"
+
 namespace vantorel::cli {
 
 // One subcommand: takes the words after its name, returns the exit status. Throws
@@ -13,6 +15,10 @@ using Command = int (*)(std::span<const std::string_view> args);
 
 int runSolve(std::span<const std::string_view> args);
 int runExport(std::span<const std::string_view> args);
+
+// export --batch FILE: every row of the CSV file (standard input for -) a line, written into
+// one file in `format`, to `output` or to standard output, whole or not at all.
+int exportBatch(const std::string& path, ExportFormat format, const std::string* output);
 
 // The whole interface, for --help.
 std::string helpText();

@@ -7,6 +7,9 @@
 #include <QString>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -17,7 +20,10 @@
 #include "cli/options.h"
 #include "edge/file_output.h"
 #include "export/airspace_file.h"
+#include "export/airspace_merge.h"
 #include "export/formats.h"
+#include "export/line_name.h"
+#include "geodesy/joined.h"
 #include "geodesy/constants.h"
 #include "picture/line_picture.h"
 #include "solver/line_shapes.h"
@@ -57,7 +63,8 @@ void criticalOnly(QtMsgType type, const QMessageLogContext&, const QString& mess
 
 // Painting needs fonts and so a QGuiApplication; a command line has no display, so it paints
 // on the offscreen platform unless QT_QPA_PLATFORM names another.
-Result<std::string> buildPicture(ExportFormat format, const LineResult& line, const LineInput& input, int widthPx) {
+Result<std::string> buildPicture(ExportFormat format, const LineResult& line, const LineInput& input, int widthPx,
+                                 std::string_view lineName) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -68,7 +75,7 @@ Result<std::string> buildPicture(ExportFormat format, const LineResult& line, co
     Result<std::string> file = refused("no picture was drawn");
     {
         const QGuiApplication application(argc, argv);
-        file = picture::buildLinePicture(format, line, input, widthPx);
+        file = picture::buildLinePicture(format, line, input, widthPx, lineName);
     }
     qInstallMessageHandler(previous);
     return file;
@@ -94,13 +101,53 @@ std::optional<double> corridorOf(const ParsedOptions& options, const std::string
     return *width;
 }
 
+// The bytes of a file the command line reads whole (the contest's airspace file), or why not.
+Result<std::string> fileBytes(const std::string& path) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        return refused(joined({"cannot read ", vantorel::quoted(path), ": it is a folder"}));
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return refused(joined({"cannot read ", vantorel::quoted(path), ": ", std::strerror(errno)}));
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) {
+        return refused(joined({"cannot read ", vantorel::quoted(path), ": ", std::strerror(errno)}));
+    }
+    return bytes.str();
+}
+
+// --into FILE: the line's block in place of the block of its name, or after the file's last
+// byte; the file replaced whole or not at all. Says which on standard output.
+int addInto(const std::string& path, ExportFormat format, const std::string& name, const std::string& block) {
+    const Result<std::string> existing = fileBytes(path);
+    if (!existing) {
+        return refuse("--into: " + existing.refusal().message);
+    }
+    const Result<MergedFile> merged = mergeIntoAirspaceFile(*existing, format, name, block);
+    if (!merged) {
+        return refuse(joined({"--into: the line cannot be added to ", vantorel::quoted(path), ": ", merged.refusal().message,
+                              ". The file is unchanged."}));
+    }
+    if (const Result<void> written = writeFileWhole(QString::fromStdString(path), merged->bytes); !written) {
+        return refuse(written.refusal().message);
+    }
+    const std::string report = merged->replaced ? joined({"Replaced ", vantorel::quoted(name), " in ", path, "\n"})
+                                                : joined({"Added to ", path, "\n"});
+    std::fputs(report.c_str(), stdout);
+    return 0;
+}
+
 }  // namespace
 
 int runExport(std::span<const std::string_view> args) {
     static constexpr OptionSpec kSpecs[] = {
-        kLineOptions[0], kLineOptions[1], kLineOptions[2], kLineOptions[3], kLineOptions[4],
-        {"base", true},  {"tops", true},  {"name", true},  {"format", true}, {"output", true},
-        {"corridor", true}, {"width", true},  {"help", false},
+        kLineOptions[0],    kLineOptions[1],  kLineOptions[2],  kLineOptions[3], kLineOptions[4],
+        {"base", true},     {"tops", true},   {"name", true},   {"title", true}, {"format", true},
+        {"output", true},   {"into", true},   {"corridor", true}, {"width", true}, {"batch", true},
+        {"help", false},
     };
     const ParsedOptions options = parseOptions(args, kSpecs);
     if (options.has("help")) {
@@ -108,7 +155,6 @@ int runExport(std::span<const std::string_view> args) {
         return 0;
     }
     rejectPositional(options);
-    const LineInput input = lineInputFrom(options);
     const std::string* format = options.value("format");
     const std::string formatName = format != nullptr ? *format : "tnp";
     const FormatRow* known = formatNamed(formatName);
@@ -116,10 +162,30 @@ int runExport(std::span<const std::string_view> args) {
         throw UsageError("--format is " + formatNames(", ", " or ") + ", not \"" + formatName + "\"");
     }
     const ExportFormat exportFormat = known->format;
+    if (const std::string* batch = options.value("batch")) {
+        for (const OptionSpec& other : kSpecs) {
+            if (other.name != "batch" && other.name != "format" && other.name != "output" && options.has(other.name)) {
+                throw UsageError("--batch takes no other option but --format and --output (--" + std::string(other.name) +
+                                 " was given); the rows of the file name the lines");
+            }
+        }
+        const std::string* output = options.value("output");
+        return exportBatch(*batch, exportFormat, output);
+    }
+    const LineInput input = lineInputFrom(options);
     if (exportFormat == ExportFormat::Svg && !picture::kCanWriteSvg) {
         return refuse(picture::kNoSvgMessage);
     }
     const bool isPicture = isPictureFormat(exportFormat);
+    const std::string* into = options.value("into");
+    if (into != nullptr) {
+        if (exportFormat != ExportFormat::KeywordFile && exportFormat != ExportFormat::OpenAir) {
+            throw UsageError("--into adds the line to an airspace file of --format tnp or openair, not " + formatName);
+        }
+        if (options.has("output")) {
+            throw UsageError("--into and --output both name where the line goes: give one");
+        }
+    }
     // A picture draws the line and states no heights, so it needs none; given, they are
     // still read and checked, so that a wrong one is never passed over in silence.
     const std::string* base = isPicture ? options.value("base") : &required(options, "base");
@@ -141,32 +207,43 @@ int runExport(std::span<const std::string_view> args) {
     if (name != nullptr && name->empty()) {
         return refuse("--name is empty; the window ends an export without writing when the name is empty");
     }
+    // The line's name in the file; the keyword file and OpenAir hold 8-bit text only.
+    std::string title(kDefaultLineName);
+    if (const std::string* typed = options.value("title")) {
+        const bool latin1Only = exportFormat == ExportFormat::KeywordFile || exportFormat == ExportFormat::OpenAir;
+        Result<std::string> read = readLineName(*typed, latin1Only);
+        if (!read) {
+            return refuse("--title: " + read.refusal().message);
+        }
+        title = std::move(read).value();
+    }
 
     // There is nobody to ask again, so a height that reads as 0 is an error here.
     Heights heights;
-    if (base != nullptr) {
+    if (base != nullptr && tops != nullptr) {
+        int whichFailed = 0;
+        const Result<Heights> given = readGivenHeights(*base, *tops, whichFailed);
+        if (!given) {
+            return refuse((whichFailed == 0 ? "--base: " : "--tops: ") + given.refusal().message);
+        }
+        heights = *given;
+    } else if (base != nullptr) {
+        // A picture given one height: that one is still read and checked.
         const Result<std::optional<double>> minimum = readMinimumHeight(*base);
         if (!minimum) {
             return refuse("--base: " + minimum.refusal().message);
         }
         if (!minimum->has_value()) {
-            return refuse("--base: the minimum finish height \"" + *base +
-                          "\" reads as 0 feet; give a height other than 0");
+            return refuse("--base: the minimum finish height \"" + *base + "\" reads as 0 feet; give a height other than 0");
         }
-        heights.minimumFt = **minimum;
-    }
-    if (tops != nullptr) {
-        // A maximum below the minimum is refused for every format, the picture's included.
-        const Result<std::optional<std::int16_t>> maximum =
-            base != nullptr ? readMaximumHeight(*tops, heights.minimumFt) : readMaximumHeight(*tops);
+    } else if (tops != nullptr) {
+        const Result<std::optional<std::int16_t>> maximum = readMaximumHeight(*tops);
         if (!maximum) {
             return refuse("--tops: " + maximum.refusal().message);
         }
         if (!maximum->has_value()) {
-            return refuse("--tops: the maximum finish height \"" + *tops +
-                          "\" rounds to 0 feet; give a height other than 0");
+            return refuse("--tops: the maximum finish height \"" + *tops + "\" rounds to 0 feet; give a height other than 0");
         }
-        heights.maximumFt = **maximum;
     }
 
     LineState state;
@@ -180,10 +257,15 @@ int runExport(std::span<const std::string_view> args) {
     LineInput shown = input;
     shown.heading = line.texts.FTdir;
     shown.length = line.texts.Lwidth;
-    const Result<std::string> file = isPicture ? buildPicture(exportFormat, line, shown, widthPx)
-                                               : buildAirspaceExport(exportFormat, fields, heights, corridorWidthFt);
+    const std::string_view pictureName = options.has("title") ? std::string_view(title) : std::string_view();
+    const Result<std::string> file = isPicture ? buildPicture(exportFormat, line, shown, widthPx, pictureName)
+                                               : buildAirspaceExport(exportFormat, fields, heights,
+                                                                     ExportOptions{title, corridorWidthFt});
     if (!file) {
         return refuse(file.refusal().message);
+    }
+    if (into != nullptr) {
+        return addInto(*into, exportFormat, title, *file);
     }
 
     if (const std::string* output = options.value("output")) {

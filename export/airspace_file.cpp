@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "export/latin1.h"
+#include "export/line_name.h"
 #include "export/number_text.h"
 #include "geodesy/constants.h"
 #include "geodesy/joined.h"
@@ -123,6 +124,29 @@ Result<std::optional<std::int16_t>> readMaximumHeight(std::string_view answer, d
     return std::move(order).refusal();
 }
 
+Result<Heights> readGivenHeights(std::string_view minimum, std::string_view maximum, int& whichFailed) {
+    whichFailed = 0;
+    const Result<std::optional<double>> base = readMinimumHeight(minimum);
+    if (!base) {
+        return base.refusal();
+    }
+    if (!base->has_value()) {
+        return refused(joined({"the minimum finish height ", quoted(minimum),
+                               " reads as 0 feet; give a height other than 0"}));
+    }
+    whichFailed = 1;
+    // A maximum below the minimum is refused for every format.
+    const Result<std::optional<std::int16_t>> tops = readMaximumHeight(maximum, **base);
+    if (!tops) {
+        return tops.refusal();
+    }
+    if (!tops->has_value()) {
+        return refused(joined({"the maximum finish height ", quoted(maximum),
+                               " rounds to 0 feet; give a height other than 0"}));
+    }
+    return Heights{**base, **tops};
+}
+
 Result<void> checkHeightOrder(const Heights& heights) {
     if (!(heights.maximumFt < heights.minimumFt)) {
         return {};
@@ -177,7 +201,21 @@ Result<void> checkFields(const AirspaceFields& f) {
     return {};
 }
 
-Result<std::string> buildAirspaceFile(const AirspaceFields& f, const Heights& heights) {
+Result<void> checkLineName(std::string_view name, bool latin1Only) {
+    Result<std::string> read = readLineName(name, latin1Only);
+    if (!read) {
+        return refused("Name of the line: " + read.refusal().message + ".");
+    }
+    if (*read != name) {
+        return refused(joined({"Name of the line: ", quoted(name), " has blanks around it."}));
+    }
+    return {};
+}
+
+Result<std::string> buildAirspaceFile(const AirspaceFields& f, const Heights& heights, std::string_view name) {
+    if (Result<void> named = checkLineName(name, true); !named) {
+        return std::move(named).refusal();
+    }
     // As checkFields, reading the length once.
     if (Result<void> characters = checkFieldCharacters(f); !characters) {
         return std::move(characters).refusal();
@@ -205,7 +243,7 @@ Result<std::string> buildAirspaceFile(const AirspaceFields& f, const Heights& he
     line({"INCLUDE = YES"});
     line({"TYPE=CTA/CTR"});
     line({"#"});
-    line({"TITLE=VANTOREL"});
+    line({"TITLE=", name});
     line({"#     IS CENTERED ON ", f.CenterLat, " ", f.CenterLon});
     line({"#     Endpoint 1 is ", f.Elat1, " ", f.Elon1});
     line({"#     Endpoint 2 is ", f.Elat2, " ", f.Elon2});

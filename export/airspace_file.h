@@ -45,6 +45,12 @@ Result<std::optional<std::int16_t>> readMaximumHeight(std::string_view answer);
 // only the rounding to whole feet puts it below, the refusal says so.
 Result<std::optional<std::int16_t>> readMaximumHeight(std::string_view answer, double minimumFt);
 
+// Both heights as a command line or a batch row gives them, where nobody can be asked again:
+// a height that reads as 0 is refused as well ("the minimum finish height "0" reads as 0 feet;
+// give a height other than 0"). The refusal names which: prefix it with the option or column.
+// `whichFailed` tells which of the two was refused: 0 the minimum, 1 the maximum.
+Result<Heights> readGivenHeights(std::string_view minimum, std::string_view maximum, int& whichFailed);
+
 // A maximum below the minimum leaves no height to finish at: the refusal of the pair, naming
 // both heights, or nothing when the maximum is at least the minimum (equal heights are
 // allowed). Every export checks it, whichever way the heights were read.
@@ -62,10 +68,22 @@ Result<void> checkFields(const AirspaceFields& fields);
 // checkFields without the length: the characters alone.
 Result<void> checkFieldCharacters(const AirspaceFields& fields);
 
-// The 17-line airspace file, CR LF after every line, 8-bit (ISO 8859-1) text. Its two numbers
-// (the length in miles, the minimum height) are written with a full stop whatever the
-// regional settings: the navigation software that reads the file takes a comma for the end
-// of the number.
-Result<std::string> buildAirspaceFile(const AirspaceFields& fields, const Heights& heights);
+// How a line is written beside its texts and heights: its name (as readLineName reads it; the
+// name nobody gave keeps every file as it ever was) and, for OpenAir, the total width of a
+// corridor in feet.
+struct ExportOptions {
+    std::string name = "VANTOREL";
+    std::optional<double> corridorWidthFt;
+};
+
+// The 17-line airspace file, CR LF after every line, 8-bit (ISO 8859-1) text, the line's name
+// in TITLE=. Its two numbers (the length in miles, the minimum height) are written with a full
+// stop whatever the regional settings: the navigation software that reads the file takes a
+// comma for the end of the number.
+Result<std::string> buildAirspaceFile(const AirspaceFields& fields, const Heights& heights,
+                                      std::string_view name = "VANTOREL");
+
+// The name checked as readLineName checks it for the file (a refusal names the name).
+Result<void> checkLineName(std::string_view name, bool latin1Only);
 
 }  // namespace vantorel

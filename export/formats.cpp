@@ -11,18 +11,9 @@ namespace vantorel {
 
 namespace {
 
-Result<std::string> keywordFile(const AirspaceFields& f, const Heights& h, std::optional<double>) {
-    return buildAirspaceFile(f, h);
+Result<std::string> keywordFile(const AirspaceFields& f, const Heights& h, const ExportOptions& options) {
+    return buildAirspaceFile(f, h, options.name);
 }
-Result<std::string> openAir(const AirspaceFields& f, const Heights& h, std::optional<double> corridorWidthFt) {
-    return buildOpenAir(f, h, corridorWidthFt);
-}
-Result<std::string> geoJson(const AirspaceFields& f, const Heights& h, std::optional<double>) {
-    return buildGeoJson(f, h);
-}
-Result<std::string> kml(const AirspaceFields& f, const Heights& h, std::optional<double>) { return buildKml(f, h); }
-Result<std::string> gpx(const AirspaceFields& f, const Heights& h, std::optional<double>) { return buildGpx(f, h); }
-Result<std::string> cup(const AirspaceFields& f, const Heights& h, std::optional<double>) { return buildCup(f, h); }
 
 constexpr std::array<FormatRow, 9> kRows{{
     {ExportFormat::KeywordFile, "tnp", false, "Airspace keyword file", {"txt", ""}, "--format tnp",
@@ -34,25 +25,27 @@ constexpr std::array<FormatRow, 9> kRows{{
      "an OpenAir airspace (class AC UNC, AY CTR): the two whole-second\n"
      "points closed back to endpoint 1, heights as \"1500ft AMSL\" (a height\n"
      "below sea level is refused: OpenAir heights carry no sign)",
-     openAir},
+     buildOpenAir},
     {ExportFormat::OpenAir, "openair", true, "OpenAir corridor", {"air", "txt"}, "--corridor FEET",
      "(openair only) write the line as a rectangle of that total width around\n"
      "the whole-second points, for readers that need a real polygon; more\n"
      "than 0 and at most 10000",
-     openAir},
+     buildOpenAir},
     {ExportFormat::GeoJson, "geojson", false, "GeoJSON", {"geojson", ""}, "--format geojson",
      "a GeoJSON FeatureCollection (RFC 7946): the line through the whole-second\n"
      "points, split at the 180th meridian, and the centre and the computed\n"
      "endpoints as points; coordinate texts in lat_text and lon_text",
-     geoJson},
+     buildGeoJson},
     {ExportFormat::Kml, "kml", false, "KML", {"kml", ""}, "--format kml",
-     "KML for map tools: the line, and endpoint 1, the centre and endpoint 2", kml},
+     "KML for map tools: the line, the finish window as a wall from the minimum\n"
+     "to the maximum height, and endpoint 1, the centre and endpoint 2",
+     buildKml},
     {ExportFormat::Gpx, "gpx", false, "GPX", {"gpx", ""}, "--format gpx",
      "GPX 1.1 for GPS units: the five points as waypoints, a route through the\n"
      "whole-second points",
-     gpx},
+     buildGpx},
     {ExportFormat::Cup, "cup", false, "SeeYou CUP waypoints", {"cup", ""}, "--format cup",
-     "SeeYou CUP waypoints for gliding software: the five points", cup},
+     "SeeYou CUP waypoints for gliding software: the five points", buildCup},
     {ExportFormat::Svg, "svg", false, "Picture SVG", {"svg", ""}, "--format svg",
      "a picture of the line (SVG): the computed line, its centre, the\n"
      "whole-second points and the segment between them, the whole seconds\n"
@@ -119,15 +112,15 @@ std::string formatNames(std::string_view between, std::string_view last) {
 bool isPictureFormat(ExportFormat format) { return formatRow(format).isPicture(); }
 
 Result<std::string> buildAirspaceExport(ExportFormat format, const AirspaceFields& fields, const Heights& heights,
-                                        std::optional<double> corridorWidthFt) {
-    if (corridorWidthFt && format != ExportFormat::OpenAir) {
+                                        const ExportOptions& options) {
+    if (options.corridorWidthFt && format != ExportFormat::OpenAir) {
         return refused("a corridor is written as OpenAir only");
     }
     const FormatRow& row = formatRow(format);
     if (row.isPicture()) {
         return refused("a picture is drawn from the solved line, not built as an airspace file");
     }
-    return row.build(fields, heights, corridorWidthFt);
+    return row.build(fields, heights, options);
 }
 
 Result<double> readCorridorWidthFeet(std::string_view typed) {

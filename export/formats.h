@@ -35,8 +35,7 @@ struct FormatRow {
     std::string_view help;
     // The file's bytes, or why it cannot be written; none for the pictures, which the picture
     // library draws from the solved line (they need fonts and a painter).
-    Result<std::string> (*build)(const AirspaceFields& fields, const Heights& heights,
-                                 std::optional<double> corridorWidthFt);
+    Result<std::string> (*build)(const AirspaceFields& fields, const Heights& heights, const ExportOptions& options);
 
     [[nodiscard]] bool isPicture() const { return build == nullptr; }
     // "KML (*.kml)", "OpenAir (*.air *.txt)": the save dialog's filter.
@@ -59,10 +58,11 @@ std::string formatNames(std::string_view between, std::string_view last);
 // The pictures draw the line and need no heights; every other format is an airspace file.
 bool isPictureFormat(ExportFormat format);
 
-// The bytes of an airspace file in that format (not a picture), as its row builds them: a
-// corridor for another format than OpenAir, or a picture format, is refused.
+// The bytes of an airspace file in that format (not a picture), as its row builds them, the
+// line named and shaped as the options say: a corridor for another format than OpenAir, or a
+// picture format, is refused.
 Result<std::string> buildAirspaceExport(ExportFormat format, const AirspaceFields& fields, const Heights& heights,
-                                        std::optional<double> corridorWidthFt = std::nullopt);
+                                        const ExportOptions& options = {});
 
 // A corridor width as typed: a length in feet as the length field is read ("100", "100 ft"),
 // or refused with the length reader's reason ("\"1,000\" uses digit grouping; type 1000").

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "export/format_pieces.h"
 #include "export/json_writer.h"
 #include "export/latin1.h"
 #include "export/text_positions.h"
@@ -107,24 +108,8 @@ Result<OpenAirRing> openAirRing(const LineTextPoints& points, std::optional<doub
 
 }  // namespace
 
-Result<std::string> buildOpenAir(const AirspaceFields& f, const Heights& heights,
+Result<std::string> openAirBlock(const AirspaceFields& f, const ExportLine& line,
                                  std::optional<double> corridorWidthFt) {
-    if (Result<void> fields = checkFields(f); !fields) {
-        return std::move(fields).refusal();
-    }
-    const Result<ExportLine> read = readExportLine(f, heights);
-    if (!read) {
-        return read.refusal();
-    }
-    return openAirBytes(f, *read, corridorWidthFt);
-}
-
-Result<std::string> openAirBytes(const AirspaceFields& f, const ExportLine& line,
-                                 std::optional<double> corridorWidthFt) {
-    // The line was read, so the length is fine: only the characters are left to check.
-    if (Result<void> characters = checkFieldCharacters(f); !characters) {
-        return std::move(characters).refusal();
-    }
     const LineFacts& facts = line.facts;
     const Result<std::string> base = openAirHeight(facts.heights.minimumFt, "minimum");
     if (!base) {
@@ -145,7 +130,7 @@ Result<std::string> openAirBytes(const AirspaceFields& f, const ExportLine& line
         }
         text += kLineEnd;
     };
-    add({"* VANTOREL finish line"});
+    add({"* ", line.name, " finish line"});
     add({"* Centre ", f.CenterLat, " ", f.CenterLon});
     add({"* Endpoint 1 ", f.Elat1, " ", f.Elon1});
     add({"* Endpoint 2 ", f.Elat2, " ", f.Elon2});
@@ -154,24 +139,59 @@ Result<std::string> openAirBytes(const AirspaceFields& f, const ExportLine& line
     add({ring->shape});
     add({"AC UNC"});
     add({"AY CTR"});
-    add({"AN VANTOREL"});
+    add({"AN ", line.name});
     add({"AL ", *base});
     add({"AH ", *tops});
     for (const std::string& point : ring->points) {
         add({point});
     }
-    return latin1Bytes(text);
+    return text;
 }
 
-Result<std::string> buildGeoJson(const AirspaceFields& f, const Heights& heights) {
-    const Result<ExportLine> read = readExportLine(f, heights);
-    if (!read) {
-        return read.refusal();
+Result<std::string> buildOpenAir(const AirspaceFields& f, const Heights& heights, const ExportOptions& options) {
+    if (Result<void> named = checkLineName(options.name, true); !named) {
+        return std::move(named).refusal();
     }
-    return geoJsonBytes(*read);
+    if (Result<void> fields = checkFields(f); !fields) {
+        return std::move(fields).refusal();
+    }
+    Result<ExportLine> read = readExportLine(f, heights);
+    if (!read) {
+        return std::move(read).refusal();
+    }
+    read->name = options.name;
+    return openAirBytes(f, *read, options.corridorWidthFt);
 }
 
-Result<std::string> geoJsonBytes(const ExportLine& read) {
+Result<std::string> openAirBytes(const AirspaceFields& f, const ExportLine& line,
+                                 std::optional<double> corridorWidthFt) {
+    // The line was read, so the length is fine: only the characters are left to check.
+    if (Result<void> characters = checkFieldCharacters(f); !characters) {
+        return std::move(characters).refusal();
+    }
+    if (Result<void> named = checkLineName(line.name, true); !named) {
+        return std::move(named).refusal();
+    }
+    const Result<std::string> block = openAirBlock(f, line, corridorWidthFt);
+    if (!block) {
+        return block;
+    }
+    return latin1Bytes(*block);
+}
+
+// A line read from its fields and named; the name may be any UTF-8 text of one line.
+Result<ExportLine> namedExportLine(const AirspaceFields& f, const Heights& heights, const ExportOptions& options) {
+    if (Result<void> named = checkLineName(options.name, false); !named) {
+        return std::move(named).refusal();
+    }
+    Result<ExportLine> read = readExportLine(f, heights);
+    if (read) {
+        read->name = options.name;
+    }
+    return read;
+}
+
+JsonArray geoJsonFeatures(const ExportLine& read, bool lineProperty) {
     const LineFacts& facts = read.facts;
     const Heights& heights = facts.heights;
     const LineTextPoints& points = read.points;
@@ -186,22 +206,28 @@ Result<std::string> geoJsonBytes(const ExportLine& read) {
     const JsonObject lineGeometry = pieces.size() == 1
                                         ? JsonObject{{"type", "LineString"}, {"coordinates", lines[0]}}
                                         : JsonObject{{"type", "MultiLineString"}, {"coordinates", JsonValue(lines)}};
+    const auto properties = [&](JsonObject object) {
+        if (lineProperty) {
+            object.insert("line", read.name);
+        }
+        return object;
+    };
     const auto pointFeature = [&](std::string_view role, const TextPoint& p) {
         return JsonValue(JsonObject{
             {"type", "Feature"},
             {"geometry", JsonObject{{"type", "Point"}, {"coordinates", position(p.degrees())}}},
-            {"properties", JsonObject{{"name", "VANTOREL"},
-                                      {"role", role},
-                                      {"lat_text", p.lat.degreeSignText(2)},
-                                      {"lon_text", p.lon.degreeSignText(3)}}},
+            {"properties", properties(JsonObject{{"name", read.name},
+                                                 {"role", role},
+                                                 {"lat_text", p.lat.degreeSignText(2)},
+                                                 {"lon_text", p.lon.degreeSignText(3)}})},
         });
     };
     const JsonValue lineFeature(JsonObject{
         {"type", "Feature"},
         {"geometry", lineGeometry},
         {"properties",
-         JsonObject{
-             {"name", "VANTOREL"},
+         properties(JsonObject{
+             {"name", read.name},
              {"role", "finish line"},
              {"base_ft_msl", heights.minimumFt},
              {"tops_ft_msl", static_cast<int>(heights.maximumFt)},
@@ -209,12 +235,24 @@ Result<std::string> geoJsonBytes(const ExportLine& read) {
              {"heading_deg_true", facts.headingDeg},
              {"points", joined({points.second1.lat.wholeSecondText(2), " ", points.second1.lon.wholeSecondText(3), ", ",
                                 points.second2.lat.wholeSecondText(2), " ", points.second2.lon.wholeSecondText(3)})},
-         }},
+         })},
     });
+    return JsonArray{lineFeature, pointFeature("center", points.center), pointFeature("endpoint 1", points.endpoint1),
+                     pointFeature("endpoint 2", points.endpoint2)};
+}
+
+Result<std::string> buildGeoJson(const AirspaceFields& f, const Heights& heights, const ExportOptions& options) {
+    const Result<ExportLine> read = namedExportLine(f, heights, options);
+    if (!read) {
+        return read.refusal();
+    }
+    return geoJsonBytes(*read);
+}
+
+Result<std::string> geoJsonBytes(const ExportLine& read) {
     const JsonValue collection(JsonObject{
         {"type", "FeatureCollection"},
-        {"features", JsonArray{lineFeature, pointFeature("center", points.center),
-                               pointFeature("endpoint 1", points.endpoint1), pointFeature("endpoint 2", points.endpoint2)}},
+        {"features", geoJsonFeatures(read, false)},
     });
     JsonDocumentBytes document = jsonDocumentBytes(collection);
     if (!document.ok()) {
@@ -223,23 +261,35 @@ Result<std::string> geoJsonBytes(const ExportLine& read) {
     return std::move(document.bytes);
 }
 
-Result<std::string> buildCup(const AirspaceFields& f, const Heights& heights) {
-    const Result<ExportLine> read = readExportLine(f, heights);
+Result<std::string> buildCup(const AirspaceFields& f, const Heights& heights, const ExportOptions& options) {
+    const Result<ExportLine> read = namedExportLine(f, heights, options);
     if (!read) {
         return read.refusal();
     }
     return cupBytes(*read);
 }
 
-Result<std::string> cupBytes(const ExportLine& line) {
-    // name and desc are quoted; every text here is ours, ASCII, and holds no quote.
-    std::string bytes = "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n";
+std::string cupRows(const ExportLine& line, std::string_view codePrefix) {
+    // name and desc are quoted, a quote in a name doubled: a comma in it then shifts no column.
+    const auto quotedField = [](std::string_view text) {
+        std::string field = "\"";
+        for (const char c : text) {
+            field += c == '"' ? std::string_view("\"\"") : std::string_view(&c, 1);
+        }
+        return field + "\"";
+    };
+    std::string rows;
     const std::string summary = line.facts.summary();
-    for (const NamedPoint& p : namedPoints(line.points)) {
-        bytes += joined({"\"", p.name, "\",\"", p.code, "\",,", p.point.lat.cupText(2), ",", p.point.lon.cupText(3),
-                         ",,1,,,,\"Finish line ", summary, "\"\r\n"});
+    for (const NamedPoint& p : namedPoints(line.points, line.name, codePrefix)) {
+        rows += joined({quotedField(p.name), ",\"", p.code, "\",,", p.point.lat.cupText(2), ",", p.point.lon.cupText(3),
+                        ",,1,,,,\"Finish line ", summary, "\"\r\n"});
     }
-    return bytes;
+    return rows;
+}
+
+Result<std::string> cupBytes(const ExportLine& line) {
+    std::set<std::string> codes;
+    return joined({kCupHeader, cupRows(line, cupCodePrefix(line.name, codes))});
 }
 
 }  // namespace vantorel

@@ -220,13 +220,13 @@ Result<LineTextPoints> readLineTextPoints(const AirspaceFields& f) {
     return LineTextPoints{point(0), point(2), point(4), *s1, *s2};
 }
 
-std::array<NamedPoint, 5> namedPoints(const LineTextPoints& p) {
+std::array<NamedPoint, 5> namedPoints(const LineTextPoints& p, std::string_view lineName, std::string_view codePrefix) {
     return {{
-        {"VANTOREL endpoint 1", "VTE1", p.endpoint1, false},
-        {"VANTOREL center", "VTC", p.center, false},
-        {"VANTOREL endpoint 2", "VTE2", p.endpoint2, false},
-        {"VANTOREL endpoint 1 whole second", "VTS1", p.second1, true},
-        {"VANTOREL endpoint 2 whole second", "VTS2", p.second2, true},
+        {joined({lineName, " endpoint 1"}), cupCode(codePrefix, 0), p.endpoint1, false},
+        {joined({lineName, " center"}), cupCode(codePrefix, 1), p.center, false},
+        {joined({lineName, " endpoint 2"}), cupCode(codePrefix, 2), p.endpoint2, false},
+        {joined({lineName, " endpoint 1 whole second"}), cupCode(codePrefix, 3), p.second1, true},
+        {joined({lineName, " endpoint 2 whole second"}), cupCode(codePrefix, 4), p.second2, true},
     }};
 }
 
@@ -261,7 +261,7 @@ Result<ExportLine> readExportLine(const AirspaceFields& f, const Heights& height
     if (!points) {
         return std::move(points).refusal();
     }
-    return ExportLine{*facts, *points};
+    return ExportLine{*facts, *points, std::string(kDefaultLineName)};
 }
 
 std::string plainNumber(double value) { return numberText(value); }

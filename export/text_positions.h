@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "export/airspace_file.h"
+#include "export/line_name.h"
 #include "geodesy/result.h"
 #include "solver/line_shapes.h"
 
@@ -69,14 +70,15 @@ inline constexpr std::string_view kNoWholeSecondPoints =
     "The whole-second endpoints are missing or malformed: solve the line first.";
 
 // The five points as the waypoint formats name them, in this order: endpoint 1, the centre,
-// endpoint 2, then the two whole-second points.
+// endpoint 2, then the two whole-second points; each name begins with the line's.
 struct NamedPoint {
-    std::string_view name;  // "VANTOREL endpoint 1"
-    std::string_view code;  // "VTE1"
+    std::string name;  // "VANTOREL endpoint 1"
+    std::string code;  // "VTE1"
     TextPoint point;
     bool wholeSecond = false;
 };
-std::array<NamedPoint, 5> namedPoints(const LineTextPoints& points);
+std::array<NamedPoint, 5> namedPoints(const LineTextPoints& points, std::string_view lineName,
+                                      std::string_view codePrefix);
 
 // The facts that every format states about the line.
 struct LineFacts {
@@ -91,10 +93,11 @@ struct LineFacts {
 // names the field.
 Result<LineFacts> readLineFacts(const AirspaceFields& fields, const Heights& heights);
 
-// What every machine format writes: the facts and the points of the line.
+// What every machine format writes: the facts, the points and the name of the line.
 struct ExportLine {
     LineFacts facts;
     LineTextPoints points;
+    std::string name = std::string(kDefaultLineName);
 };
 Result<ExportLine> readExportLine(const AirspaceFields& fields, const Heights& heights);
 

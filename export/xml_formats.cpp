@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The XML formats of the line: KML for map tools, GPX for handheld GPS units.
 
+#include "export/format_pieces.h"
+#include "export/number_text.h"
 #include "export/other_formats.h"
 #include "export/text_positions.h"
 #include "export/xml_writer.h"
+#include "geodesy/constants.h"
 #include "geodesy/joined.h"
 #include "solver/line_shapes.h"
 
@@ -21,36 +24,77 @@ std::string lineDescription(const ExportLine& in) {
                    wholeSecondPair(in.points.second1), " and ", wholeSecondPair(in.points.second2)});
 }
 
-// The document, or why it cannot be written: a character that XML cannot carry is refused,
-// not left out.
-Result<std::string> finished(const XmlWriter& xml, std::string bytes, std::string_view format) {
+// A height in feet as KML's metres, at the program's 3.2808 feet to the metre, to the
+// centimetre.
+std::string metresText(double feet) { return fixedText(feet / (kFeetPerKm / kMetresPerKm), 2); }
+
+// The finish window: the wall that stands on the whole-second segment from the minimum to the
+// maximum finish height, translucent with an outline, so that it is seen in a viewer that
+// shows heights. Split at the 180th meridian as the line is.
+void writeFinishWindow(XmlWriter& xml, const ExportLine& line,
+                       const std::vector<std::array<DegreePoint, 2>>& pieces) {
+    const std::string bottom = metresText(line.facts.heights.minimumFt);
+    const std::string top = metresText(line.facts.heights.maximumFt);
+    const auto corner = [](const DegreePoint& p, const std::string& metres) {
+        return joined({kmlPosition(p), ",", metres});
+    };
+    xml.writeStartElement("Placemark");
+    xml.writeTextElement("name", joined({line.name, " finish window"}));
+    xml.writeTextElement("description",
+                         joined({"The finish window: from ", plainNumber(line.facts.heights.minimumFt), " ft to ",
+                                 std::to_string(line.facts.heights.maximumFt),
+                                 " ft above mean sea level between the whole-second points ",
+                                 wholeSecondPair(line.points.second1), " and ", wholeSecondPair(line.points.second2)}));
+    xml.writeStartElement("Style");
+    xml.writeStartElement("LineStyle");
+    xml.writeTextElement("color", "ff1c1ce0");  // red, opaque: aabbggrr
+    xml.writeTextElement("width", "2");
+    xml.writeEndElement();
+    xml.writeStartElement("PolyStyle");
+    xml.writeTextElement("color", "661c1ce0");  // the same red, two fifths opaque
+    xml.writeEndElement();
+    xml.writeEndElement();
+    if (pieces.size() > 1) {
+        xml.writeStartElement("MultiGeometry");
+    }
+    for (const auto& piece : pieces) {
+        xml.writeStartElement("Polygon");
+        xml.writeTextElement("altitudeMode", "absolute");
+        xml.writeStartElement("outerBoundaryIs");
+        xml.writeStartElement("LinearRing");
+        xml.writeTextElement("coordinates", joined({corner(piece[0], bottom), " ", corner(piece[1], bottom), " ",
+                                                    corner(piece[1], top), " ", corner(piece[0], top), " ",
+                                                    corner(piece[0], bottom)}));
+        xml.writeEndElement();
+        xml.writeEndElement();
+        xml.writeEndElement();
+    }
+    if (pieces.size() > 1) {
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
+}  // namespace
+
+Result<std::string> finishedXml(const XmlWriter& xml, std::string bytes, std::string_view format) {
     if (xml.hasError()) {
         return refused(joined({"The ", format, " file cannot be written: ", xml.error()}));
     }
     return bytes;
 }
 
-}  // namespace
-
-Result<std::string> buildKml(const AirspaceFields& f, const Heights& heights) {
-    const Result<ExportLine> in = readExportLine(f, heights);
-    if (!in) {
-        return in.refusal();
-    }
-    return kmlBytes(*in);
-}
-
-Result<std::string> kmlBytes(const ExportLine& line) {
-    std::string bytes;
-    XmlWriter xml(bytes);
+void startKml(XmlWriter& xml, std::string_view documentName) {
     xml.writeStartDocument();
     xml.writeStartElement("kml");
     xml.writeDefaultNamespace("http://www.opengis.net/kml/2.2");
     xml.writeStartElement("Document");
-    xml.writeTextElement("name", "VANTOREL");
+    xml.writeTextElement("name", documentName);
+}
 
+void writeKmlPlacemarks(XmlWriter& xml, const ExportLine& line) {
     xml.writeStartElement("Placemark");
-    xml.writeTextElement("name", "VANTOREL finish line");
+    xml.writeTextElement("name", joined({line.name, " finish line"}));
     xml.writeTextElement("description", lineDescription(line));
     const auto pieces = piecesWithin180(line.points.second1.degrees(), line.points.second2.degrees());
     if (pieces.size() > 1) {
@@ -67,23 +111,87 @@ Result<std::string> kmlBytes(const ExportLine& line) {
     }
     xml.writeEndElement();
 
-    const auto named = namedPoints(line.points);
+    writeFinishWindow(xml, line, pieces);
+
+    const std::string summary = line.facts.summary();
+    const auto named = namedPoints(line.points, line.name, "");
     for (std::size_t i = 0; i < 3; ++i) {  // endpoint 1, the centre, endpoint 2
         xml.writeStartElement("Placemark");
         xml.writeTextElement("name", named.at(i).name);
-        xml.writeTextElement("description",
-                             joined({named.at(i).point.degreeSignText(), "; finish line ", line.facts.summary()}));
+        xml.writeTextElement("description", joined({named.at(i).point.degreeSignText(), "; finish line ", summary}));
         xml.writeStartElement("Point");
         xml.writeTextElement("coordinates", kmlPosition(named.at(i).point.degrees()));
         xml.writeEndElement();
         xml.writeEndElement();
     }
-    xml.writeEndDocument();
-    return finished(xml, std::move(bytes), "KML");
 }
 
-Result<std::string> buildGpx(const AirspaceFields& f, const Heights& heights) {
-    const Result<ExportLine> in = readExportLine(f, heights);
+Result<std::string> buildKml(const AirspaceFields& f, const Heights& heights, const ExportOptions& options) {
+    const Result<ExportLine> in = namedExportLine(f, heights, options);
+    if (!in) {
+        return in.refusal();
+    }
+    return kmlBytes(*in);
+}
+
+Result<std::string> kmlBytes(const ExportLine& line) {
+    std::string bytes;
+    XmlWriter xml(bytes);
+    startKml(xml, line.name);
+    writeKmlPlacemarks(xml, line);
+    xml.writeEndDocument();
+    return finishedXml(xml, std::move(bytes), "KML");
+}
+
+namespace {
+
+void writeGpxPosition(XmlWriter& xml, const TextPoint& p) {
+    const DegreePoint d = p.degrees();
+    // GPX takes longitudes from -180 up to, not including, 180.
+    xml.writeAttribute("lat", microdegreeText(d.latDeg));
+    xml.writeAttribute("lon", microdegreeText(longitudeFromMinus180Deg(roundedToMicrodegrees(d.lonDeg))));
+}
+
+}  // namespace
+
+void startGpx(XmlWriter& xml) {
+    xml.writeStartDocument();
+    xml.writeStartElement("gpx");
+    xml.writeDefaultNamespace("http://www.topografix.com/GPX/1/1");
+    xml.writeAttribute("version", "1.1");
+    xml.writeAttribute("creator", "Vantorel");
+}
+
+void writeGpxWaypoints(XmlWriter& xml, const ExportLine& line) {
+    const std::string summary = line.facts.summary();
+    for (const NamedPoint& p : namedPoints(line.points, line.name, "")) {
+        xml.writeStartElement("wpt");
+        writeGpxPosition(xml, p.point);
+        xml.writeTextElement("name", p.name);
+        xml.writeTextElement("desc", joined({p.wholeSecond ? wholeSecondPair(p.point) : p.point.degreeSignText(),
+                                             "; finish line ", summary}));
+        xml.writeTextElement("sym", "Waypoint");
+        xml.writeEndElement();
+    }
+}
+
+void writeGpxRoute(XmlWriter& xml, const ExportLine& line) {
+    xml.writeStartElement("rte");
+    xml.writeTextElement("name", joined({line.name, " finish line"}));
+    xml.writeTextElement("desc", lineDescription(line));
+    for (const NamedPoint& p : namedPoints(line.points, line.name, "")) {
+        if (p.wholeSecond) {
+            xml.writeStartElement("rtept");
+            writeGpxPosition(xml, p.point);
+            xml.writeTextElement("name", p.name);
+            xml.writeEndElement();
+        }
+    }
+    xml.writeEndElement();
+}
+
+Result<std::string> buildGpx(const AirspaceFields& f, const Heights& heights, const ExportOptions& options) {
+    const Result<ExportLine> in = namedExportLine(f, heights, options);
     if (!in) {
         return in.refusal();
     }
@@ -93,41 +201,11 @@ Result<std::string> buildGpx(const AirspaceFields& f, const Heights& heights) {
 Result<std::string> gpxBytes(const ExportLine& line) {
     std::string bytes;
     XmlWriter xml(bytes);
-    xml.writeStartDocument();
-    xml.writeStartElement("gpx");
-    xml.writeDefaultNamespace("http://www.topografix.com/GPX/1/1");
-    xml.writeAttribute("version", "1.1");
-    xml.writeAttribute("creator", "Vantorel");
-    const auto position = [&](const TextPoint& p) {
-        const DegreePoint d = p.degrees();
-        // GPX takes longitudes from -180 up to, not including, 180.
-        xml.writeAttribute("lat", microdegreeText(d.latDeg));
-        xml.writeAttribute("lon", microdegreeText(longitudeFromMinus180Deg(roundedToMicrodegrees(d.lonDeg))));
-    };
-    const std::string summary = line.facts.summary();
-    for (const NamedPoint& p : namedPoints(line.points)) {
-        xml.writeStartElement("wpt");
-        position(p.point);
-        xml.writeTextElement("name", p.name);
-        xml.writeTextElement("desc", joined({p.wholeSecond ? wholeSecondPair(p.point) : p.point.degreeSignText(),
-                                             "; finish line ", summary}));
-        xml.writeTextElement("sym", "Waypoint");
-        xml.writeEndElement();
-    }
-    xml.writeStartElement("rte");
-    xml.writeTextElement("name", "VANTOREL finish line");
-    xml.writeTextElement("desc", lineDescription(line));
-    for (const NamedPoint& p : namedPoints(line.points)) {
-        if (p.wholeSecond) {
-            xml.writeStartElement("rtept");
-            position(p.point);
-            xml.writeTextElement("name", p.name);
-            xml.writeEndElement();
-        }
-    }
-    xml.writeEndElement();
+    startGpx(xml);
+    writeGpxWaypoints(xml, line);
+    writeGpxRoute(xml, line);
     xml.writeEndDocument();
-    return finished(xml, std::move(bytes), "GPX");
+    return finishedXml(xml, std::move(bytes), "GPX");
 }
 
 }  // namespace vantorel

@@ -247,7 +247,15 @@ QString lengthCaption(const std::string& lengthText) {
     return QStringLiteral("Length \u201C%1\u201D (feet)").arg(QString::fromStdString(lengthText));
 }
 
-Result<void> drawLinePicture(QPainter& painter, const LineResult& line, const LineInput& input) {
+QString pictureTitle(std::string_view lineName) {
+    if (lineName.empty()) {
+        return QStringLiteral("Vantorel finish line");
+    }
+    return QString::fromUtf8(lineName.data(), static_cast<qsizetype>(lineName.size())) + QStringLiteral(" finish line");
+}
+
+Result<void> drawLinePicture(QPainter& painter, const LineResult& line, const LineInput& input,
+                             std::string_view lineName) {
     const std::optional<FivePoints> points = fivePointsOf(line);
     if (!points) {
         return refused(std::string(kNoWholeSecondPoints));
@@ -296,7 +304,7 @@ Result<void> drawLinePicture(QPainter& painter, const LineResult& line, const Li
 
     painter.setPen(kTextColour);
     painter.setFont(pictureFont(22, true));
-    painter.drawText(QRectF(20, 8, 1080, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Vantorel finish line"));
+    painter.drawText(QRectF(20, 8, 1080, 30), Qt::AlignLeft | Qt::AlignVCenter, pictureTitle(lineName));
     painter.setFont(pictureFont(16));
     painter.drawText(QRectF(20, 36, 1080, 24), Qt::AlignLeft | Qt::AlignVCenter,
                      headingCaption(input.heading) + QStringLiteral(",  ") + lengthCaption(input.length));
@@ -379,11 +387,13 @@ std::string bytesOf(const QByteArray& bytes) { return std::string(bytes.constDat
 
 }  // namespace
 
-Result<std::string> buildLineSvg(const LineResult& line, const LineInput& input, int widthPx) {
+Result<std::string> buildLineSvg(const LineResult& line, const LineInput& input, int widthPx,
+                                 std::string_view lineName) {
 #if !VANTOREL_HAVE_SVG
     (void)line;
     (void)input;
     (void)widthPx;
+    (void)lineName;
     return refused(kNoSvgMessage);
 #else
     if (Result<void> paintable = cannotPaint(widthPx); !paintable) {
@@ -398,13 +408,13 @@ Result<std::string> buildLineSvg(const LineResult& line, const LineInput& input,
     // At 96 dots per inch the document's size in millimetres is `widthPx` CSS pixels.
     svg.setResolution(96);
     svg.setViewBox(QRect(0, 0, kLogicalWidthPx, kLogicalHeightPx));
-    svg.setTitle(QStringLiteral("Vantorel finish line"));
+    svg.setTitle(pictureTitle(lineName));
     svg.setDescription(QStringLiteral("The solved line, its centre and its whole-second endpoints"));
     QPainter painter;
     if (!painter.begin(&svg)) {
         return refused("the SVG picture could not be started");
     }
-    Result<void> drawn = drawLinePicture(painter, line, input);
+    Result<void> drawn = drawLinePicture(painter, line, input, lineName);
     painter.end();
     buffer.close();
     if (!drawn) {
@@ -414,7 +424,8 @@ Result<std::string> buildLineSvg(const LineResult& line, const LineInput& input,
 #endif
 }
 
-Result<std::string> buildLinePng(const LineResult& line, const LineInput& input, int widthPx) {
+Result<std::string> buildLinePng(const LineResult& line, const LineInput& input, int widthPx,
+                                 std::string_view lineName) {
     if (Result<void> paintable = cannotPaint(widthPx); !paintable) {
         return std::move(paintable).refusal();
     }
@@ -429,7 +440,7 @@ Result<std::string> buildLinePng(const LineResult& line, const LineInput& input,
     {
         QPainter painter(&image);
         painter.scale(static_cast<double>(widthPx) / kLogicalWidthPx, static_cast<double>(heightPx) / kLogicalHeightPx);
-        drawn = drawLinePicture(painter, line, input);
+        drawn = drawLinePicture(painter, line, input, lineName);
     }
     if (!drawn) {
         return std::move(drawn).refusal();
@@ -444,10 +455,10 @@ Result<std::string> buildLinePng(const LineResult& line, const LineInput& input,
 }
 
 Result<std::string> buildLinePicture(ExportFormat format, const LineResult& line, const LineInput& input,
-                                     int widthPx) {
+                                     int widthPx, std::string_view lineName) {
     switch (format) {
-        case ExportFormat::Svg: return buildLineSvg(line, input, widthPx);
-        case ExportFormat::Png: return buildLinePng(line, input, widthPx);
+        case ExportFormat::Svg: return buildLineSvg(line, input, widthPx, lineName);
+        case ExportFormat::Png: return buildLinePng(line, input, widthPx, lineName);
         default: break;
     }
     return refused("only SVG and PNG are pictures");

@@ -39,10 +39,12 @@ int pictureHeightFor(int widthPx);
 QString headingCaption(const std::string& headingText);
 QString lengthCaption(const std::string& lengthText);
 
-// Paints the picture of `line` (a successful calculateLine of `input`) on `painter`, in
+// Paints the picture of `line` (a successful calculateLine of `input`), titled by the line's
+// name when it has one, on `painter`, in
 // logical pixels from (0, 0) to (kLogicalWidthPx, kLogicalHeightPx). Returns an error
 // refusal instead when the line's whole-second texts are missing or malformed.
-Result<void> drawLinePicture(QPainter& painter, const LineResult& line, const LineInput& input);
+Result<void> drawLinePicture(QPainter& painter, const LineResult& line, const LineInput& input,
+                             std::string_view lineName = {});
 
 // A width in pixels as typed for an option: the whole text one whole number from
 // kMinimumWidthPx to kMaximumWidthPx. Empty otherwise.
@@ -58,14 +60,19 @@ inline constexpr const char* kNoSvgMessage =
 // The picture as an SVG document (UTF-8) whose size is `widthPx` by pictureHeightFor(widthPx),
 // drawn on a view box of kLogicalWidthPx by kLogicalHeightPx. Without kCanWriteSvg, no bytes
 // bytes: refused with kNoSvgMessage.
-Result<std::string> buildLineSvg(const LineResult& line, const LineInput& input, int widthPx = kDefaultWidthPx);
+Result<std::string> buildLineSvg(const LineResult& line, const LineInput& input, int widthPx = kDefaultWidthPx,
+                                 std::string_view lineName = {});
 
 // The picture as a PNG `widthPx` wide (kMinimumWidthPx to kMaximumWidthPx).
-Result<std::string> buildLinePng(const LineResult& line, const LineInput& input, int widthPx = kDefaultWidthPx);
+Result<std::string> buildLinePng(const LineResult& line, const LineInput& input, int widthPx = kDefaultWidthPx,
+                                 std::string_view lineName = {});
 
 // The picture in `format` (ExportFormat::Svg or ExportFormat::Png); any other format is
 // refused with a message.
 Result<std::string> buildLinePicture(ExportFormat format, const LineResult& line, const LineInput& input,
-                           int widthPx = kDefaultWidthPx);
+                                     int widthPx = kDefaultWidthPx, std::string_view lineName = {});
+
+// The picture's title: "Vantorel finish line", or the line's name before "finish line".
+QString pictureTitle(std::string_view lineName);
 
 }  // namespace vantorel::picture

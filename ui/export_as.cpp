@@ -11,6 +11,7 @@
 
 #include "export/airspace_file.h"
 #include "export/formats.h"
+#include "export/line_name.h"
 #include "picture/line_picture.h"
 #include "solver/line_shapes.h"
 #include "ui/main_window.h"
@@ -113,6 +114,22 @@ std::optional<double> MainWindow::askCorridorWidth() {
     }
 }
 
+std::optional<std::string> MainWindow::askLineName(bool latin1Only) {
+    for (;;) {
+        const QString answer =
+            ask(QStringLiteral("Name of the line in the file"), QString::fromLatin1(kDefaultLineName.data()));
+        if (answer.trimmed().isEmpty()) {
+            return std::nullopt;
+        }
+        Result<std::string> name = readLineName(answer.toStdString(), latin1Only);
+        if (name) {
+            return std::move(name).value();
+        }
+        tell(QStringLiteral("Name of the line: %1.").arg(QString::fromStdString(name.refusal().message)),
+             QMessageBox::Warning);
+    }
+}
+
 void MainWindow::ExportAs_Click() {
     if (!lineShownIsCurrent(QStringLiteral("Export"))) {
         return;
@@ -153,16 +170,24 @@ void MainWindow::ExportAs_Click() {
     const FormatRow& choice = saveChoiceFor(path, dialog.selectedNameFilter());
 
     const AirspaceFields fields = airspaceFields();
-    if (choice.isPicture()) {
-        writeAndTell(path, picture::buildLinePicture(choice.format, solved->result, solved->input));
-        return;
-    }
     // The keyword file's own checks come before its prompts, as for Export.
     if (choice.format == ExportFormat::KeywordFile) {
         if (const Result<void> checked = checkFields(fields); !checked) {
             tell(QString::fromStdString(checked.refusal().message), QMessageBox::Warning);
             return;
         }
+    }
+    const std::optional<std::string> name =
+        askLineName(choice.format == ExportFormat::KeywordFile || choice.format == ExportFormat::OpenAir);
+    if (!name) {
+        return;
+    }
+    if (choice.isPicture()) {
+        // The picture of a line nobody named keeps its own title.
+        const std::string_view title = *name == kDefaultLineName ? std::string_view() : std::string_view(*name);
+        writeAndTell(path, picture::buildLinePicture(choice.format, solved->result, solved->input,
+                                                     picture::kDefaultWidthPx, title));
+        return;
     }
     const Heights heights = askHeights();
     std::optional<double> corridorWidthFt;
@@ -172,7 +197,7 @@ void MainWindow::ExportAs_Click() {
             return;
         }
     }
-    writeAndTell(path, buildAirspaceExport(choice.format, fields, heights, corridorWidthFt));
+    writeAndTell(path, buildAirspaceExport(choice.format, fields, heights, ExportOptions{*name, corridorWidthFt}));
 }
 
 }  // namespace vantorel

@@ -82,6 +82,10 @@ class MainWindow : public QWidget {
     void ExportAs_Click();
     // Puts the line shown on the clipboard as labelled plain text (see copyLineText).
     void CopyLine_Click();
+    // Adds the line shown to a contest's airspace file (the keyword file or OpenAir), or puts it
+    // in place of the airspace of the same name: an open dialog, the line's name, the heights;
+    // every other byte of the file stays as it was, and the file is replaced whole or not at all.
+    void AddToAirspaceFile_Click();
 
    private:
     void Form_Load();
@@ -104,6 +108,12 @@ class MainWindow : public QWidget {
     void writeAndTell(const QString& path, const Result<std::string>& file);
     // The corridor's total width in feet; empty when the prompt is cancelled or emptied.
     std::optional<double> askCorridorWidth();
+    // The line's name in the file, VANTOREL offered; a refused name is reported and asked
+    // again. Empty when the prompt is cancelled or emptied.
+    std::optional<std::string> askLineName(bool latin1Only);
+
+    // Where Add to Airspace File's dialog opens: the folder of the file chosen last in this run.
+    QString lastAirspaceFolder;
 
     QLineEdit* addTextBox(const char* name, const char* text, int left, int top, int width, int height, bool locked);
     QLabel* addLabel(const char* name, const char* caption, int left, int top, int width, int height);

@@ -35,6 +35,7 @@ MenuActions addMenus(QMenuBar* bar) {
     a.exportAirspaceFile = addCommand(file, "ExportAirspaceFile", QStringLiteral("&Export Airspace File..."));
     a.exportAs = addCommand(file, "ExportAs", QStringLiteral("Export &As..."),
                             standardKeys(QKeySequence::SaveAs, "Ctrl+Shift+S"));
+    a.addToAirspaceFile = addCommand(file, "AddToAirspaceFile", QStringLiteral("A&dd to Airspace File..."));
     file->addSeparator();
     a.quit = addCommand(file, "Quit", QStringLiteral("&Quit"), standardKeys(QKeySequence::Quit, "Ctrl+Q"));
     a.quit->setMenuRole(QAction::QuitRole);

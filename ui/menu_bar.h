@@ -12,6 +12,7 @@ namespace vantorel {
 struct MenuActions {
     QAction* exportAirspaceFile = nullptr;  // File > &Export Airspace File...
     QAction* exportAs = nullptr;            // File > Export &As...        Ctrl+Shift+S
+    QAction* addToAirspaceFile = nullptr;   // File > A&dd to Airspace File...
     QAction* quit = nullptr;                // File > &Quit                Ctrl+Q
     QAction* copyLine = nullptr;            // Edit > &Copy Line           Ctrl+Shift+C
     QAction* pictureOfTheLine = nullptr;    // View > &Picture of the Line F6

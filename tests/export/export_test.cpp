@@ -17,6 +17,7 @@
 
 #include "export/airspace_file.h"
 #include "export/formats.h"
+#include "export/line_name.h"
 #include "export/number_text.h"
 #include "export/other_formats.h"
 #include "export/text_positions.h"
@@ -105,6 +106,9 @@ std::vector<std::string> linesFrom(const std::vector<std::string>& lines, const 
 }
 
 bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+// The options of a line with no name of its own written as a corridor of that width.
+ExportOptions corridor(double widthFt) { return ExportOptions{std::string(kDefaultLineName), widthFt}; }
 
 // The bytes a builder wrote, or its refusal, for a failure's output.
 std::string shown(const Result<std::string>& file) { return file ? *file : "refused: " + file.refusal().message; }
@@ -499,15 +503,19 @@ struct Format {
     Result<std::string> (*build)(const AirspaceFields&, const Heights&);
 };
 
-Result<std::string> openAirWithCorridor(const AirspaceFields& f, const Heights& h) { return buildOpenAir(f, h, 100.0); }
+Result<std::string> openAirWithCorridor(const AirspaceFields& f, const Heights& h) { return buildOpenAir(f, h, corridor(100.0)); }
 Result<std::string> plainOpenAir(const AirspaceFields& f, const Heights& h) { return buildOpenAir(f, h); }
+Result<std::string> geoJson(const AirspaceFields& f, const Heights& h) { return buildGeoJson(f, h); }
+Result<std::string> kml(const AirspaceFields& f, const Heights& h) { return buildKml(f, h); }
+Result<std::string> gpx(const AirspaceFields& f, const Heights& h) { return buildGpx(f, h); }
+Result<std::string> cup(const AirspaceFields& f, const Heights& h) { return buildCup(f, h); }
 
 const Format kOpenAir{"openair", plainOpenAir};
 const Format kCorridor{"corridor.openair", openAirWithCorridor};
-const Format kGeoJson{"geojson", buildGeoJson};
-const Format kKml{"kml", buildKml};
-const Format kGpx{"gpx", buildGpx};
-const Format kCup{"cup", buildCup};
+const Format kGeoJson{"geojson", geoJson};
+const Format kKml{"kml", kml};
+const Format kGpx{"gpx", gpx};
+const Format kCup{"cup", cup};
 
 std::optional<std::string> fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -558,8 +566,8 @@ TEST(OtherFormats, LongitudesPast180AreWrittenWithin180) {
         EXPECT_EQ(*past, *format->build(across180Fields(), Heights{1500, 3000}));
     }
     // OpenAir copies the field texts into its comments; its points are the same.
-    const std::vector<std::string> past = linesOf(*buildOpenAir(past180Fields(), Heights{1500, 3000}, 100.0));
-    const std::vector<std::string> within = linesOf(*buildOpenAir(across180Fields(), Heights{1500, 3000}, 100.0));
+    const std::vector<std::string> past = linesOf(*buildOpenAir(past180Fields(), Heights{1500, 3000}, corridor(100.0)));
+    const std::vector<std::string> within = linesOf(*buildOpenAir(across180Fields(), Heights{1500, 3000}, corridor(100.0)));
     EXPECT_EQ(linesFrom(past, "AC UNC"), linesFrom(within, "AC UNC"));
 }
 
@@ -677,14 +685,14 @@ TEST(Formats, EveryFormatIsOneRowOfTheTable) {
         }
         if (!row.isPicture()) {
             const Result<std::string> built = buildAirspaceExport(row.format, sampleFields(), Heights{1500, 3000},
-                                                                  row.corridor ? std::optional(100.0) : std::nullopt);
+                                                                  row.corridor ? corridor(100.0) : ExportOptions{});
             EXPECT_TRUE(built.ok()) << built.refusal().message;
         }
     }
     EXPECT_EQ(formatNamed("openair-corridor"), nullptr);
     EXPECT_EQ(formatRow(ExportFormat::Kml).dialogFilter(), "KML (*.kml)");
     EXPECT_EQ(formatRow(ExportFormat::OpenAir).dialogFilter(), "OpenAir (*.air *.txt)");
-    EXPECT_EQ(buildAirspaceExport(ExportFormat::Kml, sampleFields(), Heights{1500, 3000}, 100.0).refusal().message,
+    EXPECT_EQ(buildAirspaceExport(ExportFormat::Kml, sampleFields(), Heights{1500, 3000}, corridor(100.0)).refusal().message,
               "a corridor is written as OpenAir only");
 }
 
@@ -759,16 +767,16 @@ TEST(OtherFormats, BadInputsAreNamed) {
         {"length in another unit", buildKml(badLength, {1500, 3000}), "Line length: \"3300 yd\": \"yd\" after the number is not a unit of length"},
         {"base below sea level", buildOpenAir(sampleFields(), {-200, 3000}),
          "minimum finish height -200 ft lies below sea level"},
-        {"tops below sea level", buildOpenAir(sampleFields(), {-300, -100}, 100.0),
+        {"tops below sea level", buildOpenAir(sampleFields(), {-300, -100}, corridor(100.0)),
          "minimum finish height -300 ft lies below sea level"},
         // A maximum below sea level over a base above it lies below the base, which is refused first.
         {"tops alone below sea level", buildOpenAir(sampleFields(), {1500, -100}),
          "The maximum finish height, -100 feet, lies below the minimum finish height, 1500 feet"},
         {"base too large for a plain number", buildOpenAir(sampleFields(), {1e20, 3000}),
          "lies below the minimum finish height, 1e+20 feet"},
-        {"corridor of no width", buildOpenAir(sampleFields(), {1500, 3000}, 0.0), "corridor width 0 ft"},
-        {"corridor too wide", buildOpenAir(sampleFields(), {1500, 3000}, 20000.0), "at most 10000 ft"},
-        {"corridor of a line of one point", buildOpenAir(oneSecond, {1500, 3000}, 100.0), "same point"},
+        {"corridor of no width", buildOpenAir(sampleFields(), {1500, 3000}, corridor(0.0)), "corridor width 0 ft"},
+        {"corridor too wide", buildOpenAir(sampleFields(), {1500, 3000}, corridor(20000.0)), "at most 10000 ft"},
+        {"corridor of a line of one point", buildOpenAir(oneSecond, {1500, 3000}, corridor(100.0)), "same point"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QList>
@@ -38,6 +39,8 @@ inline Step saveAs(const QString& fileName, const QString& filter = QString()) {
     return {Step::Kind::SaveDialog, fileName, false, filter};
 }
 inline Step cancelSave() { return {Step::Kind::SaveDialog, {}, true, {}}; }
+// Qt's own open dialog, answered as the save dialog is: the name typed and Open pressed.
+inline Step openFile(const QString& fileName, const QString& filter = QString()) { return saveAs(fileName, filter); }
 // A box that asks yes or no, such as the save dialog's "Do you want to replace it?".
 inline Step question(bool yes) { return {Step::Kind::Question, yes ? "yes" : "no", false, {}}; }
 
@@ -115,6 +118,13 @@ class DialogScript : public QObject {
             if (name == nullptr || buttons == nullptr) {
                 unexpected = QStringLiteral("the save dialog is not Qt's own");
                 files->reject();
+                return;
+            }
+            if (files->acceptMode() == QFileDialog::AcceptOpen) {
+                // The file picked as the dialog's own list picks it (its folder and name), then
+                // Open.
+                files->selectFile(step.answer);
+                QMetaObject::invokeMethod(files, "accept");
                 return;
             }
             name->setText(step.answer);

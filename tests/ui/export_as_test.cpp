@@ -30,6 +30,7 @@ using vantorel::testing::cancelPrompt;
 using vantorel::testing::cancelSave;
 using vantorel::testing::DialogScript;
 using vantorel::testing::message;
+using vantorel::testing::openFile;
 using vantorel::testing::prompt;
 using vantorel::testing::question;
 using vantorel::testing::saveAs;
@@ -48,6 +49,8 @@ const QString kCup = QStringLiteral("SeeYou CUP waypoints (*.cup)");
 const QString kSvg = QStringLiteral("Picture SVG (*.svg)");
 const QString kPng = QStringLiteral("Picture PNG (*.png)");
 
+const QString kNamePrompt = QStringLiteral("Name of the line in the file");
+const QString kNoName = QStringLiteral("VANTOREL");  // the name offered, kept as it is
 const QString kMinimumPrompt = QStringLiteral("What is the minimun finish height in feet MSL");
 const QString kMaximumPrompt = QStringLiteral("What is the maximum finish height in feet MSL");
 const QString kCorridorPrompt = QStringLiteral("What is the corridor's total width in feet");
@@ -187,20 +190,22 @@ class ExportAsTest : public QObject {
         QFETCH(QStringList, cliOptions);
         QFETCH(QString, written);
         enter(line);
-        QList<Step> steps{saveAs(pathOf("line"), filter)};
+        QList<Step> steps{saveAs(pathOf("line"), filter), prompt(kNoName)};
         for (const QString& answer : answers) {
             steps << prompt(answer);
         }
         steps << message();
         const QList<Seen> seen = exportAsWith(steps);
         QCOMPARE(seen.size(), steps.size());
+        QCOMPARE(seen[1].text, kNamePrompt);
+        QCOMPARE(seen[1].initialText, kNoName);
         if (answers.size() >= 2) {
-            QCOMPARE(seen[1].text, kMinimumPrompt);
-            QCOMPARE(seen[2].text, kMaximumPrompt);
+            QCOMPARE(seen[2].text, kMinimumPrompt);
+            QCOMPARE(seen[3].text, kMaximumPrompt);
         }
         if (answers.size() == 3) {
-            QCOMPARE(seen[3].text, kCorridorPrompt);
-            QCOMPARE(seen[3].initialText, QStringLiteral("100"));
+            QCOMPARE(seen[4].text, kCorridorPrompt);
+            QCOMPARE(seen[4].initialText, QStringLiteral("100"));
         }
         QCOMPARE(seen.last().text, QStringLiteral("File written as ") + pathOf(written));
         QCOMPARE(seen.last().icon, QMessageBox::NoIcon);
@@ -226,7 +231,7 @@ class ExportAsTest : public QObject {
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
 
         QVERIFY(QDir().mkpath(pathOf("sub")));
-        exportAsWith({saveAs(pathOf("sub/line.svg")), message()});
+        exportAsWith({saveAs(pathOf("sub/line.svg")), prompt(kNoName), message()});
         QCOMPARE(exportAsWith({cancelSave()}).value(0).initialText, pathOf("sub"));
         QCOMPARE(QDir(documents).entryList(QDir::Files), QStringList());
     }
@@ -267,7 +272,7 @@ class ExportAsTest : public QObject {
         QFETCH(QStringList, answers);
         QFETCH(QStringList, cliOptions);
         calculate();
-        QList<Step> steps{saveAs(pathOf(typed), filter)};
+        QList<Step> steps{saveAs(pathOf(typed), filter), prompt(kNoName)};
         for (const QString& answer : answers) {
             steps << prompt(answer);
         }
@@ -322,11 +327,17 @@ class ExportAsTest : public QObject {
     // width is refused and asked again, and Cancel there ends the export without a file.
     void refusedAnswersAreAskedAgain() {
         calculate();
-        const QList<Seen> seen =
-            exportAsWith({saveAs(pathOf("line"), kCorridor), prompt("1,500"), message(), prompt("1500"), prompt("0"),
-                          prompt("3000"), prompt("1,000"), message(), prompt("0"), message(), prompt("30 yd"), message(),
-                          prompt("20000"), message(), prompt("150"), message()});
-        QCOMPARE(seen.size(), 16);
+        QList<Seen> seen =
+            exportAsWith({saveAs(pathOf("line"), kCorridor), prompt("A \u20AC line"), message(), prompt(kNoName),
+                          prompt("1,500"), message(), prompt("1500"), prompt("0"), prompt("3000"), prompt("1,000"),
+                          message(), prompt("0"), message(), prompt("30 yd"), message(), prompt("20000"), message(),
+                          prompt("150"), message()});
+        QCOMPARE(seen.size(), 19);
+        QVERIFY2(seen[2].text.contains("Name of the line: the name \"A \u20AC line\" holds the character \"\u20AC\" "
+                                       "(U+20AC), which the file cannot carry"),
+                 qPrintable(seen[2].text));
+        QCOMPARE(seen[3].text, kNamePrompt);
+        seen.remove(1, 3);  // the refused name; what follows is as without it
         QVERIFY2(seen[2].text.contains("\"1,500\" uses digit grouping; type 1500"), qPrintable(seen[2].text));
         QCOMPARE(seen[3].text, kMinimumPrompt);
         QCOMPARE(seen[4].text, kMaximumPrompt);
@@ -341,18 +352,98 @@ class ExportAsTest : public QObject {
                  cliBytes(kSample, {"--base=1500", "--tops=3000", "--format=openair", "--corridor=150"}));
 
         const QList<Seen> cancelled =
-            exportAsWith({saveAs(pathOf("other"), kCorridor), prompt("1500"), prompt("3000"), cancelPrompt()});
-        QCOMPARE(cancelled.size(), 4);
+            exportAsWith({saveAs(pathOf("other"), kCorridor), prompt(kNoName), prompt("1500"), prompt("3000"),
+                          cancelPrompt()});
+        QCOMPARE(cancelled.size(), 5);
         QTest::qWait(50);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QVERIFY(!QFile::exists(pathOf("other.air")));
+        // Cancel on the name ends the export too, before the heights are asked.
+        QCOMPARE(exportAsWith({saveAs(pathOf("other"), kKml), cancelPrompt()}).size(), 2);
+        QTest::qWait(50);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(!QFile::exists(pathOf("other.air")));
+    }
+
+    // The line's name names it in every format, as --title does on the command line.
+    void aNameNamesTheLineInEveryFormat_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("cliOptions");
+        const QStringList heights{"1500", "3000"};
+        const QStringList cli{"--base=1500", "--tops=3000", "--title=Finish A"};
+        QTest::newRow("keyword file") << kKeywordFile << "line.txt" << heights << cli + QStringList{"--format=tnp"};
+        QTest::newRow("OpenAir") << kOpenAir << "line.air" << heights << cli + QStringList{"--format=openair"};
+        QTest::newRow("KML") << kKml << "line.kml" << heights << cli + QStringList{"--format=kml"};
+        QTest::newRow("CUP") << kCup << "line.cup" << heights << cli + QStringList{"--format=cup"};
+        QTest::newRow("SVG, no heights") << kSvg << "line.svg" << QStringList{}
+                                         << QStringList{"--title=Finish A", "--format=svg"};
+    }
+    void aNameNamesTheLineInEveryFormat() {
+        QFETCH(QString, filter);
+        QFETCH(QString, written);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, cliOptions);
+        calculate();
+        QList<Step> steps{saveAs(pathOf("line"), filter), prompt(QStringLiteral(" Finish A "))};
+        for (const QString& answer : answers) {
+            steps << prompt(answer);
+        }
+        steps << message();
+        const QList<Seen> seen = exportAsWith(steps);
+        QCOMPARE(seen.last().text, QStringLiteral("File written as ") + pathOf(written));
+        const QByteArray bytes = readAll(pathOf(written));
+        QVERIFY(bytes.contains("Finish A"));
+        QCOMPARE(bytes, cliBytes(kSample, cliOptions));
+    }
+
+    // File > Add to Airspace File puts the line into a contest's own file, or in place of the
+    // airspace of its name, and keeps every other byte; a file of the wrong format is refused
+    // and kept.
+    void addToAirspaceFile() {
+        calculate();
+        QVERIFY(QDir().mkpath(pathOf("")));
+        const QByteArray contest = "* Contest\r\n\r\nAC D\r\nAN TMA\r\nAL GND\r\nAH FL65\r\nDP 42:00:00 N 076:00:00 W\r\n"
+                                   "DP 42:10:00 N 076:00:00 W\r\nDP 42:10:00 N 076:10:00 W\r\n";
+        QFile file(pathOf("contest.air"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contest);
+        file.close();
+        const QByteArray block = cliBytes(kSample, {"--base=1500", "--tops=3000", "--title=Finish A", "--format=openair"});
+        QVERIFY(!block.isEmpty());
+        const auto addWith = [this](const QList<Step>& steps) {
+            program->activateWindow();
+            DialogScript script(steps);
+            program->findChild<QAction*>(QStringLiteral("AddToAirspaceFile"))->trigger();
+            [&] { QVERIFY2(script.unexpected.isEmpty(), qPrintable(script.unexpected)); }();
+            return script.seen;
+        };
+        const QList<Seen> added = addWith(
+            {openFile(pathOf("contest.air"), kOpenAir), prompt("Finish A"), prompt("1500"), prompt("3000"), message()});
+        QCOMPARE(added.first().title, QStringLiteral("Add to Airspace File"));
+        QCOMPARE(added.last().text, QStringLiteral("Added to ") + pathOf("contest.air"));
+        QCOMPARE(readAll(pathOf("contest.air")), contest + "\r\n" + block);
+
+        const QList<Seen> replaced = addWith(
+            {openFile(pathOf("contest.air"), kOpenAir), prompt("Finish A"), prompt("1500"), prompt("3000"), message()});
+        QCOMPARE(replaced.last().text, QStringLiteral("Replaced \"Finish A\" in ") + pathOf("contest.air"));
+        QCOMPARE(readAll(pathOf("contest.air")), contest + "\r\n" + block);
+
+        // OpenAir in a .txt file taken as a keyword file is no airspace file: refused before
+        // anything is asked, and kept.
+        QVERIFY(QFile::copy(pathOf("contest.air"), pathOf("contest.txt")));
+        const QList<Seen> wrong = addWith({openFile(pathOf("contest.txt"), kKeywordFile), message()});
+        QVERIFY2(wrong.last().text.contains("is no airspace keyword file"), qPrintable(wrong.last().text));
+        QVERIFY2(wrong.last().text.contains("The file is unchanged"), qPrintable(wrong.last().text));
+        QCOMPARE(readAll(pathOf("contest.txt")), contest + "\r\n" + block);
     }
 
     // The dialog asks before replacing a file; a file that cannot be replaced, or a line the
     // format cannot state, is reported with the reason and the old file stays as it was.
     void replacingAndFailing() {
         calculate();
-        exportAsWith({saveAs(pathOf("line.kml")), prompt("1500"), prompt("3000"), message()});
+        exportAsWith({saveAs(pathOf("line.kml")), prompt(kNoName), prompt("1500"), prompt("3000"), message()});
         const QByteArray before = readAll(pathOf("line.kml"));
         QVERIFY(!before.isEmpty());
 
@@ -362,7 +453,8 @@ class ExportAsTest : public QObject {
         QCOMPARE(readAll(pathOf("line.kml")), before);
 
         const QList<Seen> replaced =
-            exportAsWith({saveAs(pathOf("line.kml")), question(true), prompt("2000"), prompt("3000"), message()});
+            exportAsWith({saveAs(pathOf("line.kml")), question(true), prompt(kNoName), prompt("2000"), prompt("3000"),
+                          message()});
         QCOMPARE(replaced.last().text, QStringLiteral("File written as ") + pathOf("line.kml"));
         const QByteArray after = readAll(pathOf("line.kml"));
         QVERIFY(after != before);
@@ -370,7 +462,8 @@ class ExportAsTest : public QObject {
 
         QFile::setPermissions(pathOf("line.kml"), QFileDevice::ReadOwner);
         const QList<Seen> readOnly =
-            exportAsWith({saveAs(pathOf("line.kml")), question(true), prompt("1500"), prompt("3000"), message()});
+            exportAsWith({saveAs(pathOf("line.kml")), question(true), prompt(kNoName), prompt("1500"), prompt("3000"),
+                          message()});
         QVERIFY2(readOnly.last().text.contains(pathOf("line.kml")), qPrintable(readOnly.last().text));
         QVERIFY2(readOnly.last().text.contains("read-only"), qPrintable(readOnly.last().text));
         QCOMPARE(readAll(pathOf("line.kml")), after);
@@ -378,7 +471,7 @@ class ExportAsTest : public QObject {
 
         // OpenAir heights carry no sign: below sea level is refused, and nothing is written.
         const QList<Seen> below =
-            exportAsWith({saveAs(pathOf("low"), kOpenAir), prompt("-200"), prompt("3000"), message()});
+            exportAsWith({saveAs(pathOf("low"), kOpenAir), prompt(kNoName), prompt("-200"), prompt("3000"), message()});
         QVERIFY2(below.last().text.contains("sea level"), qPrintable(below.last().text));
         QCOMPARE(below.last().icon, QMessageBox::Warning);
         QVERIFY(!QFile::exists(pathOf("low.air")));

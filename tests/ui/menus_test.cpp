@@ -143,7 +143,8 @@ class MenusTest : public QObject {
         QTest::newRow("File")
             << "&File"
             << QStringList{
-                   "&Export Airspace File...", "", "Export &As...", "Ctrl+Shift+S", "-", "-", "&Quit", "Ctrl+Q"};
+                   "&Export Airspace File...", "", "Export &As...", "Ctrl+Shift+S", "A&dd to Airspace File...", "",
+                   "-", "-", "&Quit", "Ctrl+Q"};
         QTest::newRow("Edit") << "&Edit" << QStringList{"&Copy Line", "Ctrl+Shift+C"};
         QTest::newRow("View") << "&View" << QStringList{"&Picture of the Line", "F6"};
         QTest::newRow("Help") << "&Help"
