@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include "geodesy/digits.h"
+
 namespace vantorel {
 
 namespace {
@@ -30,7 +32,6 @@ NumberScan scanLeadingNumber(std::string_view text) {
         scan.negative = text[i] == '-';
         ++i;
     }
-    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     const std::size_t intBegin = i;
     while (i < text.size() && isDigit(text[i])) {
         ++i;
