@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the reader of typed texts. The first byte picks the field (latitude,
 // longitude, heading, length, height), the rest is the typed text. Either the text is
-// refused with a reason and no plain text, or it is read as a plain text that
+// refused with a reason and no plain text (whose quotes of the text typed are whole characters
+// of it: a refusal of well-formed UTF-8 is well-formed UTF-8), or it is read as a plain text that
 // - is in the field's plain form (a decimal-minute text of the axis, or a plain number),
 // - names a position on the earth (latitude within 90 degrees, longitude within 180),
 // - reads back as itself, so the window shows what the line is calculated from, and
@@ -40,6 +41,31 @@ bool isPlainNumber(std::string_view t) {
     return allDigits(t.substr(i + 1));
 }
 
+// True when the bytes are well-formed UTF-8: no stray or missing continuation bytes, no
+// sequence longer than its code point needs, no surrogates, nothing beyond U+10FFFF.
+bool isWellFormedUtf8(std::string_view t) {
+    for (std::size_t i = 0; i < t.size();) {
+        const auto lead = static_cast<unsigned char>(t[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                                                              : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        if (length == 0 || length > t.size() - i) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(t[i + k]) & 0xC0U) != 0x80U) {
+                return false;
+            }
+        }
+        const auto second = length > 1 ? static_cast<unsigned char>(t[i + 1]) : 0U;
+        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) || (lead == 0xF0 && second < 0x90) ||
+            (lead == 0xF4 && second >= 0x90)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 // What a reading gave, for a finding: the plain text, or the refusal.
 std::string shownReading(const Result<std::string>& r) { return r.ok() ? *r : "refused: " + r.refusal().message; }
 
@@ -71,6 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (!r.ok()) {
         FUZZ_CHECK(!r.refusal().message.empty(), shown + " refused without a reason");
+        FUZZ_CHECK(!isWellFormedUtf8(text) || isWellFormedUtf8(r.refusal().message),
+                   shown + " refused with a broken character: " + r.refusal().message);
         return 0;
     }
     const std::string& plain = *r;

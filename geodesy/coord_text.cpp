@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "geodesy/constants.h"
+#include "geodesy/digits.h"
 #include "geodesy/leading_number.h"
 #include "geodesy/utf8.h"
 
@@ -39,7 +40,9 @@ constexpr TextLayout kLatitudeLayout{2, 3, 'S'};
 constexpr TextLayout kLongitudeLayout{3, 4, 'W'};
 constexpr std::size_t kMinutesChars = 6;
 
-double readCoordinate(std::string_view text, const TextLayout& layout, double pi) {
+// The fixed-width decimal-minute text read by the leading-number rule, from the character
+// slices of the layout.
+double readFixedWidthCoordinate(std::string_view text, const TextLayout& layout, double pi) {
     if (text.empty()) {
         return kEmptyCoordinate;
     }
@@ -86,17 +89,9 @@ std::optional<Split> splitAngle(double radians, double pi) {
     return split;
 }
 
-// Writes `value` (0 <= value < 10^width) at `at` as exactly `width` decimal digits and
-// returns the end. The writers lay a text out in a buffer and make the string once.
-char* putDigits(char* at, unsigned value, std::size_t width) {
-    for (std::size_t k = width; k-- > 0;) {
-        at[k] = static_cast<char>('0' + value % 10U);
-        value /= 10U;
-    }
-    return at + width;
-}
-
-// Room for the longest text of either writer: "ddd:mm.mmmW" and "W0000000".
+// Room for the longest text of either writer: "ddd:mm.mmmW" and "W0000000". Each number
+// written fits its width (the degrees are tested against the field's limit, the minutes and
+// seconds are under 60, the thousandths under 1000), so writeDigits writes exactly that many.
 using TextBuffer = std::array<char, 16>;
 
 struct WriterForm {
@@ -119,11 +114,11 @@ std::optional<std::string> writeDecimalMinutes(double radians, const WriterForm&
     const float fraction = static_cast<float>(static_cast<double>(split->seconds) / kSecondsPerMinute);
     const auto thousandths = static_cast<unsigned>(std::round(std::fabs(static_cast<double>(fraction)) * 1000.0));
     TextBuffer text;
-    char* end = putDigits(text.data(), static_cast<unsigned>(split->degrees), form.degreeWidth);
+    char* end = writeDigits(text.data(), static_cast<unsigned>(split->degrees), form.degreeWidth);
     *end++ = ':';
-    end = putDigits(end, static_cast<unsigned>(split->minutes), 2);
+    end = writeDigits(end, static_cast<unsigned>(split->minutes), 2);
     *end++ = '.';
-    end = putDigits(end, thousandths, 3);
+    end = writeDigits(end, thousandths, 3);
     *end++ = split->negative ? form.negativeLetter : form.positiveLetter;
     return std::string(text.data(), end);
 }
@@ -150,22 +145,10 @@ std::optional<std::string> writeWholeSeconds(double radians, const WriterForm& f
     TextBuffer text;
     char* end = text.data();
     *end++ = split->negative ? form.negativeLetter : form.positiveLetter;
-    end = putDigits(end, static_cast<unsigned>(split->degrees), form.degreeWidth);
-    end = putDigits(end, static_cast<unsigned>(split->minutes), 2);
-    end = putDigits(end, seconds, 2);
+    end = writeDigits(end, static_cast<unsigned>(split->degrees), form.degreeWidth);
+    end = writeDigits(end, static_cast<unsigned>(split->minutes), 2);
+    end = writeDigits(end, seconds, 2);
     return std::string(text.data(), end);
-}
-
-// Exactly `count` ASCII digits from `at`, as a number.
-std::optional<std::int64_t> digitsAt(std::string_view text, std::size_t at, std::size_t count) {
-    std::int64_t value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
 }
 
 std::optional<WholeSecondAngle> readWholeSeconds(std::string_view text, const WriterForm& form) {
@@ -184,9 +167,9 @@ std::optional<WholeSecondAngle> readWholeSeconds(std::string_view text, const Wr
 
 }  // namespace
 
-double datlattorad(std::string_view inlat, double pi) { return readCoordinate(inlat, kLatitudeLayout, pi); }
+double datlattorad(std::string_view inlat, double pi) { return readFixedWidthCoordinate(inlat, kLatitudeLayout, pi); }
 
-double datlontorad(std::string_view inlat, double pi) { return readCoordinate(inlat, kLongitudeLayout, pi); }
+double datlontorad(std::string_view inlat, double pi) { return readFixedWidthCoordinate(inlat, kLongitudeLayout, pi); }
 
 std::optional<std::string> radlattodec(double inlat, double pi) { return writeDecimalMinutes(inlat, kLatitudeForm, pi); }
 

@@ -26,6 +26,8 @@
 #define VANTOREL_LEADING_NUMBER leadingNumber
 #endif
 
+#include "geodesy/digits.h"
+
 namespace vantorel {
 
 namespace {
@@ -47,7 +49,6 @@ NumberScan scanLeadingNumber(std::string_view text) {
         scan.negative = text[i] == '-';
         ++i;
     }
-    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     const std::size_t intBegin = i;
     while (i < text.size() && isDigit(text[i])) {
         ++i;

@@ -21,8 +21,11 @@ namespace vantorel {
 //   height     a number of feet above mean sea level               "1500", "-200"
 // where a number is an optional "-", digits, and optionally "." and more digits.
 //
-// Texts are UTF-8. Each reader gives the text in its plain form, or the refusal: what is
-// wrong and the expected form with an example; the caller puts the field's name in front of it.
+// Texts are UTF-8. The typographic forms of the marks, blanks and signs are read as what they
+// stand for, from one table (typed_chars.cpp): ° and º are degree signs, ′ and ’ are ', ″ and ”
+// are ", the minus sign and the dashes are -, no-break and thin spaces are blanks. Each reader
+// gives the text in its plain form, or the refusal: what is wrong, quoting the text as typed,
+// and the expected form with an example; the caller puts the field's name in front of it.
 
 // A latitude in any of the usual notations: degrees and decimal minutes ("42:07.173N",
 // "42 07.173 N", "N42°07.173'", "42-07.173N", and with no separator "4207.173N"), degrees,

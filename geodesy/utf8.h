@@ -30,4 +30,31 @@ inline std::size_t utf8CharLength(std::string_view text, std::size_t pos) {
     return len;
 }
 
+// A character of a UTF-8 text: its code point, and how many bytes it takes.
+struct Utf8Char {
+    char32_t code;       // U+FFFD for bytes that are no well-formed character
+    std::size_t length;  // bytes, 1 to 4
+};
+
+// The character that starts at text[pos] (pos < text.size()), split as utf8CharLength splits.
+// A sequence that spells a code point in more bytes than it needs (E0 80 B0 for "0"), a
+// surrogate or a code point beyond U+10FFFF is no character: U+FFFD, over the same bytes.
+inline Utf8Char utf8CharAt(std::string_view text, std::size_t pos) {
+    const std::size_t len = utf8CharLength(text, pos);
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    static constexpr unsigned char kLeadBits[] = {0, 0x7FU, 0x1FU, 0x0FU, 0x07U};
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (len == 1) {
+        return Utf8Char{lead < 0x80 ? char32_t{lead} : char32_t{0xFFFD}, 1};
+    }
+    char32_t code = lead & kLeadBits[len];
+    for (std::size_t k = 1; k < len; ++k) {
+        code = (code << 6U) | (static_cast<unsigned char>(text[pos + k]) & 0x3FU);
+    }
+    if (code < kLeast[len] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        code = 0xFFFD;
+    }
+    return Utf8Char{code, len};
+}
+
 }  // namespace vantorel

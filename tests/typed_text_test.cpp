@@ -124,6 +124,24 @@ TEST(TypedText, Latitudes) {
         {"compact without a letter", "4207.173", nullptr, "gives no hemisphere"},
         {"a degree mark without a letter", "42.11955°", nullptr, "gives no hemisphere"},
         {"sec without a hemisphere", "42d07m10.4sec", nullptr, "gives no hemisphere"},
+        // Read through the table of plain characters: a minus sign or a dash is a minus, and
+        // right between two numbers a hyphen.
+        {"minus sign between the numbers", "42\u221207.173N", "42:07.173N", nullptr},
+        {"en dash for a minus", "\u201333.8333333", "33:50.000S", nullptr},
+        {"en dashes between the numbers", "42\u201307\u201310.4N", "42:07.173N", nullptr},
+        {"figure dash and non-breaking hyphen", "\u201233\u201150", "33:50.000S", nullptr},
+        {"en dash beside a blank", "42 \u201307.173N", nullptr, "\"\u201307.173N\" is not part of a latitude"},
+        // Refusals quote what was typed, not its plain characters.
+        {"a prime after the degrees", "42\u203207N", nullptr, "\"\u2032\" cannot follow the degrees"},
+        {"two apostrophes after the degrees", "42''07N", nullptr, "\"''\" cannot follow the degrees"},
+        {"left-over text after typographic marks", "42\u00b0\u00a007.173\u2032N \u2033x", nullptr,
+         "\"\u2033x\" is not part of a latitude"},
+        {"colon after a blank of another width", "42\u00b0\u202f:07N", nullptr, "a colon cannot follow \"\u202f\""},
+        // Bytes that are no character are other characters, also when they spell an ASCII
+        // character in more bytes than it needs.
+        {"an overlong zero is no digit", "0.00000000\xE0\x80\xB0N", nullptr,
+         "\"\xE0\x80\xB0N\" is not part of a latitude"},
+        {"an overlong colon is no colon", "42\xE0\x80\xBA" "07.173N", nullptr, "is not part of a latitude"},
     };
     for (const Row& row : rows) {
         check(readLatitudeText, row);
@@ -159,6 +177,7 @@ TEST(TypedText, Longitudes) {
         {"latitude letter", "076:54.106N", nullptr, "\"N\" is a latitude's hemisphere"},
         {"empty", "", nullptr, "the text is empty; type a longitude such as 076:54.106W"},
         {"too many degree digits", "1000:00.000E", nullptr, "beyond 180"},
+        {"minus sign, and a hyphen between the numbers", "\u221276\u201054.106", "076:54.106W", nullptr},
     };
     for (const Row& row : rows) {
         check(readLongitudeText, row);
@@ -185,6 +204,12 @@ TEST(TypedText, Headings) {
         {"not a number", "west", nullptr, "does not begin with a number"},
         {"other text", "240 to the west", nullptr, "\"to the west\" after the number is not part of a heading"},
         {"two numbers", "240 10", nullptr, "is not part of a heading"},
+        {"masculine ordinal for the degree sign", "240\u00ba", "240", nullptr},
+        {"masculine ordinal and T", "240\u00baT", "240", nullptr},
+        {"en dash for a minus", "\u201360", "-60", nullptr},
+        {"an overlong zero is no digit", "24\xE0\x80\xB0", nullptr, "after the number is not part of a heading"},
+        {"bytes that are no character make no degree sign", "1\xC2 \xB0", nullptr,
+         "\"\xC2 \xB0\" after the number is not part of a heading"},
     };
     for (const Row& row : rows) {
         check(readHeadingText, row);
@@ -235,6 +260,11 @@ TEST(TypedText, Lengths) {
         {"not a number", "abc", nullptr, "does not begin with a number"},
         {"other text", "3300 yards", nullptr, "is not a unit of length"},
         {"two decimal marks", "33.00.0", nullptr, "more than one decimal mark"},
+        {"a prime for feet", "3300\u2032", "3300", nullptr},
+        {"a right quotation mark for feet", "3300\u2019", "3300", nullptr},
+        {"en dash for a minus", "\u20133300", nullptr, "is negative"},
+        {"the unit quoted as typed", "3300\u00a0yd\u2032 ", nullptr,
+         "\"yd\u2032\" after the number is not a unit of length"},
     };
     for (const Row& row : rows) {
         check(readLengthText, row);
@@ -270,6 +300,8 @@ TEST(TypedText, Heights) {
         {"other text", "1500 high", nullptr, "is not part of a height"},
         {"empty", "", nullptr, "the height is empty"},
         {"ground", "GND", nullptr, "does not begin with a number"},
+        {"a prime for feet, MSL", "1500\u2032 MSL", "1500", nullptr},
+        {"hyphen for a minus", "\u2010200", "-200", nullptr},
     };
     for (const Row& row : rows) {
         check(readHeightText, row);
