@@ -6,6 +6,7 @@
 #include "export/number_text.h"
 #include "geodesy/constants.h"
 #include "geodesy/coord_text.h"
+#include "geodesy/digits.h"
 #include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
 #include "geodesy/typed_text.h"
@@ -25,19 +26,6 @@ constexpr std::size_t kPositionTextRoom = 16;
 
 std::int64_t unitsPerDegree(TextAngle::Unit unit) {
     return unit == TextAngle::Unit::Second ? kSecondsPerDegreeInt : kThousandthsPerDegree;
-}
-
-// The ASCII digits text[from, from + count) as a number, or -1.
-std::int64_t digitsAt(std::string_view text, std::size_t from, std::size_t count) {
-    std::int64_t value = 0;
-    for (std::size_t i = from; i < from + count; ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9') {
-            return -1;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return value;
 }
 
 // A latitude at most 90 degrees; a longitude moved by whole turns into 0 to 180 degrees
@@ -62,15 +50,15 @@ std::optional<TextAngle> plainMinuteAngle(std::string_view text, std::size_t deg
         letters.find(text.back()) == std::string_view::npos) {
         return std::nullopt;
     }
-    const std::int64_t deg = digitsAt(text, 0, degreeWidth);
-    const std::int64_t min = digitsAt(text, degreeWidth + 1, 2);
-    const std::int64_t thousandths = digitsAt(text, degreeWidth + 4, 3);
-    if (deg < 0 || min < 0 || min >= 60 || thousandths < 0) {
+    const std::optional<std::int64_t> deg = digitsAt(text, 0, degreeWidth);
+    const std::optional<std::int64_t> min = digitsAt(text, degreeWidth + 1, 2);
+    const std::optional<std::int64_t> thousandths = digitsAt(text, degreeWidth + 4, 3);
+    if (!deg || !min || *min >= 60 || !thousandths) {
         return std::nullopt;
     }
     TextAngle angle;
     angle.hemisphere = text.back();
-    angle.magnitude = deg * kThousandthsPerDegree + min * kThousandthsPerMinute + thousandths;
+    angle.magnitude = *deg * kThousandthsPerDegree + *min * kThousandthsPerMinute + *thousandths;
     angle.unit = TextAngle::Unit::ThousandthMinute;
     return inRange(angle, degreeWidth == 3);
 }
@@ -107,18 +95,7 @@ std::optional<TextAngle> wholeSecondAngle(std::string_view text, bool isLongitud
 }  // namespace
 
 void appendPadded(std::string& out, std::int64_t value, int width) {
-    char digits[20];  // the most an int64 has
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    for (int i = count; i < width; ++i) {
-        out.push_back('0');
-    }
-    while (count > 0) {
-        out.push_back(digits[--count]);
-    }
+    appendDigits(out, static_cast<std::uint64_t>(value), static_cast<std::size_t>(width));
 }
 
 double TextAngle::degrees() const {

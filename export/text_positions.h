@@ -17,7 +17,8 @@
 
 namespace vantorel {
 
-// Appends `value` (0 or more) in decimal with at least `width` digits, zeros in front.
+// Appends `value` (0 or more: no angle's part is negative) in decimal with at least `width`
+// digits, zeros in front.
 void appendPadded(std::string& out, std::int64_t value, int width);
 
 // The coordinate texts of the fields held exactly as digits, for the formats that write
