@@ -2,6 +2,7 @@
 // GDAL's ogrinfo reads the GeoJSON, KML and GPX exports of three lines as the same line:
 // the geometry types, point counts and coordinates (to 1e-6 degrees) of what solve prints.
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -14,8 +15,9 @@
 namespace {
 
 struct Geometry {
-    QString type;                              // POINT, LINESTRING, MULTILINESTRING
+    QString type;                              // POINT, LINESTRING, MULTILINESTRING, POLYGON Z, ...
     std::vector<std::vector<Position>> parts;  // one part but for a MULTILINESTRING
+    std::vector<double> heights;               // the third coordinate of each position, if any
 };
 
 struct Layer {
@@ -26,14 +28,17 @@ struct Layer {
 
 Geometry parseWkt(const QString& wkt) {
     Geometry g;
-    g.type = wkt.section(' ', 0, 0);
+    g.type = wkt.left(wkt.indexOf('(')).trimmed();
     const QStringList parts = wkt.mid(wkt.indexOf('(')).split(QStringLiteral("),("));
     for (QString part : parts) {
         part.remove('(').remove(')');
         std::vector<Position> points;
         for (const QString& pair : part.split(',')) {
-            const QStringList xy = pair.trimmed().split(' ');
-            points.push_back(Position{xy.value(0).toDouble(), xy.value(1).toDouble()});
+            const QStringList xyz = pair.trimmed().split(' ');
+            points.push_back(Position{xyz.value(0).toDouble(), xyz.value(1).toDouble()});
+            if (xyz.size() == 3) {
+                g.heights.push_back(xyz[2].toDouble());
+            }
         }
         g.parts.push_back(points);
     }
@@ -46,7 +51,8 @@ std::vector<Layer> readWithOgrinfo(const QString& path) {
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     std::vector<Layer> layers;
     static const QRegularExpression field(QStringLiteral("^(\\w+): (\\w+) \\(\\d+\\.\\d+\\)$"));
-    static const QRegularExpression geometry(QStringLiteral("^  (POINT|LINESTRING|MULTILINESTRING) \\(.*\\)$"));
+    static const QRegularExpression geometry(
+        QStringLiteral("^  (POINT|LINESTRING|MULTILINESTRING|POLYGON Z|MULTIPOLYGON Z) \\(.*\\)$"));
     for (const QString& line : r.out.split('\n')) {
         if (line.startsWith(QStringLiteral("Layer name: "))) {
             layers.push_back(Layer{line.mid(12), {}, {}});
@@ -130,15 +136,33 @@ TEST_P(GdalReads, GeoJson) {
     }
 }
 
+// The finish window: a wall on the whole-second segment (in two pieces across the 180th
+// meridian), from the minimum to the maximum height in metres at 3.2808 ft to the metre.
+void expectWall(const Geometry& g, const std::vector<std::vector<Position>>& pieces, double baseFt, double topsFt) {
+    EXPECT_EQ(g.type, pieces.size() == 1 ? "POLYGON Z" : "MULTIPOLYGON Z");
+    ASSERT_EQ(g.heights.size(), 5 * pieces.size());
+    for (std::size_t i = 0; i < g.heights.size(); ++i) {
+        const double expected = (i % 5 == 2 || i % 5 == 3) ? topsFt / 3.2808 : baseFt / 3.2808;
+        EXPECT_NEAR(g.heights[i], expected, 0.005) << "corner " << i;
+    }
+    ASSERT_EQ(g.parts.size(), pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        ASSERT_EQ(g.parts[i].size(), 5U);
+        EXPECT_NEAR(g.parts[i][0].lon, pieces[i][0].lon, 1e-6);
+        EXPECT_NEAR(g.parts[i][1].lat, pieces[i][1].lat, 1e-6);
+    }
+}
+
 TEST_P(GdalReads, Kml) {
     const std::vector<Layer> layers = readWithOgrinfo(exported("kml"));
     ASSERT_EQ(layers.size(), 1U);
     const Layer& layer = layers[0];
-    ASSERT_EQ(layer.features.size(), 4U);
+    ASSERT_EQ(layer.features.size(), 5U);
     expectLine(layer.features[0], expectedPieces(solved));
-    expectPoint(layer.features[1], solved.endpoint1);
-    expectPoint(layer.features[2], solved.center);
-    expectPoint(layer.features[3], solved.endpoint2);
+    expectWall(layer.features[1], expectedPieces(solved), 1500, 3000);
+    expectPoint(layer.features[2], solved.endpoint1);
+    expectPoint(layer.features[3], solved.center);
+    expectPoint(layer.features[4], solved.endpoint2);
 }
 
 TEST_P(GdalReads, Gpx) {
@@ -157,6 +181,83 @@ TEST_P(GdalReads, Gpx) {
     const Layer& routes = byName["routes"];
     ASSERT_EQ(routes.features.size(), 1U);
     expectLine(routes.features[0], {{solved.second1, solved.second2}});
+}
+
+// A contest's three lines in one file, from export --batch: every line's geometry read back,
+// each named.
+class GdalReadsAContest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable(QStringLiteral("ogrinfo")).isEmpty()) {
+            GTEST_SKIP() << "ogrinfo is not installed (Debian gdal-bin; scripts/setup installs it)";
+        }
+        ASSERT_TRUE(dir.isValid());
+        QFile csv(dir.filePath("contest.csv"));
+        ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+        csv.write("name,mode,lat,lon,heading,length,base,tops\n");
+        for (std::size_t i = 0; i < std::size(kLines); ++i) {
+            const QStringList& a = kLines[i].args;
+            csv.write(QStringLiteral("Line %1,endpoint,%2,%3,%4,%5,1500,%6\n")
+                          .arg(i + 1)
+                          .arg(a[1], a[3], a[5], a[7])
+                          .arg(3000 + 500 * static_cast<int>(i))
+                          .toUtf8());
+            solved.push_back(solve(kLines[i]));
+        }
+    }
+
+    QString exported(const char* format) {
+        const QString path = dir.filePath(QStringLiteral("contest.") + format);
+        const ProgramRun r = runCli({"export", "--batch", dir.filePath("contest.csv"), "--format", format, "--output", path});
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        return path;
+    }
+
+    QTemporaryDir dir;
+    std::vector<SolvedLine> solved;
+};
+
+TEST_F(GdalReadsAContest, GeoJsonHoldsEveryLineAndNamesIt) {
+    const std::vector<Layer> layers = readWithOgrinfo(exported("geojson"));
+    ASSERT_EQ(layers.size(), 1U);
+    ASSERT_EQ(layers[0].features.size(), 12U);
+    EXPECT_EQ(layers[0].fieldTypes.at("line"), "String");
+    for (std::size_t i = 0; i < solved.size(); ++i) {
+        SCOPED_TRACE(i);
+        expectLine(layers[0].features[4 * i], expectedPieces(solved[i]));
+        expectPoint(layers[0].features[4 * i + 1], solved[i].center);
+    }
+    const ProgramRun names = run(QStringLiteral("ogrinfo"), {"-ro", "-al", "-q", dir.filePath("contest.geojson")});
+    for (const char* name : {"line (String) = Line 1", "line (String) = Line 2", "line (String) = Line 3"}) {
+        EXPECT_EQ(names.out.count(QLatin1StringView(name)), 4) << name;
+    }
+}
+
+TEST_F(GdalReadsAContest, KmlHasAFolderAndAWallALine) {
+    const std::vector<Layer> layers = readWithOgrinfo(exported("kml"));
+    ASSERT_EQ(layers.size(), 3U);
+    for (std::size_t i = 0; i < solved.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(layers[i].name, QStringLiteral("Line %1").arg(i + 1));
+        ASSERT_EQ(layers[i].features.size(), 5U);
+        expectLine(layers[i].features[0], expectedPieces(solved[i]));
+        expectWall(layers[i].features[1], expectedPieces(solved[i]), 1500, 3000 + 500 * static_cast<double>(i));
+        expectPoint(layers[i].features[3], solved[i].center);
+    }
+}
+
+TEST_F(GdalReadsAContest, GpxHasEveryWaypointAndRoute) {
+    std::map<QString, Layer> byName;
+    for (const Layer& layer : readWithOgrinfo(exported("gpx"))) {
+        byName[layer.name] = layer;
+    }
+    ASSERT_EQ(byName["waypoints"].features.size(), 15U);
+    ASSERT_EQ(byName["routes"].features.size(), 3U);
+    for (std::size_t i = 0; i < solved.size(); ++i) {
+        SCOPED_TRACE(i);
+        expectPoint(byName["waypoints"].features[5 * i + 1], solved[i].center);
+        expectLine(byName["routes"].features[i], {{solved[i].second1, solved[i].second2}});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, GdalReads, ::testing::ValuesIn(kLines),

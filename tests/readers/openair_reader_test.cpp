@@ -89,6 +89,44 @@ TEST_P(OpenAirParserReads, PlainRingIsTooShortForIt) {
         << result["error"].toString().toStdString();
 }
 
+// A contest's corridors in one file (export --batch with the corridor column): the parser reads
+// every airspace, each with its name and heights.
+TEST(OpenAirParserReadsAContest, EveryCorridorWithItsName) {
+    if (!QFile::exists(QStringLiteral(VANTOREL_NPM_PREFIX "/node_modules/@openaip/openair-parser/package.json"))) {
+        GTEST_SKIP() << "@openaip/openair-parser is not installed in " VANTOREL_NPM_PREFIX;
+    }
+    QTemporaryDir dir;
+    QFile csv(dir.filePath("contest.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("Name,Mode,Lat,Lon,Heading,Length,Base,Tops,Corridor\n");
+    for (std::size_t i = 0; i < std::size(kLines); ++i) {
+        const QStringList& a = kLines[i].args;
+        csv.write(QStringLiteral("Line %1,endpoint,%2,%3,%4,%5,1500,%6,100\n")
+                      .arg(i + 1)
+                      .arg(a[1], a[3], a[5], a[7])
+                      .arg(3000 + 500 * static_cast<int>(i))
+                      .toUtf8());
+    }
+    csv.close();
+    const QString path = dir.filePath("contest.air");
+    const ProgramRun exported =
+        runCli({"export", "--batch", dir.filePath("contest.csv"), "--format", "openair", "--output", path});
+    ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
+    const ProgramRun r = run(QStringLiteral("node"), {VANTOREL_OPENAIR_READ_SCRIPT, VANTOREL_NPM_PREFIX, path});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    const QJsonObject result = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    ASSERT_TRUE(result["success"].toBool()) << result["error"].toString().toStdString();
+    const QJsonArray features = result["features"].toArray();
+    ASSERT_EQ(features.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QJsonObject properties = features[i]["properties"].toObject();
+        EXPECT_EQ(properties["name"].toString(), QStringLiteral("Line %1").arg(i + 1));
+        EXPECT_EQ(properties["upperCeiling"].toObject()["value"].toDouble(), 3000 + 500 * i);
+        EXPECT_EQ(features[i]["geometry"]["coordinates"].toArray()[0].toArray().size(), 5);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, OpenAirParserReads, ::testing::ValuesIn(kLines),
                          [](const auto& info) {
                              QString name = info.param.name;
