@@ -71,7 +71,10 @@
 
   // The given point's fields above Calculate, the rest among the outputs, in the mode's order.
   function arrange(m) {
-    const row = (id) => document.querySelector(`[data-field="${id}"]`);
+    // Every row found before any moves: a row taken out of one place is in the document again
+    // only once it is put in the other.
+    const rows = new Map([...document.querySelectorAll("[data-field]")].map((row) => [row.dataset.field, row]));
+    const row = (id) => rows.get(id);
     $("given").replaceChildren(...GIVEN[m].map(row));
     $("computed").replaceChildren(...OUTPUTS[m].map(row));
     for (const id of GIVEN[m]) {
@@ -139,8 +142,14 @@
       shown = { input: inputNow(), texts: result.texts };
       lastLine = result.texts;
       showPicture();
-      say(`Calculated: endpoint 2 ${result.texts.Elat2} ${result.texts.Elon2}; whole seconds ` +
-          `${result.texts.NSlat1} ${result.texts.NSlon1} and ${result.texts.NSlat2} ${result.texts.NSlon2}.`);
+      say(`Calculated: whole seconds ${result.texts.NSlat1} ${result.texts.NSlon1} and ` +
+          `${result.texts.NSlat2} ${result.texts.NSlon2}.`);
+      // In one column (a phone) the outputs are below the fields: bring the message and them
+      // into view.
+      const panel = $("outputs").getBoundingClientRect();
+      if (window.matchMedia("(max-width: 55.99rem)").matches && (panel.bottom > window.innerHeight || panel.top < 0)) {
+        $("message").scrollIntoView({ block: "start" });
+      }
     } else {
       shown = null;
       showPicture();
