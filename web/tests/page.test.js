@@ -347,6 +347,10 @@ test("on a phone (360 x 740): no sideways scrolling, fields to touch, the keyboa
   await page.check("#Kpoint1");
   await page.click("#Calculate");
   assert.equal(await fits(), true, "centre known");
+  await page.click("#picture-size");
+  assert.equal(await fits(), true, "the picture at full size");
+  assert.equal(await page.evaluate(() => document.querySelector("#picture svg").getBoundingClientRect().width), 1200);
+  await page.click("#picture-size");
   await page.click("#help-open");
   assert.equal(await fits(), true, "What You Can Type open");
   assert.equal(await page.evaluate(() => {
@@ -422,6 +426,10 @@ test("axe-core reports no violation: before and after Calculate, after a refusal
     await page.fill("#FTdir", "240M");
     await page.click("#Calculate");
     await check("after a refusal");
+    await page.fill("#FTdir", "240");
+    await page.click("#Calculate");
+    await page.click("#picture-size");
+    await check("with the picture at full size");
     await page.click("#help-open");
     await check("with What You Can Type open");
     await context.close();
