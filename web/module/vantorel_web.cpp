@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/types.h>
 #include <cstring>
 #include <istream>
 #include <optional>
@@ -327,32 +328,37 @@ class BytesBuffer : public std::streambuf {
     }
 };
 
-// A stream into a string, for the batch's output and messages.
-std::string drained(std::FILE* file, char* buffer, std::size_t size) {
-    std::fclose(file);
-    std::string bytes(buffer, size);
-    std::free(buffer);
-    return bytes;
+// A FILE that appends to a string, for the batch's output and messages: the string can be
+// given room for the whole output at once, which a memory stream cannot.
+ssize_t appendToString(void* cookie, const char* data, std::size_t size) {
+    static_cast<std::string*>(cookie)->append(data, size);
+    return static_cast<ssize_t>(size);
+}
+
+std::FILE* stringFile(std::string& bytes) {
+    return fopencookie(&bytes, "w", cookie_io_functions_t{nullptr, appendToString, nullptr, nullptr});
 }
 
 int batch(std::string_view csv) {
     BytesBuffer buffer(csv.data(), csv.size());
     std::istream in(&buffer);
-    char* outData = nullptr;
-    std::size_t outSize = 0;
-    char* errData = nullptr;
-    std::size_t errSize = 0;
-    std::FILE* out = open_memstream(&outData, &outSize);
-    std::FILE* err = open_memstream(&errData, &errSize);
-    if (out == nullptr || err == nullptr) {
+    // An output row is about three and a half times its input row, a refused row's message about
+    // as much: room for them at once, so that the texts are not copied as they grow.
+    std::string out;
+    out.reserve(csv.size() * 4 + 4096);
+    std::string err;
+    err.reserve(csv.size() * 2 + 4096);
+    std::FILE* outFile = stringFile(out);
+    std::FILE* errFile = stringFile(err);
+    if (outFile == nullptr || errFile == nullptr) {
         return kWrongCall;
     }
     // One thread: the page's module has no workers, and the rows are the same for any number.
-    const int status = cli::runBatch(in, "standard input", out, err, 1);
-    std::fflush(out);
-    std::fflush(err);
-    parts.push_back(drained(out, outData, outSize));
-    parts.push_back(drained(err, errData, errSize));
+    const int status = cli::runBatch(in, "standard input", outFile, errFile, 1);
+    std::fclose(outFile);
+    std::fclose(errFile);
+    parts.push_back(std::move(out));
+    parts.push_back(std::move(err));
     parts.push_back(std::to_string(status));
     return kDone;
 }
