@@ -288,6 +288,8 @@ Result<std::string> lineSvg(const LineResult& line, const LabelSizes& labels, in
                       {"viewBox", "0 0 " + px(kLayoutWidthPx) + " " + px(kLayoutHeightPx)}});
     svg.xml().writeDefaultNamespace("http://www.w3.org/2000/svg");
     svg.xml().writeAttribute("font-family", std::string(kFontFamily));
+    // The caption's two blanks after its comma stay two, as the desktop picture sets them.
+    svg.xml().writeAttribute("xml:space", "preserve");
     svg.xml().writeTextElement("title", "Vantorel finish line");
     svg.xml().writeTextElement("desc", "The solved line, its centre and its whole-second endpoints");
     svg.element("rect", {{"width", px(kLayoutWidthPx)}, {"height", px(kLayoutHeightPx)}, {"fill", "#ffffff"}});

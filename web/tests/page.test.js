@@ -396,6 +396,26 @@ test("offline after the first visit: the network off and the server gone, the pa
   await context.close();
 });
 
+test("it can be installed: a manifest with the name, a start, standalone, and icons that load", async () => {
+  const { context, page } = await openPage();
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    const answer = await fetch(link.href);
+    const json = await answer.json();
+    const icons = await Promise.all(json.icons.map(async (icon) => {
+      const image = await fetch(new URL(icon.src, link.href));
+      return { sizes: icon.sizes, ok: image.ok, type: image.headers.get("content-type") };
+    }));
+    return { type: answer.headers.get("content-type"), json, icons };
+  });
+  assert.equal(manifest.json.name, "Vantorel");
+  assert.equal(manifest.json.display, "standalone");
+  assert.equal(manifest.json.start_url, "./");
+  assert.deepEqual(manifest.icons.map((icon) => [icon.sizes, icon.ok]), [["192x192", true], ["512x512", true], ["any", true]]);
+  assert.deepEqual(manifest.icons.map((icon) => icon.type), ["image/png", "image/png", "image/svg+xml"]);
+  await context.close();
+});
+
 test("the page asks nothing of any other host and runs no inline script", async () => {
   const { context, page, requests } = await openPage();
   await page.click("#Calculate");
