@@ -36,6 +36,9 @@ namespace vantorel::picture {
 namespace {
 
 
+static_assert(kLayoutWidthPx == kLogicalWidthPx && kLayoutHeightPx == kLogicalHeightPx,
+              "the layout is drawn on the picture's logical pixels");
+
 const QColor kLineColour{QRgb{kLineRgb}};
 const QColor kSecondColour{QRgb{kSecondRgb}};
 const QColor kGridColour{QRgb{kGridRgb}};
