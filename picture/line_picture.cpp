@@ -28,6 +28,7 @@
 #include "export/text_positions.h"
 #include "geodesy/constants.h"
 #include "picture/picture_geometry.h"
+#include "picture/picture_layout.h"
 #include "solver/line_shapes.h"
 
 namespace vantorel::picture {
@@ -35,22 +36,13 @@ namespace vantorel::picture {
 namespace {
 
 
-// Where things go, logical pixels. The points are fitted into the plot area; labels may
-// use the whole picture but the title band, the north arrow, the scale bar and the legend.
-const PixelRect kPictureBounds{8, 8, kLogicalWidthPx - 16, kLogicalHeightPx - 16};
-const PixelRect kPlotArea{250, 150, 700, 580};
-const PixelRect kTitleBand{0, 0, kLogicalWidthPx, 64};
-const PixelRect kNorthArrow{1110, 72, 70, 120};
-const PixelRect kScaleBand{16, 800, 470, 92};
-const PixelRect kLegendBand{600, 800, 592, 92};
+static_assert(kLayoutWidthPx == kLogicalWidthPx && kLayoutHeightPx == kLogicalHeightPx,
+              "the layout is drawn on the picture's logical pixels");
 
-// A whole-second grid finer than this (pixels between lines) would be a grey smear.
-constexpr double kFinestGridPx = 5.0;
-
-const QColor kLineColour(0x1f, 0x4e, 0x9e);
-const QColor kSecondColour(0xc6, 0x28, 0x28);
-const QColor kGridColour(0xb8, 0xb8, 0xb8);
-const QColor kTextColour(0x20, 0x20, 0x20);
+const QColor kLineColour{QRgb{kLineRgb}};
+const QColor kSecondColour{QRgb{kSecondRgb}};
+const QColor kGridColour{QRgb{kGridRgb}};
+const QColor kTextColour{QRgb{kTextRgb}};
 
 QPointF toQt(const PixelPoint& p) { return {p.x, p.y}; }
 QRectF toQt(const PixelRect& r) { return {r.x, r.y, r.width, r.height}; }
@@ -160,7 +152,7 @@ void drawNorthArrow(QPainter& painter) {
 }
 
 void drawScaleBar(QPainter& painter, const PixelFrame& frame) {
-    const ScaleBar bar = scaleBarFor(frame.pixelsPerFoot, 300.0);
+    const ScaleBar bar = scaleBarFor(frame.pixelsPerFoot, kScaleBarMaxPx);
     const double x = kScaleBand.x + 8;
     const double y = kScaleBand.y + 44;
     painter.setFont(pictureFont(14));
@@ -317,15 +309,18 @@ Result<void> drawLinePicture(QPainter& painter, const LineResult& line, const Li
         return QString::fromStdString(lat) + QLatin1Char(' ') + QString::fromStdString(lon);
     };
     // In the order of the points; placed in the order of `placing`.
+    const auto name = [](PicturePoint p) {
+        return QString::fromLatin1(kPointNames[static_cast<std::size_t>(p)]);
+    };
     const std::array<Label, kPicturePoints> labels{{
-        {QStringLiteral("Endpoint 1"), both(t.Elat1, t.Elon1), kLineColour},
-        {QStringLiteral("Center"), both(t.CenterLat, t.CenterLon), kLineColour},
-        {QStringLiteral("Endpoint 2"), both(t.Elat2, t.Elon2), kLineColour},
-        {QStringLiteral("Nearest second, end 1"), both(t.NSlat1, t.NSlon1), kSecondColour},
-        {QStringLiteral("Nearest second, end 2"), both(t.NSlat2, t.NSlon2), kSecondColour},
+        {name(PicturePoint::Endpoint1), both(t.Elat1, t.Elon1), kLineColour},
+        {name(PicturePoint::Center), both(t.CenterLat, t.CenterLon), kLineColour},
+        {name(PicturePoint::Endpoint2), both(t.Elat2, t.Elon2), kLineColour},
+        {name(PicturePoint::Nearest1), both(t.NSlat1, t.NSlon1), kSecondColour},
+        {name(PicturePoint::Nearest2), both(t.NSlat2, t.NSlon2), kSecondColour},
     }};
-    const QFont nameFont = pictureFont(13, true);
-    const QFont textFont = pictureFont(15);
+    const QFont nameFont = pictureFont(kLabelNamePx, true);
+    const QFont textFont = pictureFont(kLabelTextPx);
     const QFontMetricsF nameMetrics(nameFont);
     const QFontMetricsF textMetrics(textFont);
     std::array<LabelSize, kPicturePoints> sizes;
@@ -340,14 +335,14 @@ Result<void> drawLinePicture(QPainter& painter, const LineResult& line, const Li
         const auto squares = segmentObstacles(at(a), at(b), 4.0, 4.0);
         obstacles.insert(obstacles.end(), squares.begin(), squares.end());
     }
-    const std::array<std::size_t, kPicturePoints> placing{0, 2, 1, 3, 4};
+    const std::span<const std::size_t, kPicturePoints> placing(kLabelPlacingOrder);
     std::array<PixelPoint, kPicturePoints> anchors;
     std::array<LabelSize, kPicturePoints> placingSizes;
     for (std::size_t i = 0; i < kPicturePoints; ++i) {
         anchors[i] = px[placing[i]];
         placingSizes[i] = sizes[placing[i]];
     }
-    const std::vector<PixelRect> rects = placeLabels(anchors, placingSizes, kPictureBounds, obstacles, 14.0);
+    const std::vector<PixelRect> rects = placeLabels(anchors, placingSizes, kPictureBounds, obstacles, kLabelMarkerPx);
     for (std::size_t i = 0; i < rects.size(); ++i) {
         drawLabel(painter, labels[placing[i]], rects[i], anchors[i], nameFont, textFont);
     }

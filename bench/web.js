@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// bench/web's measurements; see bench/web. Usage: node bench/web.js LINES.csv ROUNDS
+"use strict";
+
+const fs = require("node:fs");
+const path = require("node:path");
+const zlib = require("node:zlib");
+const { spawnSync } = require("node:child_process");
+const { dist, cli, loadEngine, serve, launchChromium } = require("../web/tests/support.js");
+
+const [csvPath, roundsText] = process.argv.slice(2);
+const rounds = Number(roundsText || 5);
+const best = (values) => Math.min(...values);
+const kb = (bytes) => (bytes / 1000).toFixed(1) + " KB";
+
+function sizes() {
+  const files = [];
+  const walk = (dir) => {
+    for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+      const full = path.join(dir, entry.name);
+      if (entry.isDirectory()) {
+        walk(full);
+      } else {
+        const bytes = fs.readFileSync(full);
+        files.push({ name: path.relative(dist, full), raw: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length });
+      }
+    }
+  };
+  walk(dist);
+  files.sort((a, b) => b.gzip - a.gzip);
+  console.log("== transfer size (build-web/dist; gzip -9 as a web host would send it)");
+  for (const f of files) {
+    console.log(`  ${f.name.padEnd(24)} ${kb(f.raw).padStart(10)} ${kb(f.gzip).padStart(10)} gzip`);
+  }
+  const raw = files.reduce((n, f) => n + f.raw, 0);
+  const gzip = files.reduce((n, f) => n + f.gzip, 0);
+  console.log(`  ${"everything".padEnd(24)} ${kb(raw).padStart(10)} ${kb(gzip).padStart(10)} gzip (goal: under 300 KB)`);
+}
+
+async function startTimes() {
+  const server = await serve();
+  const browser = await launchChromium();
+  const withModule = [];
+  const withoutModule = [];
+  const pageWithModule = [];
+  try {
+    for (let round = 0; round < rounds; round++) {
+      for (const refuseModule of [false, true]) {
+        const context = await browser.newContext({ serviceWorkers: "block" });
+        if (refuseModule) {
+          await context.route(/vantorel-engine\.(js|wasm)$/, (route) => route.abort());
+        }
+        const page = await context.newPage();
+        await page.goto(server.url);
+        await page.waitForFunction(() => performance.getEntriesByName(
+          document.documentElement.dataset.engine === "ready" || !window.createVantorelModule ? "vantorel-page-ready" : "none").length > 0
+          && (document.documentElement.dataset.engine === "ready" || !window.createVantorelModule));
+        const marks = await page.evaluate(() => ({
+          page: performance.getEntriesByName("vantorel-page-ready")[0]?.startTime,
+          engine: performance.getEntriesByName("vantorel-engine-ready")[0]?.startTime,
+        }));
+        if (refuseModule) {
+          withoutModule.push(marks.page);
+        } else {
+          withModule.push(marks.engine);
+          pageWithModule.push(marks.page);
+        }
+        await context.close();
+      }
+    }
+  } finally {
+    await browser.close();
+    await server.stop();
+  }
+  console.log(`== start (headless Chromium, 127.0.0.1, no cache, no service worker; best and median of ${rounds})`);
+  const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+  const ms = (v) => `${best(v).toFixed(0)} ms (median ${median(v).toFixed(0)} ms)`;
+  console.log(`  navigation to the engine ready:               ${ms(withModule)}`);
+  console.log(`  navigation to the page ready, same load:      ${ms(pageWithModule)}`);
+  console.log(`  navigation to the page ready, module refused: ${ms(withoutModule)}`);
+}
+
+async function batchSpeed() {
+  const csv = fs.readFileSync(csvPath);
+  const rows = csv.toString("latin1").split("\n").length - 2;
+  const native = [];
+  let nativeOut;
+  const engine = await loadEngine();
+  // The module's own call, timed apart from copying the rows in and out (installed after a
+  // first call, which binds the export for good).
+  engine.batch(new Uint8Array(0));
+  const raw = engine.module._vantorel_call;
+  let inside = 0;
+  engine.module._vantorel_call = (...args) => {
+    const start = process.hrtime.bigint();
+    const status = raw(...args);
+    inside = Number(process.hrtime.bigint() - start) / 1e9;
+    return status;
+  };
+  const wasm = [];
+  const wasmInside = [];
+  let wasmOut;
+  const outPath = csvPath + ".out";
+  for (let round = 0; round < rounds; round++) {
+    // Into a file, as `solve --batch lines.csv >rows.csv` writes it: a pipe to this process
+    // would time Node.js's reading too.
+    const out = fs.openSync(outPath, "w");
+    let start = process.hrtime.bigint();
+    spawnSync(cli, ["solve", "--batch", csvPath, "--jobs", "1"], { stdio: ["ignore", out, "ignore"] });
+    native.push(Number(process.hrtime.bigint() - start) / 1e9);
+    fs.closeSync(out);
+    nativeOut = fs.readFileSync(outPath);
+    start = process.hrtime.bigint();
+    const result = engine.batch(csv);
+    wasm.push(Number(process.hrtime.bigint() - start) / 1e9);
+    wasmInside.push(inside);
+    wasmOut = result.out;
+  }
+  const same = Buffer.from(wasmOut).equals(nativeOut);
+  console.log(`== batch of ${rows} lines (bench/random_lines), best of ${rounds}`);
+  const rate = (seconds) => `${(rows / seconds / 1000).toFixed(0)},000 lines/s (${seconds.toFixed(2)} s)`;
+  console.log(`  native vantorel-cli solve --batch --jobs 1 (the whole process): ${rate(best(native))}`);
+  console.log(`  the module under Node.js ${process.versions.node}, engine.batch (rows copied in and out): ${rate(best(wasm))}`);
+  console.log(`  the module's call alone (reading, solving and writing the rows):     ${rate(best(wasmInside))}`);
+  console.log(`  ratio: ${(best(native) / best(wasm)).toFixed(2)} of the native speed with the copies, ` +
+              `${(best(native) / best(wasmInside)).toFixed(2)} for the call alone (goal: at least 0.6); ` +
+              `the same bytes: ${same ? "yes" : "NO"}`);
+}
+
+(async () => {
+  sizes();
+  await startTimes();
+  await batchSpeed();
+})().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

@@ -1,0 +1,434 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The engine, the export and the batch as one WebAssembly module for the web page (and for
+// Node.js, where the tests run it): one C entry point that takes an operation and its texts and
+// leaves its answer in parts of bytes for the JavaScript side to copy out. No state is kept from
+// one call to the next: every call that needs the line calculates it again from the inputs, as
+// `vantorel-cli export` does, which costs a few microseconds.
+//
+// The arguments: a sequence of texts, each a 4-byte little-endian length and that many bytes
+// (UTF-8). The answer: vantorel_call's status (0 done, 1 refused, 2 a wrong call), and the
+// parts, read with vantorel_part_data and vantorel_part_size.
+
+#include <emscripten/emscripten.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/types.h>
+#include <cstring>
+#include <istream>
+#include <optional>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/batch.h"
+#include "export/airspace_file.h"
+#include "export/formats.h"
+#include "export/json_writer.h"
+#include "geodesy/constants.h"
+#include "geodesy/field.h"
+#include "geodesy/joined.h"
+#include "geodesy/leading_number.h"
+#include "geodesy/typed_text.h"
+#include "solver/line_shapes.h"
+#include "solver/line_solution.h"
+#include "web/module/line_svg.h"
+
+namespace vantorel::web {
+
+namespace {
+
+// What the page asks of the module.
+enum class Operation : int {
+    Formats = 0,    // (): the table of formats, JSON
+    Calculate = 1,  // (mode, lat, lon, heading, length): the line's texts or the refusal, JSON
+    Heights = 2,    // (minimum, maximum): both heights read, or the refusal, JSON
+    Corridor = 3,   // (width): the corridor's width read, or the refusal, JSON
+    Export = 4,     // (format, corridor, mode, lat, lon, heading, length, minimum, maximum, width): the file
+    Picture = 5,    // (mode, lat, lon, heading, length[, ten label sizes]): the SVG picture
+    Batch = 6,      // (csv): the output CSV, then the messages, as `solve --batch --jobs 1` writes them
+};
+
+enum Status : int { kDone = 0, kRefused = 1, kWrongCall = 2 };
+
+std::vector<std::string> parts;
+
+std::string fieldName(Field field) {
+    switch (field) {
+        case Field::Elat1: return "Elat1";
+        case Field::Elon1: return "Elon1";
+        case Field::CenterLat: return "CenterLat";
+        case Field::CenterLon: return "CenterLon";
+        case Field::FTdir: return "FTdir";
+        case Field::Lwidth: return "Lwidth";
+        case Field::Elat2: return "Elat2";
+        case Field::Elon2: return "Elon2";
+        case Field::NSlat1: return "NSlat1";
+        case Field::NSlon1: return "NSlon1";
+        case Field::NSlat2: return "NSlat2";
+        case Field::NSlon2: return "NSlon2";
+    }
+    return "";
+}
+
+// The answer as one JSON document; texts the writer refuses (none of the engine's: every text
+// it gives is UTF-8, and the page's texts come from TextEncoder) make a wrong call.
+int answerJson(const JsonObject& object, int status) {
+    JsonDocumentBytes document = jsonDocumentBytes(JsonValue(object));
+    if (!document.ok()) {
+        parts.push_back(std::move(document.error));
+        return kWrongCall;
+    }
+    parts.push_back(std::move(document.bytes));
+    return status;
+}
+
+// A refusal: the message, and the field at fault when the page has one by that name.
+int answerRefusal(const std::string& message, const std::string& field) {
+    return answerJson(JsonObject{{"message", message}, {"field", field.empty() ? JsonValue() : JsonValue(field)}},
+                      kRefused);
+}
+
+std::optional<SolveMode> modeNamed(std::string_view name) {
+    if (name == "endpoint") {
+        return SolveMode::EndpointKnown;
+    }
+    if (name == "center") {
+        return SolveMode::CenterKnown;
+    }
+    return std::nullopt;
+}
+
+// args[at..at+4]: mode, lat, lon, heading, length.
+std::optional<LineInput> lineInput(const std::vector<std::string_view>& args, std::size_t at) {
+    if (args.size() < at + 5) {
+        return std::nullopt;
+    }
+    const std::optional<SolveMode> mode = modeNamed(args[at]);
+    if (!mode) {
+        return std::nullopt;
+    }
+    return LineInput{*mode, std::string(args[at + 1]), std::string(args[at + 2]), std::string(args[at + 3]),
+                     std::string(args[at + 4])};
+}
+
+LineResult solve(const LineInput& input) {
+    LineState state;
+    state.Pi = kPi;
+    return calculateLine(input, state);
+}
+
+AirspaceFields fieldsOf(const LineTexts& t) {
+    return AirspaceFields{t.CenterLat, t.CenterLon, t.Elat1,  t.Elon1,  t.Elat2,  t.Elon2,
+                          t.Lwidth,    t.FTdir,     t.NSlat1, t.NSlon1, t.NSlat2, t.NSlon2};
+}
+
+int formats() {
+    JsonArray rows;
+    for (const FormatRow& row : formatRows()) {
+        JsonArray extensions;
+        for (const std::string_view extension : row.extensions) {
+            if (!extension.empty()) {
+                extensions.emplace_back(extension);
+            }
+        }
+        rows.emplace_back(JsonObject{{"name", row.name},
+                                     {"fileType", row.fileType},
+                                     {"extensions", std::move(extensions)},
+                                     {"corridor", row.corridor},
+                                     {"picture", row.isPicture()}});
+    }
+    return answerJson(JsonObject{{"formats", std::move(rows)}, {"maxCorridorFt", kMaxCorridorWidthFt}}, kDone);
+}
+
+int calculate(const LineInput& input) {
+    const LineResult result = solve(input);
+    const LineTexts& t = result.texts;
+    JsonObject texts{{"Elat1", t.Elat1},   {"Elon1", t.Elon1},   {"CenterLat", t.CenterLat}, {"CenterLon", t.CenterLon},
+                     {"Elat2", t.Elat2},   {"Elon2", t.Elon2},   {"NSlat1", t.NSlat1},       {"NSlon1", t.NSlon1},
+                     {"NSlat2", t.NSlat2}, {"NSlon2", t.NSlon2}, {"FTdir", t.FTdir},         {"Lwidth", t.Lwidth}};
+    if (result.ok()) {
+        return answerJson(JsonObject{{"texts", std::move(texts)}}, kDone);
+    }
+    return answerJson(JsonObject{{"texts", std::move(texts)},
+                                 {"message", result.refusal().message},
+                                 {"field", fieldName(result.fieldAtFault())}},
+                      kRefused);
+}
+
+// The plain text a height was read as, for the field to show; the text itself when refused.
+std::string plainHeight(std::string_view typed) {
+    const Result<std::string> plain = readHeightText(typed);
+    return plain ? *plain : std::string(typed);
+}
+
+// Both heights as Export asks them, with the command line's messages for a height that
+// reads as 0 (the page cannot ask again: the field stays for the person to mend). The
+// refusal names "minimum" or "maximum".
+Result<Heights> readHeights(std::string_view minimumText, std::string_view maximumText, std::string& field) {
+    Heights heights;
+    field = "minimum";
+    const Result<std::optional<double>> minimum = readMinimumHeight(minimumText);
+    if (!minimum) {
+        return minimum.refusal();
+    }
+    if (!minimum->has_value()) {
+        return refused(joined({"Minimum finish height: ", quoted(minimumText),
+                               " reads as 0 feet; give a height other than 0."}));
+    }
+    heights.minimumFt = **minimum;
+    field = "maximum";
+    const Result<std::optional<std::int16_t>> maximum = readMaximumHeight(maximumText, heights.minimumFt);
+    if (!maximum) {
+        return maximum.refusal();
+    }
+    if (!maximum->has_value()) {
+        return refused(joined({"Maximum finish height: ", quoted(maximumText),
+                               " rounds to 0 feet; give a height other than 0."}));
+    }
+    heights.maximumFt = **maximum;
+    field.clear();
+    return heights;
+}
+
+int heights(std::string_view minimumText, std::string_view maximumText) {
+    std::string field;
+    const Result<Heights> read = readHeights(minimumText, maximumText, field);
+    if (!read) {
+        return answerRefusal(read.refusal().message, field);
+    }
+    return answerJson(JsonObject{{"minimumText", plainHeight(minimumText)},
+                                 {"maximumText", plainHeight(maximumText)},
+                                 {"minimumFt", read->minimumFt},
+                                 {"maximumFt", static_cast<int>(read->maximumFt)}},
+                      kDone);
+}
+
+// The corridor's width as Export As reads it, with its messages.
+Result<double> readCorridor(std::string_view typed) {
+    if (typed.find_first_not_of(" \t") == std::string_view::npos) {
+        return refused("Corridor width: give the corridor's total width in feet (100 is a good width).");
+    }
+    const Result<double> width = readCorridorWidthFeet(typed);
+    if (!width) {
+        return refused(joined({"Corridor width: ", width.refusal().message, "."}));
+    }
+    if (!isCorridorWidth(*width)) {
+        return refused(joined({"Corridor width: ", quoted(typed),
+                               " is no width; give the total width in feet, more than 0 and at most ",
+                               std::to_string(static_cast<int>(kMaxCorridorWidthFt)), "."}));
+    }
+    return *width;
+}
+
+int corridor(std::string_view typed) {
+    const Result<double> width = readCorridor(typed);
+    if (!width) {
+        return answerRefusal(width.refusal().message, "corridor");
+    }
+    const Result<std::string> plain = readLengthText(typed);
+    return answerJson(JsonObject{{"text", plain ? *plain : std::string(typed)}, {"feet", *width}}, kDone);
+}
+
+int exportFile(const std::vector<std::string_view>& args) {
+    if (args.size() != 10) {
+        return kWrongCall;
+    }
+    const FormatRow* row = nullptr;
+    for (const FormatRow& candidate : formatRows()) {
+        if (candidate.name == args[0] && candidate.corridor == (args[1] == "1")) {
+            row = &candidate;
+        }
+    }
+    const std::optional<LineInput> input = lineInput(args, 2);
+    if (row == nullptr || row->isPicture() || !input) {
+        return kWrongCall;
+    }
+    const LineResult line = solve(*input);
+    if (!line.ok()) {
+        return answerRefusal(line.refusal().message, fieldName(line.fieldAtFault()));
+    }
+    const AirspaceFields fields = fieldsOf(line.texts);
+    // The keyword file's own checks come before its questions, as in the window.
+    if (row->format == ExportFormat::KeywordFile) {
+        if (const Result<void> checked = checkFields(fields); !checked) {
+            return answerRefusal(checked.refusal().message, "");
+        }
+    }
+    std::string field;
+    const Result<Heights> read = readHeights(args[7], args[8], field);
+    if (!read) {
+        return answerRefusal(read.refusal().message, field);
+    }
+    std::optional<double> corridorWidthFt;
+    if (row->corridor) {
+        const Result<double> width = readCorridor(args[9]);
+        if (!width) {
+            return answerRefusal(width.refusal().message, "corridor");
+        }
+        corridorWidthFt = *width;
+    }
+    Result<std::string> file = buildAirspaceExport(row->format, fields, *read, corridorWidthFt);
+    if (!file) {
+        return answerRefusal(file.refusal().message, "");
+    }
+    parts.push_back(std::move(file).value());
+    return kDone;
+}
+
+// Ten numbers: width and height of each label.
+std::optional<LabelSizes> labelSizes(const std::vector<std::string_view>& args, std::size_t at) {
+    if (args.size() != at + 2 * picture::kPicturePoints) {
+        return std::nullopt;
+    }
+    LabelSizes sizes;
+    for (std::size_t i = 0; i < picture::kPicturePoints; ++i) {
+        sizes[i].width = leadingNumber(args[at + 2 * i]);
+        sizes[i].height = leadingNumber(args[at + 2 * i + 1]);
+        if (!(sizes[i].width > 0.0 && sizes[i].width < 2000.0 && sizes[i].height > 0.0 && sizes[i].height < 500.0)) {
+            return std::nullopt;
+        }
+    }
+    return sizes;
+}
+
+int pictureOf(const std::vector<std::string_view>& args) {
+    const std::optional<LineInput> input = lineInput(args, 0);
+    if (!input || (args.size() != 5 && args.size() != 15)) {
+        return kWrongCall;
+    }
+    const LineResult line = solve(*input);
+    if (!line.ok()) {
+        return answerRefusal(line.refusal().message, fieldName(line.fieldAtFault()));
+    }
+    std::optional<LabelSizes> sizes = estimatedLabelSizes(line.texts);
+    if (args.size() == 15) {
+        sizes = labelSizes(args, 5);
+        if (!sizes) {
+            return kWrongCall;
+        }
+    }
+    Result<std::string> svg = lineSvg(line, *sizes);
+    if (!svg) {
+        return answerRefusal(svg.refusal().message, "");
+    }
+    parts.push_back(std::move(svg).value());
+    return kDone;
+}
+
+// An input stream over bytes that stay where they are.
+class BytesBuffer : public std::streambuf {
+   public:
+    BytesBuffer(const char* data, std::size_t size) {
+        char* begin = const_cast<char*>(data);  // read only: the buffer never writes
+        setg(begin, begin, begin + size);
+    }
+};
+
+// A FILE that appends to a string, for the batch's output and messages: the string can be
+// given room for the whole output at once, which a memory stream cannot.
+ssize_t appendToString(void* cookie, const char* data, std::size_t size) {
+    static_cast<std::string*>(cookie)->append(data, size);
+    return static_cast<ssize_t>(size);
+}
+
+std::FILE* stringFile(std::string& bytes) {
+    return fopencookie(&bytes, "w", cookie_io_functions_t{nullptr, appendToString, nullptr, nullptr});
+}
+
+int batch(std::string_view csv) {
+    BytesBuffer buffer(csv.data(), csv.size());
+    std::istream in(&buffer);
+    // An output row is about three and a half times its input row, a refused row's message about
+    // as much: room for them at once, so that the texts are not copied as they grow.
+    std::string out;
+    out.reserve(csv.size() * 4 + 4096);
+    std::string err;
+    err.reserve(csv.size() * 2 + 4096);
+    std::FILE* outFile = stringFile(out);
+    std::FILE* errFile = stringFile(err);
+    if (outFile == nullptr || errFile == nullptr) {
+        return kWrongCall;
+    }
+    // One thread: the page's module has no workers, and the rows are the same for any number.
+    const int status = cli::runBatch(in, "standard input", outFile, errFile, 1);
+    std::fclose(outFile);
+    std::fclose(errFile);
+    parts.push_back(std::move(out));
+    parts.push_back(std::move(err));
+    parts.push_back(std::to_string(status));
+    return kDone;
+}
+
+std::optional<std::vector<std::string_view>> splitArguments(const unsigned char* data, std::size_t size) {
+    std::vector<std::string_view> args;
+    std::size_t at = 0;
+    while (at < size) {
+        if (size - at < 4) {
+            return std::nullopt;
+        }
+        const std::size_t length = std::size_t{data[at]} | (std::size_t{data[at + 1]} << 8) |
+                                   (std::size_t{data[at + 2]} << 16) | (std::size_t{data[at + 3]} << 24);
+        at += 4;
+        if (length > size - at) {
+            return std::nullopt;
+        }
+        args.emplace_back(reinterpret_cast<const char*>(data + at), length);
+        at += length;
+    }
+    return args;
+}
+
+int call(int operation, const unsigned char* data, std::size_t size) {
+    parts.clear();
+    const std::optional<std::vector<std::string_view>> read = splitArguments(data, size);
+    if (!read) {
+        return kWrongCall;
+    }
+    const std::vector<std::string_view>& args = *read;
+    switch (static_cast<Operation>(operation)) {
+        case Operation::Formats: return formats();
+        case Operation::Calculate: {
+            const std::optional<LineInput> input = lineInput(args, 0);
+            return input && args.size() == 5 ? calculate(*input) : kWrongCall;
+        }
+        case Operation::Heights: return args.size() == 2 ? heights(args[0], args[1]) : kWrongCall;
+        case Operation::Corridor: return args.size() == 1 ? corridor(args[0]) : kWrongCall;
+        case Operation::Export: return exportFile(args);
+        case Operation::Picture: return pictureOf(args);
+        case Operation::Batch: return args.size() == 1 ? batch(args[0]) : kWrongCall;
+    }
+    return kWrongCall;
+}
+
+}  // namespace
+
+}  // namespace vantorel::web
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int vantorel_call(int operation, const unsigned char* data, std::size_t size) {
+    return vantorel::web::call(operation, data, size);
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t vantorel_part_count() { return vantorel::web::parts.size(); }
+
+EMSCRIPTEN_KEEPALIVE const char* vantorel_part_data(std::size_t index) {
+    return index < vantorel::web::parts.size() ? vantorel::web::parts[index].data() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t vantorel_part_size(std::size_t index) {
+    return index < vantorel::web::parts.size() ? vantorel::web::parts[index].size() : 0;
+}
+
+// Memory for the arguments, which the JavaScript side fills and gives back.
+EMSCRIPTEN_KEEPALIVE unsigned char* vantorel_alloc(std::size_t size) {
+    return static_cast<unsigned char*>(std::malloc(size == 0 ? 1 : size));
+}
+
+EMSCRIPTEN_KEEPALIVE void vantorel_free(unsigned char* data) { std::free(data); }
+
+}  // extern "C"

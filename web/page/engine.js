@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The WebAssembly module's calls, in the page's terms. The same file serves the page (a plain
+// script: it defines VantorelEngine) and Node.js (the tests require it). Texts go to the module
+// as UTF-8 and come back as bytes; a file's bytes are handed on untouched, since the keyword
+// file is 8-bit text and not UTF-8.
+(function (root) {
+  "use strict";
+
+  const Operation = { formats: 0, calculate: 1, heights: 2, corridor: 3, export: 4, picture: 5, batch: 6 };
+  const Status = { done: 0, refused: 1, wrongCall: 2 };
+
+  // The names the module gives the modes; the page's radio values are the same.
+  const Modes = ["endpoint", "center"];
+
+  class Engine {
+    constructor(module) {
+      this.module = module;
+      this.encoder = new TextEncoder();
+      this.decoder = new TextDecoder();
+    }
+
+    // One call: the arguments (texts or bytes) in, the status and the parts (bytes) out.
+    call(operation, args) {
+      const encoded = args.map((arg) => (typeof arg === "string" ? this.encoder.encode(arg) : arg));
+      const size = encoded.reduce((sum, arg) => sum + 4 + arg.length, 0);
+      const m = this.module;
+      const data = m._vantorel_alloc(size) >>> 0;
+      let status;
+      try {
+        const heap = m.HEAPU8;
+        let at = data;
+        for (const arg of encoded) {
+          const n = arg.length;
+          heap[at] = n & 0xff;
+          heap[at + 1] = (n >>> 8) & 0xff;
+          heap[at + 2] = (n >>> 16) & 0xff;
+          heap[at + 3] = (n >>> 24) & 0xff;
+          heap.set(arg, at + 4);
+          at += 4 + n;
+        }
+        status = m._vantorel_call(operation, data, size);
+      } finally {
+        m._vantorel_free(data);
+      }
+      const parts = [];
+      const count = m._vantorel_part_count() >>> 0;
+      for (let i = 0; i < count; i++) {
+        const at = m._vantorel_part_data(i) >>> 0;
+        const n = m._vantorel_part_size(i) >>> 0;
+        // Read after the call: the memory may have grown, and HEAPU8 is then a new view.
+        parts.push(m.HEAPU8.slice(at, at + n));
+      }
+      if (status === Status.wrongCall) {
+        throw new Error("the engine could not take the call: " + (parts.length ? this.text(parts[0]) : "no answer"));
+      }
+      return { status, parts };
+    }
+
+    text(bytes) {
+      return this.decoder.decode(bytes);
+    }
+
+    json(bytes) {
+      return JSON.parse(this.text(bytes));
+    }
+
+    lineArgs(input) {
+      if (!Modes.includes(input.mode)) {
+        throw new Error("no such mode: " + input.mode);
+      }
+      return [input.mode, input.lat, input.lon, input.heading, input.length];
+    }
+
+    // The table of formats: [{name, fileType, extensions, corridor, picture}], and the widest
+    // corridor.
+    formats() {
+      return this.json(this.call(Operation.formats, []).parts[0]);
+    }
+
+    // {ok, texts: {Elat1, ..., FTdir, Lwidth}, message, field}: the window's Calculate.
+    calculate(input) {
+      const { status, parts } = this.call(Operation.calculate, this.lineArgs(input));
+      const answer = this.json(parts[0]);
+      return { ok: status === Status.done, texts: answer.texts, message: answer.message || "", field: answer.field || null };
+    }
+
+    // {ok, minimumText, maximumText, minimumFt, maximumFt} or {ok: false, message, field}
+    // ("minimum" or "maximum").
+    heights(minimum, maximum) {
+      const { status, parts } = this.call(Operation.heights, [minimum, maximum]);
+      return { ok: status === Status.done, ...this.json(parts[0]) };
+    }
+
+    // {ok, text, feet} or {ok: false, message}.
+    corridor(width) {
+      const { status, parts } = this.call(Operation.corridor, [width]);
+      return { ok: status === Status.done, ...this.json(parts[0]) };
+    }
+
+    // A file of a format row ({name, corridor}) for the line of `input`, with the heights and
+    // the corridor's width as typed: {ok, bytes} or {ok: false, message, field}.
+    exportFile(row, input, minimum, maximum, width) {
+      const args = [row.name, row.corridor ? "1" : "0", ...this.lineArgs(input), minimum, maximum, width || ""];
+      const { status, parts } = this.call(Operation.export, args);
+      if (status === Status.done) {
+        return { ok: true, bytes: parts[0] };
+      }
+      return { ok: false, ...this.json(parts[0]) };
+    }
+
+    // The picture of the line as SVG text; `labelSizes` is [[width, height] x 5] in the order
+    // endpoint 1, centre, endpoint 2, the two whole seconds, or none to have them estimated.
+    picture(input, labelSizes) {
+      const sizes = labelSizes ? labelSizes.flat().map((n) => String(n)) : [];
+      const { status, parts } = this.call(Operation.picture, [...this.lineArgs(input), ...sizes]);
+      if (status === Status.done) {
+        return { ok: true, svg: this.text(parts[0]) };
+      }
+      return { ok: false, ...this.json(parts[0]) };
+    }
+
+    // `vantorel-cli solve --batch --jobs 1` on the CSV's bytes: {out, err} bytes and the exit
+    // status.
+    batch(csv) {
+      const { parts } = this.call(Operation.batch, [csv]);
+      return { out: parts[0], err: parts[1], status: Number(this.text(parts[2])) };
+    }
+  }
+
+  // Starts the module made by `factory` (createVantorelModule) and gives its Engine.
+  async function load(factory, options) {
+    return new Engine(await factory(options || {}));
+  }
+
+  // Copy Line's text: one labelled row per fact, a tab between the label and each text, as the
+  // window copies it.
+  function copyLineText(t) {
+    const rows = [
+      ["Heading (degrees true)", t.FTdir],
+      ["Length (feet)", t.Lwidth],
+      ["Endpoint 1", t.Elat1, t.Elon1],
+      ["Endpoint 1 whole second", t.NSlat1, t.NSlon1],
+      ["Center", t.CenterLat, t.CenterLon],
+      ["Endpoint 2", t.Elat2, t.Elon2],
+      ["Endpoint 2 whole second", t.NSlat2, t.NSlon2],
+    ];
+    return rows.map((cells) => cells.join("\t") + "\n").join("");
+  }
+
+  const api = { load, Engine, Modes, copyLineText };
+  if (typeof module === "object" && module.exports) {
+    module.exports = api;
+  } else {
+    root.VantorelEngine = api;
+  }
+})(typeof globalThis !== "undefined" ? globalThis : this);

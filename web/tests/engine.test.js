@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The WebAssembly module under Node.js against the native vantorel-cli: the same batch rows,
+// the same line texts and refusals, the same files byte for byte, the same picture's texts.
+"use strict";
+
+const { test, before } = require("node:test");
+const assert = require("node:assert/strict");
+const { spawnSync } = require("node:child_process");
+const path = require("node:path");
+const { root, runCli, loadEngine } = require("./support.js");
+
+let engine;
+before(async () => {
+  engine = await loadEngine();
+});
+
+const enc = (text) => Buffer.from(text, "utf8");
+
+function sameBatch(csv, what) {
+  const wasm = engine.batch(csv);
+  const native = runCli(["solve", "--batch", "-", "--jobs", "1"], csv);
+  assert.equal(wasm.status, native.status, what + ": exit status");
+  assert.ok(Buffer.from(wasm.out).equals(native.out), what + ": the output rows differ");
+  assert.ok(Buffer.from(wasm.err).equals(native.err), what + ": the messages differ");
+  return native;
+}
+
+test("a batch of 100,000 random lines and the edge rows gives the native batch's bytes", () => {
+  const made = spawnSync(path.join(root, "bench", "random_lines"), ["100000", "20261217"], { maxBuffer: 1 << 28 });
+  assert.equal(made.status, 0);
+  const native = sameBatch(made.stdout, "random lines");
+  // Every row came back, the refused ones among them.
+  assert.equal(native.out.toString().split("\n").length - 2, 100000 + 26);
+  assert.match(native.err.toString(), /rows could not be solved/);
+});
+
+test("batch input forms: byte order mark, CR LF, quotes, typed notations, bad rows, a bad header", () => {
+  const cases = [
+    ["byte order mark and CR LF", "\uFEFFmode,lat,lon,heading,length\r\nendpoint,42:07.173N,076:54.106W,240,3300\r\n"],
+    ["header in capitals, no last line break", "Mode,Lat,Lon,Heading,Length\ncenter,42:07.037N,076:54.423W,240,3300"],
+    ["quoted fields", 'mode,lat,lon,heading,length\n"endpoint","42°07\'10.4""N",W76 54.106,"240°T","1 km"\n'],
+    ["a line break inside quotes", 'mode,lat,lon,heading,length\nendpoint,"42:07.173N\n",076:54.106W,240,3300\n'],
+    ["refusals and rows of the wrong shape",
+     "mode,lat,lon,heading,length\nendpoint,42:07.173N,076:54.106W,240M,3300\n\nsideways,1,2,3,4\n" +
+     'endpoint,42:07.173N,076:54.106W,240,"3,300"\nendpoint,42:07.173N\nendpoint,"42:07,076:54.106W,240,3300\n'],
+    ["bytes that are not UTF-8", "mode,lat,lon,heading,length\nendpoint,42:07.173N\xff,076:54.106W,240,3300\n"],
+    ["a wrong header", "mode,lat,lon,length,heading\nendpoint,42:07.173N,076:54.106W,240,3300\n"],
+    ["nothing at all", ""],
+  ];
+  for (const [what, text] of cases) {
+    sameBatch(Buffer.from(text, what === "bytes that are not UTF-8" ? "latin1" : "utf8"), what);
+  }
+});
+
+// Lines of every kind: the samples, other notations, across the 180th meridian and the equator,
+// long and short, and lines that cannot be made.
+const LINES = [
+  ["endpoint", "42:07.173N", "076:54.106W", "240", "3300"],
+  ["center", "42:07.037N", "076:54.423W", "240", "3300"],
+  ["endpoint", "42 07 10.4 N", "W76 54.106", "240°T", "1 km"],
+  ["endpoint", "10:00.000S", "179:59.900E", "90", "5000"],
+  ["center", "00:00.010S", "179:59.990W", "45", "12000"],
+  ["endpoint", "-33.8333333", "151:12.500E", "-60", "0.54 NM"],
+  ["endpoint", "42:07.173N", "076:54.106W", "240", "500000"],
+  ["endpoint", "42:07.173N", "076:54.106W", "240", "10"],
+  ["endpoint", "42:07.173N", "076:54.106W", "240M", "3300"],
+  ["endpoint", "95:00.000N", "076:54.106W", "240", "3300"],
+  ["center", "42:07.037N", "076:54.423", "240", "3300"],
+  ["endpoint", "42:07.173N", "076:54.106W", "240", "3,300"],
+  ["endpoint", "42:07.173N", "076:54.106W", "", "3300"],
+  ["endpoint", "89:59.999N", "000:00.000E", "90", "3300"],
+];
+const lineArgs = ([mode, lat, lon, heading, length]) => [`--mode=${mode}`, `--lat=${lat}`, `--lon=${lon}`,
+  `--heading=${heading}`, `--length=${length}`];
+const input = ([mode, lat, lon, heading, length]) => ({ mode, lat, lon, heading, length });
+
+test("Calculate gives the command line's texts and refusals", () => {
+  const columns = { endpoint1_lat: "Elat1", endpoint1_lon: "Elon1", center_lat: "CenterLat", center_lon: "CenterLon",
+                    endpoint2_lat: "Elat2", endpoint2_lon: "Elon2", nearest1_lat: "NSlat1", nearest1_lon: "NSlon1",
+                    nearest2_lat: "NSlat2", nearest2_lon: "NSlon2" };
+  for (const line of LINES) {
+    const native = JSON.parse(runCli(["solve", "--json", ...lineArgs(line)]).out.toString());
+    const wasm = engine.calculate(input(line));
+    for (const [column, field] of Object.entries(columns)) {
+      assert.equal(wasm.texts[field], native[column], `${line.join(",")}: ${field}`);
+    }
+    assert.equal(wasm.ok, native.error === "", line.join(","));
+    assert.equal(wasm.message, native.error, line.join(","));
+  }
+});
+
+const SOLVED = LINES.slice(0, 7);
+const FORMATS = [
+  ["tnp"], ["openair"], ["openair", "100"], ["openair", "250 ft"], ["geojson"], ["kml"], ["gpx"], ["cup"],
+];
+const HEIGHTS = [["1500", "3000"], ["500 m", "1 km"], ["250.5", "3000.5"], ["-200", "1500 ft MSL"]];
+
+test("every format of a handful of lines is the command line's file, byte for byte", () => {
+  const rows = engine.formats().formats;
+  let compared = 0;
+  for (const line of SOLVED) {
+    for (const [format, corridor] of FORMATS) {
+      for (const [base, tops] of HEIGHTS) {
+        const row = rows.find((r) => r.name === format && r.corridor === Boolean(corridor));
+        const wasm = engine.exportFile(row, input(line), base, tops, corridor);
+        const native = runCli(["export", ...lineArgs(line), `--base=${base}`, `--tops=${tops}`, `--format=${format}`,
+                               ...(corridor ? [`--corridor=${corridor}`] : [])]);
+        const what = `${line.join(",")} ${format} ${corridor || ""} ${base}..${tops}`;
+        assert.equal(wasm.ok, native.status === 0, what + ": " + (wasm.message || native.err.toString()));
+        if (wasm.ok) {
+          assert.ok(Buffer.from(wasm.bytes).equals(native.out), what + ": other bytes");
+          compared++;
+        } else {
+          // A refusal of the file (OpenAir below sea level) is worded as the command line words it.
+          assert.equal("vantorel-cli: " + wasm.message + "\n", native.err.toString(), what);
+        }
+      }
+    }
+  }
+  assert.ok(compared >= 150, `only ${compared} files compared`);
+});
+
+test("heights are read and refused as the command line reads --base and --tops", () => {
+  const cases = [
+    ["1500", "3000"], ["1500 ft", "3000 ft"], ["1500 MSL", "3000ft AMSL"], ["500 m", "1 km"], ["-200", "1500"],
+    ["1500", "1500"], ["1500", "1500.4"], ["1500.6", "1500.4"], ["3000", "1500"], ["1500 AGL", "3000"],
+    ["1500", "FL55"], ["1,500", "3000"], ["500 yd", "3000"], ["500 M", "3000"], ["GND", "3000"], ["1500", "40000"],
+    ["1500 high", "3000"],
+  ];
+  for (const [base, tops] of cases) {
+    const wasm = engine.heights(base, tops);
+    const native = runCli(["export", ...lineArgs(LINES[0]), `--base=${base}`, `--tops=${tops}`]);
+    assert.equal(wasm.ok, native.status === 0, `${base}..${tops}: ${wasm.message}`);
+    if (!wasm.ok) {
+      const option = wasm.field === "minimum" ? "--base" : "--tops";
+      assert.equal(`vantorel-cli: ${option}: ${wasm.message}\n`, native.err.toString(), `${base}..${tops}`);
+    }
+  }
+  // The plain texts the fields are rewritten to.
+  assert.deepEqual(engine.heights("500 m", "3000 ft"), { ok: true, minimumText: "1640.4", maximumText: "3000",
+                                                         minimumFt: 1640.4, maximumFt: 3000 });
+  // A height that reads as 0 cannot be asked again here: it is refused with the reason.
+  for (const [base, tops, field] of [["", "3000", "minimum"], ["0", "3000", "minimum"], ["1500", "0.4", "maximum"]]) {
+    const read = engine.heights(base, tops);
+    assert.equal(read.ok, false);
+    assert.equal(read.field, field);
+    assert.match(read.message, /give a height other than 0/);
+  }
+});
+
+test("the corridor's width is read as a length, more than 0 and at most 10000 feet", () => {
+  assert.deepEqual(engine.corridor("250 ft"), { ok: true, text: "250", feet: 250 });
+  assert.deepEqual(engine.corridor("30m"), { ok: true, text: "98.424", feet: 98.424 });
+  for (const width of ["", "1,000", "0", "20000", "wide"]) {
+    const read = engine.corridor(width);
+    assert.equal(read.ok, false, width);
+    assert.match(read.message, /^Corridor width: /, width);
+  }
+});
+
+// The texts a picture shows, in the order they are drawn.
+const texts = (svg) => [...svg.matchAll(/<text[^>]*>([^<]*)<\/text>/g)].map((m) => m[1]).sort();
+
+test("the picture holds every text of the desktop picture: title, caption, scale, legend, labels", () => {
+  for (const line of [...SOLVED, ["endpoint", "42:07.173N", "076:54.106W", "450", "3000000"]]) {
+    const picture = engine.picture(input(line));
+    assert.ok(picture.ok, line.join(","));
+    const native = runCli(["export", ...lineArgs(line), "--format=svg"]);
+    assert.equal(native.status, 0, native.err.toString());
+    assert.deepEqual(texts(picture.svg), texts(native.out.toString()), line.join(","));
+    assert.match(picture.svg, /^<\?xml version="1.0" encoding="UTF-8"\?>\n<svg width="1200" height="900" viewBox="0 0 1200 900"/);
+  }
+  // Whole seconds too close to draw leave the grid out and say so.
+  const long = engine.picture(input(["endpoint", "42:07.173N", "076:54.106W", "240", "500000"])).svg;
+  assert.doesNotMatch(long, /<circle[^>]* r="3"/);
+  assert.match(long, /too fine to show at this scale/);
+  const short = engine.picture(input(LINES[0])).svg;
+  assert.equal([...short.matchAll(/<circle[^>]* r="3"/g)].length, 8);
+  // A line that cannot be made draws nothing.
+  assert.equal(engine.picture(input(LINES[8])).ok, false);
+});
+
+test("a wrong call is an error, not an answer", () => {
+  assert.throws(() => engine.calculate({ mode: "sideways", lat: "", lon: "", heading: "", length: "" }), /no such mode/);
+  assert.throws(() => engine.call(99, []), /could not take the call/);
+  assert.throws(() => engine.call(1, ["endpoint"]), /could not take the call/);
+});

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the web tests share: where the page, the module and the native command line are, the
+// command line run as a child, the page served by scripts/serve-web, and Chromium started as
+// the tests need it (Debian's, never a downloaded one).
+"use strict";
+
+const { spawn, spawnSync } = require("node:child_process");
+const fs = require("node:fs");
+const path = require("node:path");
+
+const root = path.resolve(__dirname, "..", "..");
+const dist = process.env.VANTOREL_WEB_DIST || path.join(root, "build-web", "dist");
+const npmModules = process.env.VANTOREL_WEB_NPM || path.join(root, "build-web", "npm", "node_modules");
+const cli = process.env.VANTOREL_CLI || path.join(root, "build", "cli", "vantorel-cli");
+
+// The native command line: its standard output and error as bytes, and its exit status.
+function runCli(args, input) {
+  const run = spawnSync(cli, args, { input: input || Buffer.alloc(0), maxBuffer: 1 << 30 });
+  if (run.error) {
+    throw run.error;
+  }
+  return { out: run.stdout, err: run.stderr, status: run.status };
+}
+
+// The module under Node.js, through the page's own engine.js. The module's bytes are handed
+// over directly, so that the loader fetches nothing.
+async function loadEngine() {
+  const { load } = require(path.join(dist, "engine.js"));
+  const factory = require(path.join(dist, "vantorel-engine.js"));
+  return load(factory, { wasmBinary: fs.readFileSync(path.join(dist, "vantorel-engine.wasm")) });
+}
+
+// scripts/serve-web on a free port: its address, and a stop that ends it.
+async function serve() {
+  const server = spawn(path.join(root, "scripts", "serve-web"), ["0"], { stdio: ["ignore", "pipe", "inherit"] });
+  const url = await new Promise((resolve, reject) => {
+    let seen = "";
+    server.stdout.on("data", (chunk) => {
+      seen += chunk;
+      const address = /http:\/\/127\.0\.0\.1:\d+\//.exec(seen);
+      if (address) {
+        resolve(address[0]);
+      }
+    });
+    server.on("exit", (code) => reject(new Error("scripts/serve-web ended with " + code + ": " + seen)));
+  });
+  const stop = () =>
+    new Promise((resolve) => {
+      if (server.exitCode !== null || server.signalCode !== null) {
+        resolve();
+        return;
+      }
+      server.once("exit", () => resolve());
+      server.kill("SIGTERM");
+    });
+  return { url, stop };
+}
+
+function chromiumPath() {
+  if (process.env.VANTOREL_CHROMIUM) {
+    return process.env.VANTOREL_CHROMIUM;
+  }
+  for (const name of ["chromium", "chromium-browser"]) {
+    const found = spawnSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).stdout.trim();
+    if (found) {
+      return found;
+    }
+  }
+  throw new Error("no chromium on PATH: scripts/build-web installs it, or set VANTOREL_CHROMIUM");
+}
+
+// Headless Chromium that talks to nothing but the page: no background traffic of its own.
+async function launchChromium() {
+  const { chromium } = require(path.join(npmModules, "playwright-core"));
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    args: ["--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run",
+           "--disable-quic"],
+  });
+}
+
+module.exports = { root, dist, npmModules, cli, runCli, loadEngine, serve, launchChromium };
