@@ -210,7 +210,7 @@ int runExport(std::span<const std::string_view> args) {
     // The line's name in the file; the keyword file and OpenAir hold 8-bit text only.
     std::string title(kDefaultLineName);
     if (const std::string* typed = options.value("title")) {
-        const bool latin1Only = exportFormat == ExportFormat::KeywordFile || exportFormat == ExportFormat::OpenAir;
+        const bool latin1Only = holdsLatin1Only(exportFormat);
         Result<std::string> read = readLineName(*typed, latin1Only);
         if (!read) {
             return refuse("--title: " + read.refusal().message);

@@ -97,7 +97,7 @@ Result<RowLine> readRow(const std::vector<std::string>& fields, const std::strin
                                std::to_string(wanted)}));
     }
     RowLine row;
-    const bool latin1Only = format == ExportFormat::KeywordFile || format == ExportFormat::OpenAir;
+    const bool latin1Only = holdsLatin1Only(format);
     Result<std::string> name = readLineName(fields[0], latin1Only);
     if (!name) {
         return refused("Name: " + name.refusal().message);

@@ -111,6 +111,10 @@ std::string formatNames(std::string_view between, std::string_view last) {
 
 bool isPictureFormat(ExportFormat format) { return formatRow(format).isPicture(); }
 
+bool holdsLatin1Only(ExportFormat format) {
+    return format == ExportFormat::KeywordFile || format == ExportFormat::OpenAir;
+}
+
 Result<std::string> buildAirspaceExport(ExportFormat format, const AirspaceFields& fields, const Heights& heights,
                                         const ExportOptions& options) {
     if (options.corridorWidthFt && format != ExportFormat::OpenAir) {

@@ -58,6 +58,10 @@ std::string formatNames(std::string_view between, std::string_view last);
 // The pictures draw the line and need no heights; every other format is an airspace file.
 bool isPictureFormat(ExportFormat format);
 
+// The keyword file and OpenAir are 8-bit (ISO 8859-1) text: a line's name in them is read with
+// readLineName's latin1Only; every other format is UTF-8.
+bool holdsLatin1Only(ExportFormat format);
+
 // The bytes of an airspace file in that format (not a picture), as its row builds them, the
 // line named and shaped as the options say: a corridor for another format than OpenAir, or a
 // picture format, is refused.

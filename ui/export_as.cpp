@@ -178,7 +178,7 @@ void MainWindow::ExportAs_Click() {
         }
     }
     const std::optional<std::string> name =
-        askLineName(choice.format == ExportFormat::KeywordFile || choice.format == ExportFormat::OpenAir);
+        askLineName(holdsLatin1Only(choice.format));
     if (!name) {
         return;
     }

@@ -12,6 +12,7 @@
 #include "export/text_positions.h"
 #include "export/xml_writer.h"
 #include "geodesy/constants.h"
+#include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
 #include "picture/picture_layout.h"
 #include "solver/line_shapes.h"
@@ -262,7 +263,8 @@ std::string lengthCaption(const std::string& lengthText) {
     return "Length \u201C" + lengthText + "\u201D (feet)";
 }
 
-Result<std::string> lineSvg(const LineResult& line, const LabelSizes& labels, int widthPx) {
+Result<std::string> lineSvg(const LineResult& line, const LabelSizes& labels, std::string_view lineName,
+                            int widthPx) {
     const std::optional<FivePoints> points = fivePointsOf(line);
     if (!points) {
         return refused(std::string(kNoWholeSecondPoints));
@@ -290,7 +292,9 @@ Result<std::string> lineSvg(const LineResult& line, const LabelSizes& labels, in
     svg.xml().writeAttribute("font-family", std::string(kFontFamily));
     // The caption's two blanks after its comma stay two, as the desktop picture sets them.
     svg.xml().writeAttribute("xml:space", "preserve");
-    svg.xml().writeTextElement("title", "Vantorel finish line");
+    const std::string title =
+        lineName.empty() ? std::string("Vantorel finish line") : joined({lineName, " finish line"});
+    svg.xml().writeTextElement("title", title);
     svg.xml().writeTextElement("desc", "The solved line, its centre and its whole-second endpoints");
     svg.element("rect", {{"width", px(kLayoutWidthPx)}, {"height", px(kLayoutHeightPx)}, {"fill", "#ffffff"}});
 
@@ -324,7 +328,7 @@ Result<std::string> lineSvg(const LineResult& line, const LabelSizes& labels, in
                              {"fill", secondInk}, {"stroke", colour(darker(kSecondRgb, 120))}, {"stroke-width", "1"}});
     }
 
-    svg.text({20, 8, 1080, 30}, "Vantorel finish line", 22, true, ink, Svg::Vertical::Middle);
+    svg.text({20, 8, 1080, 30}, title, 22, true, ink, Svg::Vertical::Middle);
     svg.text({20, 36, 1080, 24}, headingCaption(line.texts.FTdir) + ",  " + lengthCaption(line.texts.Lwidth), 16,
              false, ink, Svg::Vertical::Middle);
     drawNorthArrow(svg);

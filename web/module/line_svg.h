@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "geodesy/result.h"
 #include "picture/picture_geometry.h"
@@ -33,7 +34,9 @@ std::string lengthCaption(const std::string& lengthText);
 
 // The SVG document (UTF-8), `widthPx` wide and three quarters of that high, drawn on a view
 // box of 1200 by 900. `line` is a successful calculateLine; its texts give the captions.
+// Titled "Vantorel finish line", or `lineName` before "finish line" when one is given.
 // Refused when the whole-second texts are missing or malformed.
-Result<std::string> lineSvg(const LineResult& line, const LabelSizes& labels, int widthPx = 1200);
+Result<std::string> lineSvg(const LineResult& line, const LabelSizes& labels, std::string_view lineName = {},
+                            int widthPx = 1200);
 
 }  // namespace vantorel::web

@@ -28,6 +28,7 @@
 #include "export/airspace_file.h"
 #include "export/formats.h"
 #include "export/json_writer.h"
+#include "export/line_name.h"
 #include "geodesy/constants.h"
 #include "geodesy/field.h"
 #include "geodesy/joined.h"
@@ -47,8 +48,9 @@ enum class Operation : int {
     Calculate = 1,  // (mode, lat, lon, heading, length): the line's texts or the refusal, JSON
     Heights = 2,    // (minimum, maximum): both heights read, or the refusal, JSON
     Corridor = 3,   // (width): the corridor's width read, or the refusal, JSON
-    Export = 4,     // (format, corridor, mode, lat, lon, heading, length, minimum, maximum, width): the file
-    Picture = 5,    // (mode, lat, lon, heading, length[, ten label sizes]): the SVG picture
+    Export = 4,     // (format, corridor, mode, lat, lon, heading, length, minimum, maximum, width, name):
+                    // the file
+    Picture = 5,    // (mode, lat, lon, heading, length, name[, ten label sizes]): the SVG picture
     Batch = 6,      // (csv): the output CSV, then the messages, as `solve --batch --jobs 1` writes them
 };
 
@@ -233,8 +235,17 @@ int corridor(std::string_view typed) {
     return answerJson(JsonObject{{"text", plain ? *plain : std::string(typed)}, {"feet", *width}}, kDone);
 }
 
+// The line's name as the window's Export As reads it, with its messages.
+Result<std::string> readName(std::string_view typed, ExportFormat format) {
+    Result<std::string> name = readLineName(typed, holdsLatin1Only(format));
+    if (!name) {
+        return refused(joined({"Name of the line: ", name.refusal().message, "."}));
+    }
+    return name;
+}
+
 int exportFile(const std::vector<std::string_view>& args) {
-    if (args.size() != 10) {
+    if (args.size() != 11) {
         return kWrongCall;
     }
     const FormatRow* row = nullptr;
@@ -271,7 +282,12 @@ int exportFile(const std::vector<std::string_view>& args) {
         }
         corridorWidthFt = *width;
     }
-    Result<std::string> file = buildAirspaceExport(row->format, fields, *read, corridorWidthFt);
+    Result<std::string> name = readName(args[10], row->format);
+    if (!name) {
+        return answerRefusal(name.refusal().message, "name");
+    }
+    Result<std::string> file =
+        buildAirspaceExport(row->format, fields, *read, ExportOptions{std::move(name).value(), corridorWidthFt});
     if (!file) {
         return answerRefusal(file.refusal().message, "");
     }
@@ -297,7 +313,7 @@ std::optional<LabelSizes> labelSizes(const std::vector<std::string_view>& args, 
 
 int pictureOf(const std::vector<std::string_view>& args) {
     const std::optional<LineInput> input = lineInput(args, 0);
-    if (!input || (args.size() != 5 && args.size() != 15)) {
+    if (!input || (args.size() != 6 && args.size() != 16)) {
         return kWrongCall;
     }
     const LineResult line = solve(*input);
@@ -305,13 +321,24 @@ int pictureOf(const std::vector<std::string_view>& args) {
         return answerRefusal(line.refusal().message, fieldName(line.fieldAtFault()));
     }
     std::optional<LabelSizes> sizes = estimatedLabelSizes(line.texts);
-    if (args.size() == 15) {
-        sizes = labelSizes(args, 5);
+    if (args.size() == 16) {
+        sizes = labelSizes(args, 6);
         if (!sizes) {
             return kWrongCall;
         }
     }
-    Result<std::string> svg = lineSvg(line, *sizes);
+    // An empty name draws the picture of a line nobody named, as does the name nobody changed.
+    std::string title;
+    if (!args[5].empty()) {
+        Result<std::string> name = readName(args[5], ExportFormat::Svg);
+        if (!name) {
+            return answerRefusal(name.refusal().message, "name");
+        }
+        if (*name != kDefaultLineName) {
+            title = std::move(name).value();
+        }
+    }
+    Result<std::string> svg = lineSvg(line, *sizes, title);
     if (!svg) {
         return answerRefusal(svg.refusal().message, "");
     }

@@ -23,7 +23,7 @@
     center: ["Elat1", "Elon1", "NSlat1", "NSlon1", "NSlat2", "NSlon2", "Elat2", "Elon2"],
   };
   // The export's fields by the names the module gives them in a refusal.
-  const EXPORT_FIELDS = { minimum: "MinimumHeight", maximum: "MaximumHeight", corridor: "CorridorWidth" };
+  const EXPORT_FIELDS = { minimum: "MinimumHeight", maximum: "MaximumHeight", corridor: "CorridorWidth", name: "LineName" };
   const MIME = { txt: "text/plain", air: "text/plain", geojson: "application/geo+json", kml: "application/vnd.google-earth.kml+xml",
                  gpx: "application/gpx+xml", cup: "text/csv", svg: "image/svg+xml", png: "image/png" };
 
@@ -224,9 +224,10 @@
     }
     const fileName = fileNameFor(row, name);
     if (row.picture) {
-      const picture = engine.picture(shown.input, VantorelPicture.labelSizes(shown.texts));
+      const picture = engine.picture(shown.input, VantorelPicture.labelSizes(shown.texts), $("LineName").value);
       if (!picture.ok) {
         say(picture.message, true);
+        markFault(EXPORT_FIELDS[picture.field]);
         return;
       }
       const bytes = row.name === "svg" ? new TextEncoder().encode(picture.svg) : await VantorelPicture.png(picture.svg);
@@ -236,7 +237,7 @@
     const minimum = $("MinimumHeight").value;
     const maximum = $("MaximumHeight").value;
     const width = $("CorridorWidth").value;
-    const file = engine.exportFile(row, shown.input, minimum, maximum, row.corridor ? width : "");
+    const file = engine.exportFile(row, shown.input, minimum, maximum, row.corridor ? width : "", $("LineName").value);
     if (!file.ok) {
       say(file.message, true);
       markFault(EXPORT_FIELDS[file.field]);

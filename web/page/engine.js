@@ -97,10 +97,11 @@
       return { ok: status === Status.done, ...this.json(parts[0]) };
     }
 
-    // A file of a format row ({name, corridor}) for the line of `input`, with the heights and
-    // the corridor's width as typed: {ok, bytes} or {ok: false, message, field}.
-    exportFile(row, input, minimum, maximum, width) {
-      const args = [row.name, row.corridor ? "1" : "0", ...this.lineArgs(input), minimum, maximum, width || ""];
+    // A file of a format row ({name, corridor}) for the line of `input`, with the heights, the
+    // corridor's width and the line's name as typed (no name: VANTOREL, as a line nobody
+    // named): {ok, bytes} or {ok: false, message, field}.
+    exportFile(row, input, minimum, maximum, width, name = "VANTOREL") {
+      const args = [row.name, row.corridor ? "1" : "0", ...this.lineArgs(input), minimum, maximum, width || "", name];
       const { status, parts } = this.call(Operation.export, args);
       if (status === Status.done) {
         return { ok: true, bytes: parts[0] };
@@ -109,10 +110,11 @@
     }
 
     // The picture of the line as SVG text; `labelSizes` is [[width, height] x 5] in the order
-    // endpoint 1, centre, endpoint 2, the two whole seconds, or none to have them estimated.
-    picture(input, labelSizes) {
+    // endpoint 1, centre, endpoint 2, the two whole seconds, or none to have them estimated;
+    // `name` titles it, none or VANTOREL giving the title of a line nobody named.
+    picture(input, labelSizes, name = "") {
       const sizes = labelSizes ? labelSizes.flat().map((n) => String(n)) : [];
-      const { status, parts } = this.call(Operation.picture, [...this.lineArgs(input), ...sizes]);
+      const { status, parts } = this.call(Operation.picture, [...this.lineArgs(input), name, ...sizes]);
       if (status === Status.done) {
         return { ok: true, svg: this.text(parts[0]) };
       }

@@ -120,6 +120,37 @@ test("every format of a handful of lines is the command line's file, byte for by
   assert.ok(compared >= 150, `only ${compared} files compared`);
 });
 
+// The texts a picture shows, in the order they are drawn.
+const texts = (svg) => [...svg.matchAll(/<text[^>]*>([^<]*)<\/text>/g)].map((m) => m[1]).sort();
+
+test("a line's name is read and written as the command line's --title, in every format", () => {
+  const rows = engine.formats().formats.filter((r) => !r.picture);
+  const names = ["VANTOREL", "  Finish A  ", "Zürich Süd", "Łódź start", "", "a\tb", "x".repeat(41), "x".repeat(40)];
+  for (const row of rows) {
+    for (const name of names) {
+      const wasm = engine.exportFile(row, input(LINES[0]), "1500", "3000", row.corridor ? "100" : "", name);
+      const native = runCli(["export", ...lineArgs(LINES[0]), "--base=1500", "--tops=3000", `--format=${row.name}`,
+                             ...(row.corridor ? ["--corridor=100"] : []), `--title=${name}`]);
+      const what = `${row.name}${row.corridor ? " corridor" : ""} "${name}"`;
+      assert.equal(wasm.ok, native.status === 0, what + ": " + (wasm.message || native.err.toString()));
+      if (wasm.ok) {
+        assert.ok(Buffer.from(wasm.bytes).equals(native.out), what + ": other bytes");
+      } else {
+        assert.equal(wasm.field, "name", what);
+        assert.equal(`vantorel-cli: --title: ${wasm.message.replace(/^Name of the line: (.*)\.$/, "$1")}\n`,
+                     native.err.toString(), what);
+      }
+    }
+  }
+  // The picture is titled by the name, the one nobody changed keeping the picture's own title.
+  const title = (svg) => svg.match(/<title>([^<]*)<\/title>/)[1];
+  assert.equal(title(engine.picture(input(LINES[0]), null, "Finish A").svg), "Finish A finish line");
+  assert.equal(title(engine.picture(input(LINES[0]), null, "VANTOREL").svg), "Vantorel finish line");
+  const native = runCli(["export", ...lineArgs(LINES[0]), "--format=svg", "--title=Finish A"]);
+  assert.deepEqual(texts(engine.picture(input(LINES[0]), null, "Finish A").svg), texts(native.out.toString()));
+  assert.equal(engine.picture(input(LINES[0]), null, "a\nb").field, "name");
+});
+
 test("heights are read and refused as the command line reads --base and --tops", () => {
   const cases = [
     ["1500", "3000"], ["1500 ft", "3000 ft"], ["1500 MSL", "3000ft AMSL"], ["500 m", "1 km"], ["-200", "1500"],
@@ -157,9 +188,6 @@ test("the corridor's width is read as a length, more than 0 and at most 10000 fe
     assert.match(read.message, /^Corridor width: /, width);
   }
 });
-
-// The texts a picture shows, in the order they are drawn.
-const texts = (svg) => [...svg.matchAll(/<text[^>]*>([^<]*)<\/text>/g)].map((m) => m[1]).sort();
 
 test("the picture holds every text of the desktop picture: title, caption, scale, legend, labels", () => {
   for (const line of [...SOLVED, ["endpoint", "42:07.173N", "076:54.106W", "450", "3000000"]]) {

@@ -200,9 +200,10 @@ test("Export and Copy Line write only the line shown, while the inputs are those
 });
 
 // The command line's file for the sample line and these answers.
-function cliFile(format, base, tops, corridor) {
+function cliFile(format, base, tops, corridor, title) {
   const run = runCli(["export", "--lat=42:07.173N", "--lon=076:54.106W", "--heading=240", "--length=3300",
-                      `--base=${base}`, `--tops=${tops}`, `--format=${format}`, ...(corridor ? [`--corridor=${corridor}`] : [])]);
+                      `--base=${base}`, `--tops=${tops}`, `--format=${format}`, ...(corridor ? [`--corridor=${corridor}`] : []),
+                      ...(title ? [`--title=${title}`] : [])]);
   assert.equal(run.status, 0, run.err.toString());
   return run.out;
 }
@@ -257,6 +258,17 @@ test("every format downloads with the command line's bytes; the answers are read
   await context.close();
 });
 
+test("the line's name goes into the file and the picture's title", async () => {
+  const { context, page } = await openPage();
+  await page.click("#Calculate");
+  await fill(page, { MinimumHeight: "1500", MaximumHeight: "3000", LineName: "Finish A" });
+  const named = await downloadOf(page, "tnp");
+  assert.ok(named.bytes.equals(cliFile("tnp", "1500", "3000", "", "Finish A")), "not the command line's bytes");
+  assert.match(named.bytes.toString("latin1"), /\r\nTITLE=Finish A\r\n/);
+  assert.match((await downloadOf(page, "svg")).bytes.toString(), /<title>Finish A finish line<\/title>/);
+  await context.close();
+});
+
 test("refused answers are not written: the message, and the field at fault takes the focus", async () => {
   const { context, page } = await openPage();
   const downloads = [];
@@ -293,6 +305,11 @@ test("refused answers are not written: the message, and the field at fault takes
   await page.click('[data-format="openair-corridor"]');
   assert.match(await message(page), /^Corridor width: "1,000" uses digit grouping/);
   assert.equal(await page.evaluate(() => document.activeElement.id), "CorridorWidth");
+  await fill(page, { CorridorWidth: "100", LineName: "Łódź" });
+  await page.click('[data-format="tnp"]');
+  assert.match(await message(page), /^Name of the line: the name "Łódź" holds the character /);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "LineName");
+  await page.fill("#LineName", "VANTOREL");
   await page.fill("#FileName", "");
   await page.click('[data-format="tnp"]');
   assert.match(await message(page), /^File Name: /);

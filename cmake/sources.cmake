@@ -1,0 +1,46 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The source files of the libraries that link the standard library only, relative to the
+# checkout's root: the native build and the WebAssembly build (web/) both compile them from
+# these lists, so a file added to or split out of the engine reaches both.
+
+# The numeric engine: geodesy and solver.
+set(VANTOREL_ENGINE_SOURCES
+    geodesy/leading_number.cpp
+    geodesy/typed_chars.cpp
+    geodesy/typed_numbers.cpp
+    geodesy/typed_position.cpp
+    geodesy/coord_text.cpp
+    geodesy/sphere.cpp
+    geodesy/rotation.cpp
+    solver/whole_second.cpp
+    solver/line_solution.cpp
+    solver/line_shapes.cpp
+)
+
+# The JSON and XML writers.
+set(VANTOREL_TEXT_WRITER_SOURCES
+    export/json_number.cpp
+    export/json_writer.cpp
+    export/xml_writer.cpp
+)
+
+# Every file's bytes: the keyword file, OpenAir, GeoJSON, KML, GPX, CUP, the table of formats,
+# a contest's lines in one file and a line added to an airspace file.
+set(VANTOREL_EXPORT_SOURCES
+    export/airspace_file.cpp
+    export/airspace_merge.cpp
+    export/contest_file.cpp
+    export/formats.cpp
+    export/latin1.cpp
+    export/line_name.cpp
+    export/number_text.cpp
+    export/other_formats.cpp
+    export/text_positions.cpp
+    export/xml_formats.cpp
+)
+
+# `out` set to the files of `list` (one of the lists above) under the checkout at `root`.
+function(vantorel_sources_under out root list)
+    list(TRANSFORM ${list} PREPEND "${root}/" OUTPUT_VARIABLE files)
+    set(${out} ${files} PARENT_SCOPE)
+endfunction()
