@@ -36,8 +36,9 @@ constexpr std::string_view kHelpBeforeFormats =
     "  vantorel-cli solve [--mode endpoint|center] --lat TEXT --lon TEXT --heading TEXT --length TEXT [--json]\n"
     "  vantorel-cli solve --batch FILE [--jobs N]\n"
     "  vantorel-cli export [--mode endpoint|center] --lat TEXT --lon TEXT --heading TEXT --length TEXT\n"
-    "                      --base TEXT --tops TEXT [--name TEXT] [--output PATH]\n"
+    "                      --base TEXT --tops TEXT [--name TEXT] [--title TEXT] [--output PATH | --into FILE]\n"
     "                      [--format @FORMATS@] [--corridor FEET] [--width PX]\n"
+    "  vantorel-cli export --batch FILE [--format @FILE_FORMATS@] [--output PATH]\n"
     "  vantorel-cli --help | --version\n"
     "\n"
     "Lays out a straight line on the earth from one point, a true heading and a length, as the\n"
@@ -92,13 +93,30 @@ constexpr std::string_view kHelpBeforeFormats =
     "  --tops TEXT             maximum finish height, feet MSL: rounded to a whole number (halves to\n"
     "                          even), -32768 to 32767, not 0, not below --base (equal is allowed)\n"
     "  --name TEXT             the file-name answer of the window's export (default Vantorel); it must\n"
-    "                          not be empty, and the file's contents do not depend on it\n";
+    "                          not be empty, and the file's contents do not depend on it\n"
+    "  --title TEXT            the line's name in the file: TITLE=, OpenAir's AN, the names of the\n"
+    "                          points and features, the CUP codes, the picture's title; 1 to 40\n"
+    "                          characters the format can carry (tnp and openair: ISO 8859-1), no\n"
+    "                          control characters; without it the line is VANTOREL\n"
+    "  --into FILE             (tnp and openair) add the line to that existing airspace file, or\n"
+    "                          replace the block of the same name, every other byte kept; the file\n"
+    "                          is replaced whole or left as it was\n";
 
 constexpr std::string_view kHelpAfterFormats =
     "  --width PX              the picture's width in pixels, 200 to 10000 (default 1200); the height\n"
     "                          is three quarters of it\n"
     "  --output PATH           write the file there, whole or not at all (an old file stays as it was\n"
     "                          when the new one cannot be written); without it, standard output\n"
+    "\n"
+    "export --batch FILE writes a contest's lines into one file (FILE - reads standard input). The\n"
+    "CSV's header, in any letter case, is\n"
+    "  name,mode,lat,lon,heading,length,base,tops\n"
+    "with a last column corridor for OpenAir corridors (empty for a ring), and each row is one line,\n"
+    "read as export reads its options; every name is its own. The file holds every line in row\n"
+    "order: a keyword block or an OpenAir block each (a blank line between OpenAir blocks), one\n"
+    "GeoJSON feature collection, a KML folder per line, every line's GPX waypoints and route, every\n"
+    "line's CUP waypoints. Pictures draw one line each. A row that fails writes no file: every such\n"
+    "row is reported as \"row N (line L): message\", then a count, and the exit status is 1.\n"
     "\n"
     "Exit status: 0 done; 1 a line could not be solved or the output not written; 2 the command\n"
     "line is wrong (unknown option, missing value, unreadable batch file, bad header).\n";
@@ -127,6 +145,17 @@ std::string helpText() {
     std::string help(kHelpBeforeFormats);
     const std::size_t at = help.find("@FORMATS@");
     help.replace(at, 9, formatNames("|", "|"));
+    // The batch writes every format but the pictures (OpenAir's two rows are one name).
+    std::string fileFormats;
+    std::string_view previous;
+    for (const FormatRow& row : formatRows()) {
+        if (!row.isPicture() && row.name != previous) {
+            fileFormats += (fileFormats.empty() ? "" : "|") + std::string(row.name);
+        }
+        previous = row.name;
+    }
+    constexpr std::string_view kFileFormats = "@FILE_FORMATS@";
+    help.replace(help.find(kFileFormats), kFileFormats.size(), fileFormats);
     for (const FormatRow& row : formatRows()) {
         appendHelpOption(help, row.helpOption, row.help);
     }

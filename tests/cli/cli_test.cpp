@@ -125,7 +125,8 @@ TEST(CliSolve, HelpAndVersion) {
         const CliRun run = runCli(args);
         EXPECT_EQ(run.status, 0);
         for (const char* part : {"solve", "--mode", "--lat", "--lon", "--heading", "--length", "--json", "--batch",
-                                 "mode,lat,lon,heading,length", "Exit status"}) {
+                                 "mode,lat,lon,heading,length", "--title", "--into",
+                                 "name,mode,lat,lon,heading,length,base,tops", "Exit status"}) {
             EXPECT_TRUE(contains(run.out, part)) << part;
         }
     }
