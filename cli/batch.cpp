@@ -32,7 +32,7 @@ constexpr std::size_t kFlushBytes = 1 << 16;
 
 // Output through one growing buffer handed to stdio in large pieces.
 class BufferedOut {
-public:
+   public:
     // The buffer starts with room for a few rows and grows as output comes; a short batch
     // never allocates a whole flush's worth.
     explicit BufferedOut(std::FILE* file) : file_(file) { buffer_.reserve(kStartBytes); }
@@ -54,7 +54,7 @@ public:
         return std::fflush(file_) == 0 && !failed_ && std::ferror(file_) == 0;
     }
 
-private:
+   private:
     static constexpr std::size_t kStartBytes = 1024;
     std::FILE* file_;
     std::string buffer_;
@@ -258,11 +258,10 @@ void readChunk(csv::Reader& reader, std::size_t firstRow, Chunk& chunk) {
     }
 }
 
-
 // Solves chunks on `jobs` threads while the calling thread reads the input ahead and
 // writes the solved chunks in input order. Threads wait on condition variables, never spin.
 class ChunkPipeline {
-public:
+   public:
     ChunkPipeline(std::size_t jobs, std::string_view source) : source_(source) {
         workers_.reserve(jobs);
         for (std::size_t i = 0; i < jobs; ++i) {
@@ -344,7 +343,7 @@ public:
         return chunk;
     }
 
-private:
+   private:
     void work() {
         for (;;) {
             Chunk* chunk = nullptr;
@@ -370,9 +369,9 @@ private:
     std::mutex mutex_;
     std::condition_variable workReady_;
     std::condition_variable solved_;
-    std::deque<Chunk*> pending_;                    // read, not yet taken by a thread
-    std::deque<std::unique_ptr<Chunk>> inOrder_;    // every chunk not yet written, in input order
-    std::vector<std::unique_ptr<Chunk>> spare_;     // written chunks, for the reading thread only
+    std::deque<Chunk*> pending_;                  // read, not yet taken by a thread
+    std::deque<std::unique_ptr<Chunk>> inOrder_;  // every chunk not yet written, in input order
+    std::vector<std::unique_ptr<Chunk>> spare_;   // written chunks, for the reading thread only
     std::size_t bytesInFlight_ = 0;
     bool closing_ = false;
     std::vector<std::thread> workers_;

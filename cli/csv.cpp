@@ -15,7 +15,7 @@ constexpr int kEnd = std::char_traits<char>::eof();
 // that `fields` held before are emptied and filled again, so that their memory is reused
 // from record to record; finish() drops those the record did not fill.
 class RecordBuilder {
-public:
+   public:
     explicit RecordBuilder(std::vector<std::string>& fields) : fields_(fields) { nextField(); }
 
     void keep(int c) {
@@ -58,7 +58,7 @@ public:
     [[nodiscard]] std::size_t fieldNumber() const { return used_; }
     [[nodiscard]] bool overflow() const { return overflow_; }
 
-private:
+   private:
     std::vector<std::string>& fields_;
     std::string* field_ = nullptr;  // the field being filled: the last of the first `used_`
     std::size_t used_ = 0;
@@ -71,7 +71,7 @@ private:
 // stream's interface costs more than everything else the reader does. Only what the buffer
 // holds is looked at, so reading never waits for input the record does not need.
 class HeldText : public std::streambuf {
-public:
+   public:
     // The characters `sb` holds that have not been read yet (none when it holds none).
     static std::string_view of(std::streambuf& sb) {
         const char* next = (sb.*&HeldText::gptr)();

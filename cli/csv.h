@@ -31,14 +31,14 @@ bool readRecord(std::istream& in, std::vector<std::string>& fields, std::string&
 
 // Reads records one by one and knows the line each begins on (1 for the first).
 class Reader {
-public:
+   public:
     explicit Reader(std::istream& in) : in_(in) {}
 
     // As readRecord; line() then tells where the record just read began.
     bool next(std::vector<std::string>& fields, std::string& error);
     [[nodiscard]] std::size_t line() const { return recordLine_; }
 
-private:
+   private:
     std::istream& in_;
     std::size_t lineBreaks_ = 0;
     std::size_t recordLine_ = 0;

@@ -5,14 +5,13 @@
 
 #include <QGuiApplication>
 #include <QString>
-
 #include <cerrno>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -23,8 +22,8 @@
 #include "export/airspace_merge.h"
 #include "export/formats.h"
 #include "export/line_name.h"
-#include "geodesy/joined.h"
 #include "geodesy/constants.h"
+#include "geodesy/joined.h"
 #include "picture/line_picture.h"
 #include "solver/line_shapes.h"
 #include "solver/line_solution.h"
@@ -128,8 +127,8 @@ int addInto(const std::string& path, ExportFormat format, const std::string& nam
     }
     const Result<MergedFile> merged = mergeIntoAirspaceFile(*existing, format, name, block);
     if (!merged) {
-        return refuse(joined({"--into: the line cannot be added to ", vantorel::quoted(path), ": ", merged.refusal().message,
-                              ". The file is unchanged."}));
+        return refuse(joined({"--into: the line cannot be added to ", vantorel::quoted(path), ": ",
+                              merged.refusal().message, ". The file is unchanged."}));
     }
     if (const Result<void> written = writeFileWhole(QString::fromStdString(path), merged->bytes); !written) {
         return refuse(written.refusal().message);
@@ -144,10 +143,9 @@ int addInto(const std::string& path, ExportFormat format, const std::string& nam
 
 int runExport(std::span<const std::string_view> args) {
     static constexpr OptionSpec kSpecs[] = {
-        kLineOptions[0],    kLineOptions[1],  kLineOptions[2],  kLineOptions[3], kLineOptions[4],
-        {"base", true},     {"tops", true},   {"name", true},   {"title", true}, {"format", true},
-        {"output", true},   {"into", true},   {"corridor", true}, {"width", true}, {"batch", true},
-        {"help", false},
+        kLineOptions[0],    kLineOptions[1], kLineOptions[2], kLineOptions[3],  kLineOptions[4],  {"base", true},
+        {"tops", true},     {"name", true},  {"title", true}, {"format", true}, {"output", true}, {"into", true},
+        {"corridor", true}, {"width", true}, {"batch", true}, {"help", false},
     };
     const ParsedOptions options = parseOptions(args, kSpecs);
     if (options.has("help")) {
@@ -165,8 +163,8 @@ int runExport(std::span<const std::string_view> args) {
     if (const std::string* batch = options.value("batch")) {
         for (const OptionSpec& other : kSpecs) {
             if (other.name != "batch" && other.name != "format" && other.name != "output" && options.has(other.name)) {
-                throw UsageError("--batch takes no other option but --format and --output (--" + std::string(other.name) +
-                                 " was given); the rows of the file name the lines");
+                throw UsageError("--batch takes no other option but --format and --output (--" +
+                                 std::string(other.name) + " was given); the rows of the file name the lines");
             }
         }
         const std::string* output = options.value("output");
@@ -234,7 +232,8 @@ int runExport(std::span<const std::string_view> args) {
             return refuse("--base: " + minimum.refusal().message);
         }
         if (!minimum->has_value()) {
-            return refuse("--base: the minimum finish height \"" + *base + "\" reads as 0 feet; give a height other than 0");
+            return refuse("--base: the minimum finish height \"" + *base +
+                          "\" reads as 0 feet; give a height other than 0");
         }
     } else if (tops != nullptr) {
         const Result<std::optional<std::int16_t>> maximum = readMaximumHeight(*tops);
@@ -242,7 +241,8 @@ int runExport(std::span<const std::string_view> args) {
             return refuse("--tops: " + maximum.refusal().message);
         }
         if (!maximum->has_value()) {
-            return refuse("--tops: the maximum finish height \"" + *tops + "\" rounds to 0 feet; give a height other than 0");
+            return refuse("--tops: the maximum finish height \"" + *tops +
+                          "\" rounds to 0 feet; give a height other than 0");
         }
     }
 
@@ -258,9 +258,9 @@ int runExport(std::span<const std::string_view> args) {
     shown.heading = line.texts.FTdir;
     shown.length = line.texts.Lwidth;
     const std::string_view pictureName = options.has("title") ? std::string_view(title) : std::string_view();
-    const Result<std::string> file = isPicture ? buildPicture(exportFormat, line, shown, widthPx, pictureName)
-                                               : buildAirspaceExport(exportFormat, fields, heights,
-                                                                     ExportOptions{title, corridorWidthFt});
+    const Result<std::string> file =
+        isPicture ? buildPicture(exportFormat, line, shown, widthPx, pictureName)
+                  : buildAirspaceExport(exportFormat, fields, heights, ExportOptions{title, corridorWidthFt});
     if (!file) {
         return refuse(file.refusal().message);
     }

@@ -5,7 +5,6 @@
 
 #include <QFileInfo>
 #include <QString>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -42,9 +41,9 @@ constexpr std::string_view kCorridorColumn = "corridor";
 constexpr std::string_view kExportHeader = "name,mode,lat,lon,heading,length,base,tops";
 
 bool sameName(std::string_view field, std::string_view name) {
-    return field.size() == name.size() &&
-           std::equal(field.begin(), field.end(), name.begin(),
-                      [](char a, char b) { return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b; });
+    return field.size() == name.size() && std::equal(field.begin(), field.end(), name.begin(), [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+           });
 }
 
 // Whether the first record is the header (any letter case), and whether it has the corridor
@@ -93,8 +92,8 @@ Result<RowLine> readRow(const std::vector<std::string>& fields, const std::strin
         return refused(joined({"the row is empty; a row needs ", std::to_string(wanted), " fields"}));
     }
     if (fields.size() != wanted) {
-        return refused(joined({"the row has ", std::to_string(fields.size()), " fields; a row needs ",
-                               std::to_string(wanted)}));
+        return refused(
+            joined({"the row has ", std::to_string(fields.size()), " fields; a row needs ", std::to_string(wanted)}));
     }
     RowLine row;
     const bool latin1Only = holdsLatin1Only(format);
@@ -103,7 +102,8 @@ Result<RowLine> readRow(const std::vector<std::string>& fields, const std::strin
         return refused("Name: " + name.refusal().message);
     }
     if (names.count(*name) != 0) {
-        return refused(joined({"Name: ", vantorel::quoted(*name), " names an earlier row too; every line needs a name of its own"}));
+        return refused(joined(
+            {"Name: ", vantorel::quoted(*name), " names an earlier row too; every line needs a name of its own"}));
     }
     row.options.name = std::move(name).value();
     const std::optional<SolveMode> mode = modeFromName(fields[1]);
@@ -168,7 +168,8 @@ int writeRows(std::istream& in, std::string_view source, ExportFormat format, co
     const bool any = reader.next(fields, error);
     const Result<bool> header = readHeader(any, fields, error);
     if (!header) {
-        std::fprintf(stderr, "vantorel-cli: %s: the first row must be %.*s, with a column corridor after them for "
+        std::fprintf(stderr,
+                     "vantorel-cli: %s: the first row must be %.*s, with a column corridor after them for "
                      "OpenAir corridors; %s\n",
                      name.c_str(), static_cast<int>(kExportHeader.size()), kExportHeader.data(),
                      header.refusal().message.c_str());
@@ -183,8 +184,9 @@ int writeRows(std::istream& in, std::string_view source, ExportFormat format, co
     Result<void> written;
     if (output != nullptr) {
         if (output->empty()) {
-            std::fprintf(stderr, "vantorel-cli: --output is empty; give a file path, or leave --output out for "
-                                 "standard output\n");
+            std::fprintf(stderr,
+                         "vantorel-cli: --output is empty; give a file path, or leave --output out for "
+                         "standard output\n");
             return 1;
         }
         file.emplace(QString::fromStdString(*output));

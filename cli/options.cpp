@@ -25,7 +25,8 @@ ParsedOptions parseOptions(std::span<const std::string_view> args, std::span<con
         }
         const std::size_t equals = word.find('=');
         const std::string_view name = word.substr(2, equals == std::string_view::npos ? word.npos : equals - 2);
-        const auto option = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });
+        const auto option =
+            std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });
         if (option == specs.end()) {
             throw UsageError("unknown option --" + std::string(name));
         }

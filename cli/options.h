@@ -14,7 +14,7 @@ namespace vantorel::cli {
 
 // The command line is wrong; the message says how. Ends the program with exit status 2.
 class UsageError : public std::runtime_error {
-public:
+   public:
     using std::runtime_error::runtime_error;
 };
 

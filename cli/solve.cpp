@@ -84,7 +84,7 @@ int solveBatch(const std::string& path, std::size_t jobs) {
 int runSolve(std::span<const std::string_view> args) {
     static constexpr OptionSpec kSpecs[] = {
         kLineOptions[0], kLineOptions[1], kLineOptions[2], kLineOptions[3], kLineOptions[4],
-        {"json", false},  {"batch", true},  {"jobs", true},  {"help", false},
+        {"json", false}, {"batch", true}, {"jobs", true},  {"help", false},
     };
     const ParsedOptions options = parseOptions(args, kSpecs);
     if (options.has("help")) {

@@ -5,7 +5,6 @@
 // that needs Qt (QSaveFile puts a whole file in place at once, on every platform).
 
 #include <QString>
-
 #include <memory>
 #include <string_view>
 
@@ -26,7 +25,7 @@ QString exportPath(const QString& folder, const QString& name);
 // device or pipe (such as /dev/stdout) is written directly. Every refusal names the path (as
 // the system writes paths) and the reason.
 class WholeFile {
-public:
+   public:
     explicit WholeFile(QString path);
     ~WholeFile();
     WholeFile(const WholeFile&) = delete;
@@ -39,7 +38,7 @@ public:
     // Leaves everything as it was before open().
     void cancel();
 
-private:
+   private:
     Refusal failed(const QString& reason) const;
     QString path_;
     std::unique_ptr<QSaveFile> file_;

@@ -29,10 +29,9 @@ bool blankOnly(std::string_view text) {
         }
         // The blanks beyond ASCII that a pasted answer brings: no-break, en to hair, narrow
         // no-break, medium mathematical, ideographic, next line, line and paragraph separators.
-        static constexpr std::string_view kWideBlanks[] = {"\u0085", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002",
-                                                           "\u2003", "\u2004", "\u2005", "\u2006", "\u2007", "\u2008",
-                                                           "\u2009", "\u200A", "\u2028", "\u2029", "\u202F", "\u205F",
-                                                           "\u3000"};
+        static constexpr std::string_view kWideBlanks[] = {
+            "\u0085", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006",
+            "\u2007", "\u2008", "\u2009", "\u200A", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"};
         bool wide = false;
         for (const std::string_view blank : kWideBlanks) {
             if (text.substr(at, blank.size()) == blank) {
@@ -81,8 +80,8 @@ Result<std::optional<std::int16_t>> readRoundedMaximum(std::string_view answer, 
         return std::optional<std::int16_t>();
     }
     if (!(rounded >= -32768.0 && rounded <= 32767.0)) {
-        return refused(joined({"The maximum finish height must lie from -32768 to 32767 feet; ", quoted(answer),
-                               " does not."}));
+        return refused(
+            joined({"The maximum finish height must lie from -32768 to 32767 feet; ", quoted(answer), " does not."}));
     }
     return std::optional<std::int16_t>(static_cast<std::int16_t>(rounded));
 }
@@ -131,8 +130,8 @@ Result<Heights> readGivenHeights(std::string_view minimum, std::string_view maxi
         return base.refusal();
     }
     if (!base->has_value()) {
-        return refused(joined({"the minimum finish height ", quoted(minimum),
-                               " reads as 0 feet; give a height other than 0"}));
+        return refused(
+            joined({"the minimum finish height ", quoted(minimum), " reads as 0 feet; give a height other than 0"}));
     }
     whichFailed = 1;
     // A maximum below the minimum is refused for every format.
@@ -141,8 +140,8 @@ Result<Heights> readGivenHeights(std::string_view minimum, std::string_view maxi
         return tops.refusal();
     }
     if (!tops->has_value()) {
-        return refused(joined({"the maximum finish height ", quoted(maximum),
-                               " rounds to 0 feet; give a height other than 0"}));
+        return refused(
+            joined({"the maximum finish height ", quoted(maximum), " rounds to 0 feet; give a height other than 0"}));
     }
     return Heights{**base, **tops};
 }

@@ -91,7 +91,8 @@ Result<std::vector<Block>> keywordBlocks(const std::vector<Line>& lines) {
                 continue;
             }
             if (key != "INCLUDE=YES") {
-                return refused(joined({"line ", lineNumber(i), " is neither a comment nor the start of an airspace block "
+                return refused(joined({"line ", lineNumber(i),
+                                       " is neither a comment nor the start of an airspace block "
                                        "(INCLUDE = YES), so the file is no airspace keyword file"}));
             }
             open = Block{lines[i].begin, 0, {}, i};
@@ -110,8 +111,8 @@ Result<std::vector<Block>> keywordBlocks(const std::vector<Line>& lines) {
         }
     }
     if (open) {
-        return refused(joined({"the airspace block that begins at line ", lineNumber(open->firstLine),
-                               " has no End line"}));
+        return refused(
+            joined({"the airspace block that begins at line ", lineNumber(open->firstLine), " has no End line"}));
     }
     return blocks;
 }
@@ -119,8 +120,8 @@ Result<std::vector<Block>> keywordBlocks(const std::vector<Line>& lines) {
 // Whether an OpenAir line is a command: one or two letters, then a blank or nothing.
 bool isOpenAirCommand(std::string_view text) {
     std::size_t letters = 0;
-    while (letters < text.size() && letters < 3 && ((text[letters] >= 'A' && text[letters] <= 'Z') ||
-                                                     (text[letters] >= 'a' && text[letters] <= 'z'))) {
+    while (letters < text.size() && letters < 3 &&
+           ((text[letters] >= 'A' && text[letters] <= 'Z') || (text[letters] >= 'a' && text[letters] <= 'z'))) {
         ++letters;
     }
     return (letters == 1 || letters == 2) && (letters == text.size() || text[letters] == ' ' || text[letters] == '\t');
@@ -148,7 +149,8 @@ Result<std::vector<Block>> openAirBlocks(const std::vector<Line>& lines, std::st
             continue;
         }
         if (!isOpenAirCommand(text)) {
-            return refused(joined({"line ", lineNumber(i), " is neither an OpenAir command nor a comment, so the file is "
+            return refused(joined({"line ", lineNumber(i),
+                                   " is neither an OpenAir command nor a comment, so the file is "
                                    "no OpenAir file"}));
         }
         if (isCommand(text, "AC")) {
@@ -164,7 +166,8 @@ Result<std::vector<Block>> openAirBlocks(const std::vector<Line>& lines, std::st
             }
             open = Block{lines[first].begin, 0, {}, i};
         } else if (!open) {
-            return refused(joined({"line ", lineNumber(i), " comes before the first airspace (AC), so the file is no "
+            return refused(joined({"line ", lineNumber(i),
+                                   " comes before the first airspace (AC), so the file is no "
                                    "OpenAir file"}));
         } else if (open->name.empty() && isCommand(text, "AN")) {
             open->name = trimmed(text.substr(2));
@@ -185,9 +188,9 @@ Result<MergedFile> mergeIntoAirspaceFile(std::string_view existing, ExportFormat
     // The file holds 8-bit text; the name is compared as the file holds it.
     const std::string nameBytes = latin1Bytes(name);
     const std::vector<Line> lines = linesOf(existing);
-    const Result<std::vector<Block>> blocks =
-        format == ExportFormat::KeywordFile ? keywordBlocks(lines)
-                                            : openAirBlocks(lines, joined({"* ", nameBytes, " finish line"}));
+    const Result<std::vector<Block>> blocks = format == ExportFormat::KeywordFile
+                                                  ? keywordBlocks(lines)
+                                                  : openAirBlocks(lines, joined({"* ", nameBytes, " finish line"}));
     if (!blocks) {
         return blocks.refusal();
     }
@@ -195,8 +198,9 @@ Result<MergedFile> mergeIntoAirspaceFile(std::string_view existing, ExportFormat
     for (const Block& b : *blocks) {
         if (b.name == nameBytes) {
             if (same != nullptr) {
-                return refused(joined({"two airspaces are named ", quoted(name), " (lines ", lineNumber(same->firstLine),
-                                       " and ", lineNumber(b.firstLine), "), so which to replace is not clear"}));
+                return refused(
+                    joined({"two airspaces are named ", quoted(name), " (lines ", lineNumber(same->firstLine), " and ",
+                            lineNumber(b.firstLine), "), so which to replace is not clear"}));
             }
             same = &b;
         }

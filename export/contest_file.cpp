@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/contest_file.h"
 
+#include <vector>
+
 #include "export/format_pieces.h"
 #include "export/json_writer.h"
 #include "export/latin1.h"
 #include "export/line_name.h"
 #include "export/other_formats.h"
 #include "export/xml_writer.h"
-
-#include <vector>
 
 namespace vantorel {
 

@@ -21,7 +21,7 @@
 namespace vantorel {
 
 class ContestFileWriter {
-public:
+   public:
     // Hands the bytes to `sink` as they are made; what it has been given at the end, in order,
     // is the file. A file of several lines of a picture is refused (see refusesFormat).
     // `documentName` names the whole (KML's Document).
@@ -41,7 +41,7 @@ public:
     // Ends the file after the last line, or refuses when it cannot be ended (a writer's fault).
     Result<void> finish();
 
-private:
+   private:
     struct State;
     std::unique_ptr<State> state_;
 };

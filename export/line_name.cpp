@@ -42,8 +42,8 @@ Result<std::string> readLineName(std::string_view typed, bool latin1Only) {
             return refused(joined({"the name ", shown, " is not UTF-8 text"}));
         }
         if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029) {
-            return refused(joined({"the name ", shown, " holds the character ", characterName(c),
-                                   "; a name is one line of text"}));
+            return refused(joined(
+                {"the name ", shown, " holds the character ", characterName(c), "; a name is one line of text"}));
         }
         if (latin1Only && c > 0xFF) {
             return refused(joined({"the name ", shown, " holds the character ", characterName(c),
@@ -52,8 +52,8 @@ Result<std::string> readLineName(std::string_view typed, bool latin1Only) {
         at += length;
     }
     if (characters > kMostLineNameCharacters) {
-        return refused(joined({"the name ", shown, " has ", std::to_string(characters),
-                               " characters; a name has at most 40"}));
+        return refused(
+            joined({"the name ", shown, " has ", std::to_string(characters), " characters; a name has at most 40"}));
     }
     return std::string(name);
 }

@@ -59,8 +59,8 @@ Result<std::string> openAirHeight(double feet, std::string_view which) {
                                "a height above sea level."}));
     }
     if (number.find('e') != std::string::npos) {
-        return refused(joined({"The ", which, " finish height ", number,
-                               " ft cannot be written as a plain number of feet in OpenAir."}));
+        return refused(joined(
+            {"The ", which, " finish height ", number, " ft cannot be written as a plain number of feet in OpenAir."}));
     }
     return number + "ft AMSL";
 }
@@ -196,7 +196,8 @@ JsonArray geoJsonFeatures(const ExportLine& read, bool lineProperty) {
     const Heights& heights = facts.heights;
     const LineTextPoints& points = read.points;
     const auto position = [](const DegreePoint& p) {
-        return JsonValue(JsonArray{JsonValue(roundedToMicrodegrees(p.lonDeg)), JsonValue(roundedToMicrodegrees(p.latDeg))});
+        return JsonValue(
+            JsonArray{JsonValue(roundedToMicrodegrees(p.lonDeg)), JsonValue(roundedToMicrodegrees(p.latDeg))});
     };
     const auto pieces = piecesWithin180(points.second1.degrees(), points.second2.degrees());
     JsonArray lines;

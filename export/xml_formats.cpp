@@ -15,9 +15,13 @@ namespace vantorel {
 namespace {
 
 // KML's "lon,lat".
-std::string kmlPosition(const DegreePoint& p) { return joined({microdegreeText(p.lonDeg), ",", microdegreeText(p.latDeg)}); }
+std::string kmlPosition(const DegreePoint& p) {
+    return joined({microdegreeText(p.lonDeg), ",", microdegreeText(p.latDeg)});
+}
 
-std::string wholeSecondPair(const TextPoint& p) { return joined({p.lat.wholeSecondText(2), " ", p.lon.wholeSecondText(3)}); }
+std::string wholeSecondPair(const TextPoint& p) {
+    return joined({p.lat.wholeSecondText(2), " ", p.lon.wholeSecondText(3)});
+}
 
 std::string lineDescription(const ExportLine& in) {
     return joined({"Finish line ", in.facts.summary(), ", between the whole-second points ",
@@ -31,8 +35,7 @@ std::string metresText(double feet) { return fixedText(feet / (kFeetPerKm / kMet
 // The finish window: the wall that stands on the whole-second segment from the minimum to the
 // maximum finish height, translucent with an outline, so that it is seen in a viewer that
 // shows heights. Split at the 180th meridian as the line is.
-void writeFinishWindow(XmlWriter& xml, const ExportLine& line,
-                       const std::vector<std::array<DegreePoint, 2>>& pieces) {
+void writeFinishWindow(XmlWriter& xml, const ExportLine& line, const std::vector<std::array<DegreePoint, 2>>& pieces) {
     const std::string bottom = metresText(line.facts.heights.minimumFt);
     const std::string top = metresText(line.facts.heights.maximumFt);
     const auto corner = [](const DegreePoint& p, const std::string& metres) {
@@ -62,9 +65,9 @@ void writeFinishWindow(XmlWriter& xml, const ExportLine& line,
         xml.writeTextElement("altitudeMode", "absolute");
         xml.writeStartElement("outerBoundaryIs");
         xml.writeStartElement("LinearRing");
-        xml.writeTextElement("coordinates", joined({corner(piece[0], bottom), " ", corner(piece[1], bottom), " ",
-                                                    corner(piece[1], top), " ", corner(piece[0], top), " ",
-                                                    corner(piece[0], bottom)}));
+        xml.writeTextElement(
+            "coordinates", joined({corner(piece[0], bottom), " ", corner(piece[1], bottom), " ", corner(piece[1], top),
+                                   " ", corner(piece[0], top), " ", corner(piece[0], bottom)}));
         xml.writeEndElement();
         xml.writeEndElement();
         xml.writeEndElement();

@@ -62,9 +62,11 @@ bool sameResult(const LineResult& a, const LineResult& b) {
     const LineTexts& x = a.texts;
     const LineTexts& y = b.texts;
     const bool texts = x.Elat1 == y.Elat1 && x.Elon1 == y.Elon1 && x.CenterLat == y.CenterLat &&
-                       x.CenterLon == y.CenterLon && x.Elat2 == y.Elat2 && x.Elon2 == y.Elon2 &&
-                       x.NSlat1 == y.NSlat1 && x.NSlon1 == y.NSlon1 && x.NSlat2 == y.NSlat2 && x.NSlon2 == y.NSlon2;
-    const bool errors = a.ok() == b.ok() && (a.ok() || (a.refusal().field == b.refusal().field && a.refusal().message == b.refusal().message));
+                       x.CenterLon == y.CenterLon && x.Elat2 == y.Elat2 && x.Elon2 == y.Elon2 && x.NSlat1 == y.NSlat1 &&
+                       x.NSlon1 == y.NSlon1 && x.NSlat2 == y.NSlat2 && x.NSlon2 == y.NSlon2;
+    const bool errors =
+        a.ok() == b.ok() &&
+        (a.ok() || (a.refusal().field == b.refusal().field && a.refusal().message == b.refusal().message));
     return texts && errors &&
            (!a.ok() || (samePoint(a.solution().Endpoint1, b.solution().Endpoint1) &&
                         samePoint(a.solution().Center, b.solution().Center) &&
@@ -121,7 +123,8 @@ void checkSolved(const LineInput& in, const LineResult& r, const std::string& sh
     }
     const std::array<Slot, 8> computed = outputSlots(t, endpointKnown);
     for (const Slot& slot : computed) {
-        const bool good = slot.wholeSecond ? isWholeSecondText(*slot.text, slot.axis) : isDecimalMinuteText(*slot.text, slot.axis);
+        const bool good =
+            slot.wholeSecond ? isWholeSecondText(*slot.text, slot.axis) : isDecimalMinuteText(*slot.text, slot.axis);
         FUZZ_CHECK(good, shown + " wrote \"" + *slot.text + "\"");
         // Every point lies on the earth: latitudes within 90 degrees, longitudes within 180.
         const double seconds = slot.wholeSecond ? wholeSecondTextSeconds(*slot.text, slot.axis)
@@ -226,7 +229,8 @@ void checkRefused(const LineInput& in, const LineResult& r, const std::string& s
             continue;
         }
         FUZZ_CHECK(!ended, shown + ": \"" + *slot.text + "\" written after a missing text; " + e.message);
-        const bool good = slot.wholeSecond ? isWholeSecondText(*slot.text, slot.axis) : isDecimalMinuteText(*slot.text, slot.axis);
+        const bool good =
+            slot.wholeSecond ? isWholeSecondText(*slot.text, slot.axis) : isDecimalMinuteText(*slot.text, slot.axis);
         FUZZ_CHECK(good, shown + " wrote \"" + *slot.text + "\"; " + e.message);
     }
 }

@@ -32,7 +32,7 @@ namespace {
 // Made once and pointed at new bytes for each use, since making a stream (its locale, its
 // state) costs more than reading a short input.
 class BytesStream {
-public:
+   public:
     // The stream over `bytes`, from their start and with no error state.
     std::istream& over(std::string_view bytes, std::size_t step = 0) {
         buf_.view(bytes, step == 0 ? bytes.size() : step);
@@ -40,7 +40,7 @@ public:
         return in_;
     }
 
-private:
+   private:
     testing::TrickleBuf buf_;
     std::istream in_{&buf_};
 };

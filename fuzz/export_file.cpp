@@ -15,7 +15,6 @@
 
 #include <QByteArray>
 #include <QJsonDocument>
-
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -151,8 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!line.refusal().message.empty(), "a refused line needs a message");
         return 0;
     }
-    for (const Result<std::string>& file : {openAirBytes(f, *line), openAirBytes(f, *line, 100.0), kmlBytes(*line),
-                                            gpxBytes(*line), cupBytes(*line)}) {
+    for (const Result<std::string>& file :
+         {openAirBytes(f, *line), openAirBytes(f, *line, 100.0), kmlBytes(*line), gpxBytes(*line), cupBytes(*line)}) {
         fuzz::checkFile(file);
     }
     const Result<std::string> geo = geoJsonBytes(*line);

@@ -20,7 +20,7 @@ namespace vantorel::fuzz {
 
 // FUZZ_CHECK(condition, detail): detail is any std::string_view-convertible text that helps
 // reading the finding (the input, the output).
-#define FUZZ_CHECK(cond, detail)                                        \
-    do {                                                                \
+#define FUZZ_CHECK(cond, detail)                                                  \
+    do {                                                                          \
         if (!(cond)) ::vantorel::fuzz::fail(__FILE__, __LINE__, #cond, (detail)); \
     } while (false)

@@ -92,7 +92,10 @@ void checkLeadingNumber(std::string_view text) {
 // continuation bytes), else 1: how the readers count characters.
 std::size_t sequenceLength(std::string_view text, std::size_t pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
-    const std::size_t len = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xC2 && lead <= 0xDF ? 2 : 1;
+    const std::size_t len = lead >= 0xF0 && lead <= 0xF4   ? 4
+                            : lead >= 0xE0 && lead <= 0xEF ? 3
+                            : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                           : 1;
     if (pos + len > text.size()) {
         return 1;
     }
@@ -117,7 +120,9 @@ std::string oneBytePerCharacter(std::string_view text) {
 }
 
 void checkReader(std::string_view text, Axis axis) {
-    const auto read = [axis](std::string_view t) { return axis == Axis::Lat ? datlattorad(t, kPi) : datlontorad(t, kPi); };
+    const auto read = [axis](std::string_view t) {
+        return axis == Axis::Lat ? datlattorad(t, kPi) : datlontorad(t, kPi);
+    };
     const AxisForm form = formOf(axis);
     const std::string shown(text.substr(0, 200));
     const double value = read(text);

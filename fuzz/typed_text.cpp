@@ -8,6 +8,8 @@
 // - reads back as itself, so the window shows what the line is calculated from, and
 // - for a length, is not negative.
 
+#include "geodesy/typed_text.h"
+
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -17,7 +19,6 @@
 #include "fuzz/text_forms.h"
 #include "geodesy/constants.h"
 #include "geodesy/coord_text.h"
-#include "geodesy/typed_text.h"
 
 namespace vantorel::fuzz {
 namespace {
@@ -46,8 +47,11 @@ bool isPlainNumber(std::string_view t) {
 bool isWellFormedUtf8(std::string_view t) {
     for (std::size_t i = 0; i < t.size();) {
         const auto lead = static_cast<unsigned char>(t[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                                                              : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        const std::size_t length = lead < 0x80                    ? 1
+                                   : lead >= 0xC2 && lead <= 0xDF ? 2
+                                   : lead >= 0xE0 && lead <= 0xEF ? 3
+                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                  : 0;
         if (length == 0 || length > t.size() - i) {
             return false;
         }
@@ -90,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const unsigned field = data[0] % 5U;
     static constexpr const char* kNames[] = {"latitude", "longitude", "heading", "length", "height"};
-    static constexpr Result<std::string> (*kReaders[])(std::string_view) = {readLatitudeText, readLongitudeText, readHeadingText,
-                                                                     readLengthText, readHeightText};
+    static constexpr Result<std::string> (*kReaders[])(std::string_view) = {
+        readLatitudeText, readLongitudeText, readHeadingText, readLengthText, readHeightText};
     const std::string shown = std::string(kNames[field]) + " \"" + text.substr(0, 300) + "\"";
     const Result<std::string> r = kReaders[field](text);
 

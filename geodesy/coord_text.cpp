@@ -171,16 +171,24 @@ double datlattorad(std::string_view inlat, double pi) { return readFixedWidthCoo
 
 double datlontorad(std::string_view inlat, double pi) { return readFixedWidthCoordinate(inlat, kLongitudeLayout, pi); }
 
-std::optional<std::string> radlattodec(double inlat, double pi) { return writeDecimalMinutes(inlat, kLatitudeForm, pi); }
+std::optional<std::string> radlattodec(double inlat, double pi) {
+    return writeDecimalMinutes(inlat, kLatitudeForm, pi);
+}
 
-std::optional<std::string> radlontodec(double inlon, double pi) { return writeDecimalMinutes(inlon, kLongitudeForm, pi); }
+std::optional<std::string> radlontodec(double inlon, double pi) {
+    return writeDecimalMinutes(inlon, kLongitudeForm, pi);
+}
 
 std::optional<std::string> radlattosec(double inlat, double pi) { return writeWholeSeconds(inlat, kLatitudeForm, pi); }
 
 std::optional<std::string> radlontosec(double inlon, double pi) { return writeWholeSeconds(inlon, kLongitudeForm, pi); }
 
-std::optional<WholeSecondAngle> readWholeSecondLat(std::string_view text) { return readWholeSeconds(text, kLatitudeForm); }
+std::optional<WholeSecondAngle> readWholeSecondLat(std::string_view text) {
+    return readWholeSeconds(text, kLatitudeForm);
+}
 
-std::optional<WholeSecondAngle> readWholeSecondLon(std::string_view text) { return readWholeSeconds(text, kLongitudeForm); }
+std::optional<WholeSecondAngle> readWholeSecondLon(std::string_view text) {
+    return readWholeSeconds(text, kLongitudeForm);
+}
 
 }  // namespace vantorel

@@ -3,9 +3,9 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <optional>
-#include <cmath>
 #include <string>
 #include <system_error>
 #include <version>  // __cpp_lib_to_chars

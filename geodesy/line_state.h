@@ -16,10 +16,10 @@ struct GeoPoint {
 // zero; Pi is set once at start-up.
 struct LineState {
     double Pi = 0.0;
-    GeoPoint Pivot;         // the point RotateLine turns about
-    GeoPoint RotatedPoint;  // the result of the last RotateLine
-    GeoPoint ArmPoint;      // the point RotateLine turns about Pivot
-    double DmsDegrees = 0.0;   // whole degrees of the last SetDMS split (a whole number)
+    GeoPoint Pivot;               // the point RotateLine turns about
+    GeoPoint RotatedPoint;        // the result of the last RotateLine
+    GeoPoint ArmPoint;            // the point RotateLine turns about Pivot
+    double DmsDegrees = 0.0;      // whole degrees of the last SetDMS split (a whole number)
     std::int16_t DmsMinutes = 0;  // whole minutes of the last split
     float DmsSeconds = 0.0F;      // seconds of the last split, 32-bit on purpose
 };

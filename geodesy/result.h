@@ -22,8 +22,8 @@ struct Refusal {
 // stands for a failure.
 template <typename T>
 class [[nodiscard]] Result {
-public:
-    Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: a value is a result
+   public:
+    Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}            // NOLINT: a value is a result
     Result(Refusal refusal) : state_(std::in_place_index<1>, std::move(refusal)) {}  // NOLINT: so is a refusal
 
     [[nodiscard]] bool ok() const { return state_.index() == 0; }
@@ -40,14 +40,14 @@ public:
     [[nodiscard]] const Refusal& refusal() const& { return std::get<1>(state_); }
     [[nodiscard]] Refusal&& refusal() && { return std::get<1>(std::move(state_)); }
 
-private:
+   private:
     std::variant<T, Refusal> state_;
 };
 
 // An operation that gives nothing but may be refused.
 template <>
 class [[nodiscard]] Result<void> {
-public:
+   public:
     Result() = default;
     Result(Refusal refusal) : refusal_(std::move(refusal)) {}  // NOLINT: a refusal is a result
 
@@ -56,7 +56,7 @@ public:
     [[nodiscard]] const Refusal& refusal() const& { return *refusal_; }
     [[nodiscard]] Refusal&& refusal() && { return std::move(*refusal_); }
 
-private:
+   private:
     std::optional<Refusal> refusal_;
 };
 

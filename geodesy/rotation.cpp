@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "geodesy/sphere.h"
 #include "geodesy/math_functions.h"
+#include "geodesy/sphere.h"
 
 namespace vantorel {
 

@@ -32,7 +32,7 @@ constexpr char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>
 // thread's own memory until the object goes, and given back then if a long text grew it; a
 // thread reads one text at a time.
 class PlainText {
-public:
+   public:
     explicit PlainText(std::string_view typed);
     ~PlainText();
     PlainText(const PlainText&) = delete;
@@ -49,7 +49,7 @@ public:
     // The characters typed from the plain character `first` to the end.
     [[nodiscard]] std::string_view typedFrom(std::size_t first) const { return typed_.substr(typedOffset(first)); }
 
-private:
+   private:
     [[nodiscard]] std::size_t typedOffset(std::size_t plainIndex) const {
         return origin_ == nullptr ? plainIndex : origin_[plainIndex];
     }
@@ -63,7 +63,7 @@ private:
 
 // The one scanner the readers read a plain text with: a position in it, and what lies there.
 class Scanner {
-public:
+   public:
     explicit Scanner(std::string_view plain) : text_(plain) {}
 
     [[nodiscard]] bool atEnd() const { return pos_ >= text_.size(); }
@@ -85,7 +85,7 @@ public:
     }
     void skipBlanks() { take(isBlank); }
 
-private:
+   private:
     std::string_view text_;
     std::size_t pos_ = 0;
 };
@@ -95,7 +95,7 @@ private:
 // long field does not hold it for the rest of a batch.
 template <typename Container>
 class KeptMemory {
-public:
+   public:
     explicit KeptMemory(Container& kept) : kept_(kept) {}
     KeptMemory(const KeptMemory&) = delete;
     KeptMemory& operator=(const KeptMemory&) = delete;
@@ -106,7 +106,7 @@ public:
         }
     }
 
-private:
+   private:
     Container& kept_;
 };
 

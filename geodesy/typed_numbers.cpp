@@ -275,16 +275,16 @@ static_assert(kFeetPerKm == 3280.8 && kFeetPerStatuteMile == 5280.0, "the unit s
 // A kilometre is the program's 3280.8 feet, a metre a thousandth of it, a nautical mile
 // 1.852 km, a statute mile 5280 feet.
 constexpr OtherUnit kOtherUnits[] = {
-    {"m", 32808, 4},        {"metre", 32808, 4},       {"metres", 32808, 4},        {"meter", 32808, 4},
-    {"meters", 32808, 4},   {"km", 32808, 1},          {"kilometre", 32808, 1},     {"kilometres", 32808, 1},
-    {"kilometer", 32808, 1}, {"kilometers", 32808, 1}, {"nm", 60760416, 4},        {"nmi", 60760416, 4},
-    {"mi", 5280, 0},        {"mile", 5280, 0},         {"miles", 5280, 0},          {"sm", 5280, 0},
+    {"m", 32808, 4},          {"metre", 32808, 4},       {"metres", 32808, 4},    {"meter", 32808, 4},
+    {"meters", 32808, 4},     {"km", 32808, 1},          {"kilometre", 32808, 1}, {"kilometres", 32808, 1},
+    {"kilometer", 32808, 1},  {"kilometers", 32808, 1},  {"nm", 60760416, 4},     {"nmi", 60760416, 4},
+    {"mi", 5280, 0},          {"mile", 5280, 0},         {"miles", 5280, 0},      {"sm", 5280, 0},
     {"statutemile", 5280, 0}, {"statutemiles", 5280, 0},
 };
 
 const OtherUnit* otherUnit(std::string_view key) {
-    const auto unit = std::find_if(std::begin(kOtherUnits), std::end(kOtherUnits),
-                                   [&](const OtherUnit& u) { return u.word == key; });
+    const auto unit =
+        std::find_if(std::begin(kOtherUnits), std::end(kOtherUnits), [&](const OtherUnit& u) { return u.word == key; });
     return unit == std::end(kOtherUnits) ? nullptr : unit;
 }
 
@@ -393,8 +393,8 @@ Result<std::string> readLengthInFull(std::string_view typed) {
     if (const OtherUnit* unit = otherUnit(key)) {
         return plainFeet(n, *unit);
     }
-    return refused(joined({quoted(typed), ": ", quoted(n.restTyped), " after the number is not a unit of length; ",
-                           kExpected}));
+    return refused(
+        joined({quoted(typed), ": ", quoted(n.restTyped), " after the number is not a unit of length; ", kExpected}));
 }
 
 Result<std::string> readHeightInFull(std::string_view typed) {
@@ -422,8 +422,8 @@ Result<std::string> readHeightInFull(std::string_view typed) {
     if (const OtherUnit* unit = otherUnit(withoutSeaLevel(key))) {
         return plainFeet(n, *unit);
     }
-    return refused(joined({quoted(typed), ": ", quoted(n.restTyped), " after the number is not part of a height; ",
-                           kExpected}));
+    return refused(
+        joined({quoted(typed), ": ", quoted(n.restTyped), " after the number is not part of a height; ", kExpected}));
 }
 
 }  // namespace

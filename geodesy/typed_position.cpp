@@ -90,8 +90,11 @@ bool classifyWord(std::string_view letters, Token& token) {
     static constexpr struct {
         std::string_view word;
         TokenKind kind;
-    } kMarks[] = {{"d", TokenKind::DegreeMark}, {"deg", TokenKind::DegreeMark}, {"m", TokenKind::MinuteMark},
-                  {"min", TokenKind::MinuteMark}, {"sec", TokenKind::SecondMark}};
+    } kMarks[] = {{"d", TokenKind::DegreeMark},
+                  {"deg", TokenKind::DegreeMark},
+                  {"m", TokenKind::MinuteMark},
+                  {"min", TokenKind::MinuteMark},
+                  {"sec", TokenKind::SecondMark}};
     for (const auto& h : kHemispheres) {
         if (isWord(letters, h.word)) {
             token.kind = TokenKind::Letter;
@@ -250,7 +253,7 @@ std::string_view letterText(const char& letter) { return {&letter, 1}; }
 // Reads the tokens of a position, one step after another; each step gives what it found to
 // the later ones, or the problem that refuses the text.
 class PositionReader {
-public:
+   public:
     PositionReader(const PlainText& text, const std::vector<Token>& tokens, const AxisForm& form)
         : text_(text), tokens_(tokens), form_(form) {}
     PositionReader(const PositionReader&) = delete;
@@ -269,7 +272,7 @@ public:
         return plainText();
     }
 
-private:
+   private:
     // Refusals quote what was typed.
     [[nodiscard]] std::string shown(const Token& token) const {
         return quoted(text_.typedSpan(token.first, token.last));
@@ -448,13 +451,13 @@ private:
             }
         }
         if (firstLetter_ != nullptr && lastLetter_ != nullptr && firstLetter_->letter != lastLetter_->letter) {
-            return joined({"the hemispheres ", shown(*firstLetter_), " and ", shown(*lastLetter_),
-                           " contradict each other"});
+            return joined(
+                {"the hemispheres ", shown(*firstLetter_), " and ", shown(*lastLetter_), " contradict each other"});
         }
         letter_ = firstLetter_ != nullptr ? firstLetter_ : lastLetter_;
         if (sign_ != nullptr && letter_ != nullptr && sign_->negative != (letter_->letter == form_.negative)) {
-            return joined({"the sign ", shown(*sign_), " and the hemisphere ", shown(*letter_),
-                           " contradict each other"});
+            return joined(
+                {"the sign ", shown(*sign_), " and the hemisphere ", shown(*letter_), " contradict each other"});
         }
         negative_ = (sign_ != nullptr && sign_->negative) || (letter_ != nullptr && letter_->letter == form_.negative);
         return std::nullopt;
@@ -500,9 +503,9 @@ private:
         appendDigits(plain, thousandths_ % 1000, 3);
         const bool decimalDegrees = count_ == 1 && !anyMarked_ && !compactForm_;
         if (sign_ == nullptr && letter_ == nullptr && !decimalDegrees) {
-            return refused(joined({quoted(text_.typed()), " gives no hemisphere: add ", letterText(form_.positive),
-                                   " or ", letterText(form_.negative), ", as in ", plain,
-                                   letterText(form_.exampleLetter)}));
+            return refused(
+                joined({quoted(text_.typed()), " gives no hemisphere: add ", letterText(form_.positive), " or ",
+                        letterText(form_.negative), ", as in ", plain, letterText(form_.exampleLetter)}));
         }
         plain.push_back(negative_ ? form_.negative : form_.positive);
         return plain;

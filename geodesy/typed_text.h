@@ -51,8 +51,8 @@ Result<std::string> readLengthText(std::string_view typed);
 
 // A height in feet above mean sea level: a number, optionally followed by "ft", "feet" or
 // "'", and "MSL" or "AMSL"; in the other units of a length it is converted as a length is.
-// Heights above ground (AGL), flight levels, digit grouping and yards are refused. The empty text is refused too; the caller decides whether that
-// means "ask again".
+// Heights above ground (AGL), flight levels, digit grouping and yards are refused. The empty text is refused too; the
+// caller decides whether that means "ask again".
 Result<std::string> readHeightText(std::string_view typed);
 
 }  // namespace vantorel

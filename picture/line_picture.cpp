@@ -35,7 +35,6 @@ namespace vantorel::picture {
 
 namespace {
 
-
 static_assert(kLayoutWidthPx == kLogicalWidthPx && kLayoutHeightPx == kLogicalHeightPx,
               "the layout is drawn on the picture's logical pixels");
 
@@ -164,8 +163,8 @@ void drawScaleBar(QPainter& painter, const PixelFrame& frame) {
     painter.drawLine(QPointF(x + bar.feetPx, y - 10), QPointF(x + bar.feetPx, y));
     painter.drawLine(QPointF(x + bar.metresPx, y), QPointF(x + bar.metresPx, y + 10));
     const QString feet = roundText(bar.feet, "ft");
-    const QString metres = bar.metres >= kMetresPerKm ? roundText(bar.metres / kMetresPerKm, "km")
-                                                      : roundText(bar.metres, "m");
+    const QString metres =
+        bar.metres >= kMetresPerKm ? roundText(bar.metres / kMetresPerKm, "km") : roundText(bar.metres, "m");
     painter.drawText(QRectF(x + bar.feetPx + 6, y - 26, 160, 20), Qt::AlignLeft | Qt::AlignVCenter, feet);
     painter.drawText(QRectF(x + bar.metresPx + 6, y + 4, 160, 20), Qt::AlignLeft | Qt::AlignVCenter, metres);
 }
@@ -178,8 +177,7 @@ void drawLegend(QPainter& painter, bool gridShown) {
         painter.setPen(pen);
         painter.drawLine(QPointF(x, y), QPointF(x + 34, y));
         painter.setPen(kTextColour);
-        painter.drawText(QRectF(x + 44, y - 10, kLegendBand.width - 56, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                         text);
+        painter.drawText(QRectF(x + 44, y - 10, kLegendBand.width - 56, 20), Qt::AlignLeft | Qt::AlignVCenter, text);
         y += 26;
     };
     row(QPen(kLineColour, 2.0), QStringLiteral("computed line, endpoint 1 to endpoint 2"));
@@ -309,9 +307,7 @@ Result<void> drawLinePicture(QPainter& painter, const LineResult& line, const Li
         return QString::fromStdString(lat) + QLatin1Char(' ') + QString::fromStdString(lon);
     };
     // In the order of the points; placed in the order of `placing`.
-    const auto name = [](PicturePoint p) {
-        return QString::fromLatin1(kPointNames[static_cast<std::size_t>(p)]);
-    };
+    const auto name = [](PicturePoint p) { return QString::fromLatin1(kPointNames[static_cast<std::size_t>(p)]); };
     const std::array<Label, kPicturePoints> labels{{
         {name(PicturePoint::Endpoint1), both(t.Elat1, t.Elon1), kLineColour},
         {name(PicturePoint::Center), both(t.CenterLat, t.CenterLon), kLineColour},
@@ -326,7 +322,8 @@ Result<void> drawLinePicture(QPainter& painter, const LineResult& line, const Li
     std::array<LabelSize, kPicturePoints> sizes;
     for (std::size_t i = 0; i < kPicturePoints; ++i) {
         sizes[i] = {std::ceil(std::max(nameMetrics.horizontalAdvance(labels[i].name),
-                                       textMetrics.horizontalAdvance(labels[i].text))) + 12.0,
+                                       textMetrics.horizontalAdvance(labels[i].text))) +
+                        12.0,
                     std::ceil(nameMetrics.height() + textMetrics.height()) + 8.0};
     }
     std::vector<PixelRect> obstacles{kTitleBand, kNorthArrow, kScaleBand, kLegendBand};
@@ -351,7 +348,8 @@ Result<void> drawLinePicture(QPainter& painter, const LineResult& line, const Li
 }
 
 std::optional<int> readWidthPx(const std::string& text) {
-    if (text.empty() || text.size() > 6 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (text.empty() || text.size() > 6 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
     }
     const int width = std::stoi(text);
@@ -378,7 +376,9 @@ Result<void> cannotPaint(int widthPx) {
     return {};
 }
 
-std::string bytesOf(const QByteArray& bytes) { return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())); }
+std::string bytesOf(const QByteArray& bytes) {
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
 
 }  // namespace
 
@@ -427,8 +427,10 @@ Result<std::string> buildLinePng(const LineResult& line, const LineInput& input,
     const int heightPx = pictureHeightFor(widthPx);
     QImage image(widthPx, heightPx, QImage::Format_RGB32);
     if (image.isNull()) {
-        return refused(
-            QStringLiteral("not enough memory for a picture of %1 x %2 pixels").arg(widthPx).arg(heightPx).toStdString());
+        return refused(QStringLiteral("not enough memory for a picture of %1 x %2 pixels")
+                           .arg(widthPx)
+                           .arg(heightPx)
+                           .toStdString());
     }
     image.fill(Qt::white);
     Result<void> drawn;
@@ -449,8 +451,8 @@ Result<std::string> buildLinePng(const LineResult& line, const LineInput& input,
     return bytesOf(bytes);
 }
 
-Result<std::string> buildLinePicture(ExportFormat format, const LineResult& line, const LineInput& input,
-                                     int widthPx, std::string_view lineName) {
+Result<std::string> buildLinePicture(ExportFormat format, const LineResult& line, const LineInput& input, int widthPx,
+                                     std::string_view lineName) {
     switch (format) {
         case ExportFormat::Svg: return buildLineSvg(line, input, widthPx, lineName);
         case ExportFormat::Png: return buildLinePng(line, input, widthPx, lineName);

@@ -10,7 +10,6 @@
 #include <QByteArray>
 #include <QPainter>
 #include <QString>
-
 #include <optional>
 #include <string>
 

@@ -39,9 +39,13 @@ EastNorthFeet projectFeet(const GeoPoint& point, const GeoPoint& centre) {
     return {kFeetPerRadian * stretch * east, kFeetPerRadian * stretch * north};
 }
 
-std::optional<double> wholeSecondLatRadians(std::string_view text) { return wholeSecondRadians(readWholeSecondLat(text)); }
+std::optional<double> wholeSecondLatRadians(std::string_view text) {
+    return wholeSecondRadians(readWholeSecondLat(text));
+}
 
-std::optional<double> wholeSecondLonRadians(std::string_view text) { return wholeSecondRadians(readWholeSecondLon(text)); }
+std::optional<double> wholeSecondLonRadians(std::string_view text) {
+    return wholeSecondRadians(readWholeSecondLon(text));
+}
 
 std::optional<FivePoints> fivePointsOf(const LineResult& line) {
     const auto lat1 = wholeSecondLatRadians(line.texts.NSlat1);
@@ -99,7 +103,6 @@ bool PixelRect::contains(const PixelRect& o) const {
     return o.x >= x && o.y >= y && o.right() <= right() && o.bottom() <= bottom();
 }
 
-
 PixelPoint PixelFrame::toPixels(const EastNorthFeet& p) const {
     return {centrePx.x + p.eastFt * pixelsPerFoot, centrePx.y - p.northFt * pixelsPerFoot};
 }
@@ -141,8 +144,8 @@ std::vector<PixelRect> placeLabels(std::span<const PixelPoint> anchors, std::spa
                                    const PixelRect& bounds, std::span<const PixelRect> obstacles, double markerPx) {
     // Diagonals first (a label there leaves the point and its neighbours on the line clear),
     // then the four sides, then the directions between.
-    static constexpr double kDirectionsDegrees[] = {45,   315,   135,   225,   0,     180,   90,    270,
-                                                    22.5, 337.5, 157.5, 202.5, 67.5,  292.5, 112.5, 247.5};
+    static constexpr double kDirectionsDegrees[] = {45,   315,   135,   225,   0,    180,   90,    270,
+                                                    22.5, 337.5, 157.5, 202.5, 67.5, 292.5, 112.5, 247.5};
     static constexpr double kDistancesPx[] = {6, 16, 30, 50, 80, 120, 170, 230, 300, 380, 470};
     std::vector<PixelRect> blocked(obstacles.begin(), obstacles.end());
     for (const PixelPoint& a : anchors) {

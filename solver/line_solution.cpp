@@ -125,9 +125,10 @@ Result<GeoPoint> turnArm(LineState& state, GeoPoint pivot, double arc, float tur
     // quarter turn at most: an arm of a quarter of the way round the earth or more cannot be
     // turned.
     if (!(std::fabs(arc) < state.Pi / 2.0)) {
-        return lineRefusal(Field::Lwidth,
-                           quoted(lengthText) +
-                               " feet is too long to lay out: the line would reach a quarter of the way round the earth");
+        return lineRefusal(
+            Field::Lwidth,
+            quoted(lengthText) +
+                " feet is too long to lay out: the line would reach a quarter of the way round the earth");
     }
     const double armLon = arc / math::cos(pivot.lat) + pivot.lon;
     if (Result<void> reach = checkReach(pivot, armLon, givenLatField, lengthText); !reach) {
@@ -136,7 +137,8 @@ Result<GeoPoint> turnArm(LineState& state, GeoPoint pivot, double arc, float tur
     state.Pivot = pivot;
     state.ArmPoint = GeoPoint{pivot.lat, armLon};
     if (!RotateLine(state, turn)) {
-        return lineRefusal(Field::Lwidth, quoted(lengthText) + " feet is too short to lay out a line (under about a foot)");
+        return lineRefusal(Field::Lwidth,
+                           quoted(lengthText) + " feet is too short to lay out a line (under about a foot)");
     }
     return state.RotatedPoint;
 }
@@ -144,8 +146,9 @@ Result<GeoPoint> turnArm(LineState& state, GeoPoint pivot, double arc, float tur
 // A computed coordinate that is no number comes of inputs that make no line.
 Result<void> requireNumber(double value, Field field) {
     if (!std::isfinite(value)) {
-        return lineRefusal(field, "no position results from these inputs (the line passes over a pole or the inputs "
-                                  "are out of range)");
+        return lineRefusal(field,
+                           "no position results from these inputs (the line passes over a pole or the inputs "
+                           "are out of range)");
     }
     return {};
 }
@@ -157,7 +160,8 @@ Result<std::string> writtenOrRefused(std::optional<std::string> text, double val
     }
     if (!text) {
         const double degrees = std::fabs(value * kDegreesPerHalfTurn / pi);
-        return lineRefusal(field, "the computed value of " + std::to_string(static_cast<long long>(std::floor(degrees))) +
+        return lineRefusal(field, "the computed value of " +
+                                      std::to_string(static_cast<long long>(std::floor(degrees))) +
                                       " degrees does not fit the form " + form);
     }
     return std::move(*text);
@@ -193,18 +197,20 @@ Result<void> solveEndpointKnown(const PlainInputs& input, LineState& state, Line
     }
     // The longest arm, to endpoint 2, is checked first, so that a refusal about the reach
     // states the length of the whole line.
-    if (Result<void> reach = checkReach(given, arcOfFeet(*length, pi) / math::cos(given.lat) + given.lon,
-                                        Field::Elat1, input.length);
+    if (Result<void> reach =
+            checkReach(given, arcOfFeet(*length, pi) / math::cos(given.lat) + given.lon, Field::Elat1, input.length);
         !reach) {
         return reach;
     }
 
-    const Result<GeoPoint> turned = turnArm(state, given, arcOfFeet(*length / 2.0, pi), *turn, Field::Elat1, input.length);
+    const Result<GeoPoint> turned =
+        turnArm(state, given, arcOfFeet(*length / 2.0, pi), *turn, Field::Elat1, input.length);
     if (!turned) {
         return turned.refusal();
     }
     const GeoPoint centre = onMap(*turned, pi);
-    for (const auto& [value, field] : {std::pair{centre.lat, Field::CenterLat}, std::pair{centre.lon, Field::CenterLon}}) {
+    for (const auto& [value, field] :
+         {std::pair{centre.lat, Field::CenterLat}, std::pair{centre.lon, Field::CenterLon}}) {
         if (Result<void> number = requireNumber(value, field); !number) {
             return number;
         }
@@ -309,7 +315,8 @@ Result<void> nearestSeconds(LineState& state, const LineSolution& line, LineText
     if (!first) {
         return std::move(first).refusal();
     }
-    Result<WholeSecondTexts> second = nearestSecondsOf(state, line.Endpoint2, line.Center, Field::NSlat2, Field::NSlon2);
+    Result<WholeSecondTexts> second =
+        nearestSecondsOf(state, line.Endpoint2, line.Center, Field::NSlat2, Field::NSlon2);
     if (!second) {
         return std::move(second).refusal();
     }
@@ -317,13 +324,14 @@ Result<void> nearestSeconds(LineState& state, const LineSolution& line, LineText
     if (sameSecond ||
         !wholeSecondsInsideLine(line.Endpoint1, line.Center, line.Endpoint2, first->point, second->point, state.Pi)) {
         const WholeSecondSize size = wholeSecondSize(line.Center.lat);
-        return lineRefusal(Field::Lwidth,
-                           joined({"a line of ", quoted(lengthText),
-                                   " feet is too short for whole-second ends inside it: at this latitude a whole second "
-                                   "is ",
-                                   wholeFeet(size.northSouthFt), " ft north-south and ", wholeFeet(size.eastWestFt),
-                                   " ft east-west; make it at least ",
-                                   wholeFeet(shortestLineForWholeSecondsFt(line.Center.lat, state.Pi)), " ft"}));
+        return lineRefusal(
+            Field::Lwidth,
+            joined({"a line of ", quoted(lengthText),
+                    " feet is too short for whole-second ends inside it: at this latitude a whole second "
+                    "is ",
+                    wholeFeet(size.northSouthFt), " ft north-south and ", wholeFeet(size.eastWestFt),
+                    " ft east-west; make it at least ",
+                    wholeFeet(shortestLineForWholeSecondsFt(line.Center.lat, state.Pi)), " ft"}));
     }
     texts.NSlat1 = std::move(*first->lat);
     texts.NSlon1 = std::move(*first->lon);
@@ -356,8 +364,8 @@ LineResult calculateLine(const LineInput& input, LineState& state) {
     texts.Lwidth = plain->length;
     texts.FTdir = plain->heading;
     LineSolution line;
-    Result<void> solved = endpointKnown ? solveEndpointKnown(*plain, state, texts, line)
-                                        : solveCenterKnown(*plain, state, texts, line);
+    Result<void> solved =
+        endpointKnown ? solveEndpointKnown(*plain, state, texts, line) : solveCenterKnown(*plain, state, texts, line);
     if (solved) {
         solved = nearestSeconds(state, line, texts, plain->length);
     }

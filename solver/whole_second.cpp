@@ -123,8 +123,8 @@ double angleOf(double y, double x, double pi) {
 
 double wholeSecondSlackArc(double pi) { return ARCCOS(0.99999999999999, pi); }
 
-bool wholeSecondsInsideLine(GeoPoint endpoint1, GeoPoint center, GeoPoint endpoint2, GeoPoint second1,
-                            GeoPoint second2, double pi) {
+bool wholeSecondsInsideLine(GeoPoint endpoint1, GeoPoint center, GeoPoint endpoint2, GeoPoint second1, GeoPoint second2,
+                            double pi) {
     const Vector start = unitVector(endpoint1);
     const Vector normal = cross(start, unitVector(endpoint2));
     const double normalLength = math::squareRoot(dot(normal, normal));

@@ -39,8 +39,8 @@ std::optional<WholeSecondTexts> nearestWholeSecond(LineState& state, GeoPoint en
 // boundary within kWholeSecondSlackArc of it, the arc (about 0.9 m) within which distance()
 // measures two points as one, which is as finely as the search that chose them can tell.
 // Radians, 64-bit.
-bool wholeSecondsInsideLine(GeoPoint endpoint1, GeoPoint center, GeoPoint endpoint2, GeoPoint second1,
-                            GeoPoint second2, double pi);
+bool wholeSecondsInsideLine(GeoPoint endpoint1, GeoPoint center, GeoPoint endpoint2, GeoPoint second1, GeoPoint second2,
+                            double pi);
 double wholeSecondSlackArc(double pi);
 
 // The sides of one whole second at a latitude (radians), feet: north-south, and east-west.

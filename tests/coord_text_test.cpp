@@ -168,8 +168,8 @@ TEST(CoordText, DegreesTooWideForTheFieldGiveNoText) {
     const double degree = kPi / 180.0;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const double notLatitudes[] = {100 * degree, -100 * degree, (99 + 59.0 / 60 + 59.99 / 3600) * degree,
-                                   -1000.0, nan, inf, -inf, 1e300};
+    const double notLatitudes[] = {
+        100 * degree, -100 * degree, (99 + 59.0 / 60 + 59.99 / 3600) * degree, -1000.0, nan, inf, -inf, 1e300};
     for (double rad : notLatitudes) {
         SCOPED_TRACE(rad);
         EXPECT_FALSE(radlattodec(rad, kPi).has_value());

@@ -45,7 +45,7 @@ TEST(Digits, DigitsAtReadsExactlyTheDigitsAsked) {
     EXPECT_EQ(digitsAt("W0765407", 6, 2), 7);
     EXPECT_EQ(digitsAt("W0765407", 1, 0), 0);
     EXPECT_EQ(digitsAt("42:07.173N", 0, 3), std::nullopt);  // the colon
-    EXPECT_EQ(digitsAt("N4207", 3, 3), std::nullopt);      // past the end
+    EXPECT_EQ(digitsAt("N4207", 3, 3), std::nullopt);       // past the end
     EXPECT_EQ(digitsAt("N4207", 9, 1), std::nullopt);
     EXPECT_EQ(digitsAt(std::u16string_view(u"N420710"), 1, 6), 420710);
     EXPECT_EQ(digitsAt(std::u16string_view(u"N42\u0660710"), 1, 6), std::nullopt);  // an Arabic-Indic zero

@@ -25,8 +25,8 @@ LineResult solve(SolveMode mode, std::string lat, std::string lon, std::string h
 }
 
 std::string all(const LineTexts& t) {
-    return t.Elat1 + " " + t.Elon1 + " | " + t.CenterLat + " " + t.CenterLon + " | " + t.Elat2 + " " + t.Elon2 +
-           " | " + t.NSlat1 + " " + t.NSlon1 + " | " + t.NSlat2 + " " + t.NSlon2;
+    return t.Elat1 + " " + t.Elon1 + " | " + t.CenterLat + " " + t.CenterLon + " | " + t.Elat2 + " " + t.Elon2 + " | " +
+           t.NSlat1 + " " + t.NSlon1 + " | " + t.NSlat2 + " " + t.NSlon2;
 }
 
 // The sample line from either end gives the other's point and the same whole seconds;
@@ -95,7 +95,8 @@ TEST(LineSolution, ARefusedInputLeavesEveryInputAsTyped) {
     const LineResult r = solve(SolveMode::EndpointKnown, "42 07 10.4 N", "76:54.106W", "240M", "3300 ft");
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.fieldAtFault(), Field::FTdir);
-    EXPECT_EQ(r.refusal().message, "Heading: \"240M\" is magnetic: headings are true; convert the magnetic heading first");
+    EXPECT_EQ(r.refusal().message,
+              "Heading: \"240M\" is magnetic: headings are true; convert the magnetic heading first");
     EXPECT_EQ(r.texts.Elat1, "42 07 10.4 N");
     EXPECT_EQ(r.texts.Elon1, "76:54.106W");
     EXPECT_EQ(r.texts.FTdir, "240M");
@@ -167,7 +168,8 @@ TEST(LineSolution, NothingOfAnEarlierCallIsRead) {
     used.ArmPoint = {0.1, 0.1};
     used.DmsSeconds = 12.5F;
     calculateLine(LineInput{SolveMode::EndpointKnown, "42:07.173N", "076:54.106W", "240", "0.0000001"}, used);
-    const LineResult again = calculateLine(LineInput{SolveMode::EndpointKnown, "42:07.173N", "076:54.106W", "240", "3300"}, used);
+    const LineResult again =
+        calculateLine(LineInput{SolveMode::EndpointKnown, "42:07.173N", "076:54.106W", "240", "3300"}, used);
     EXPECT_EQ(all(again.texts), all(fresh.texts));
 }
 
@@ -184,29 +186,49 @@ TEST(LineSolution, InputsThatCannotMakeALineAreRefused) {
     const auto E = SolveMode::EndpointKnown;
     const auto C = SolveMode::CenterKnown;
     const ErrorCase cases[] = {
-        {"empty endpoint latitude", E, "", "076:54.106W", "240", "3300", Field::Elat1, "Endpoint 1 latitude: the text is empty"},
-        {"empty endpoint longitude", E, "42:07.173N", "", "240", "3300", Field::Elon1, "Endpoint 1 longitude: the text is empty"},
-        {"empty centre latitude", C, "", "076:54.423W", "240", "3300", Field::CenterLat, "Center latitude: the text is empty"},
-        {"empty centre longitude", C, "42:07.037N", "", "240", "3300", Field::CenterLon, "Center longitude: the text is empty"},
-        {"zero length", E, "42:07.173N", "076:54.106W", "240", "0", Field::Lwidth, "Line length: the length reads as 0 feet"},
-        {"length without a number", E, "42:07.173N", "076:54.106W", "240", "abc", Field::Lwidth, "Line length: \"abc\" does not begin"},
+        {"empty endpoint latitude", E, "", "076:54.106W", "240", "3300", Field::Elat1,
+         "Endpoint 1 latitude: the text is empty"},
+        {"empty endpoint longitude", E, "42:07.173N", "", "240", "3300", Field::Elon1,
+         "Endpoint 1 longitude: the text is empty"},
+        {"empty centre latitude", C, "", "076:54.423W", "240", "3300", Field::CenterLat,
+         "Center latitude: the text is empty"},
+        {"empty centre longitude", C, "42:07.037N", "", "240", "3300", Field::CenterLon,
+         "Center longitude: the text is empty"},
+        {"zero length", E, "42:07.173N", "076:54.106W", "240", "0", Field::Lwidth,
+         "Line length: the length reads as 0 feet"},
+        {"length without a number", E, "42:07.173N", "076:54.106W", "240", "abc", Field::Lwidth,
+         "Line length: \"abc\" does not begin"},
         {"empty length", C, "42:07.037N", "076:54.423W", "240", "", Field::Lwidth, "Line length: the length is empty"},
-        {"length in yards", E, "42:07.173N", "076:54.106W", "240", "1000yd", Field::Lwidth, "Line length: \"1000yd\": \"yd\" after the number is not a unit of length"},
-        {"grouped length", E, "42:07.173N", "076:54.106W", "240", "3,300", Field::Lwidth, "Line length: \"3,300\" uses digit grouping; type 3300"},
-        {"negative length", E, "42:07.173N", "076:54.106W", "240", "-3300", Field::Lwidth, "Line length: \"-3300\" is negative"},
+        {"length in yards", E, "42:07.173N", "076:54.106W", "240", "1000yd", Field::Lwidth,
+         "Line length: \"1000yd\": \"yd\" after the number is not a unit of length"},
+        {"grouped length", E, "42:07.173N", "076:54.106W", "240", "3,300", Field::Lwidth,
+         "Line length: \"3,300\" uses digit grouping; type 3300"},
+        {"negative length", E, "42:07.173N", "076:54.106W", "240", "-3300", Field::Lwidth,
+         "Line length: \"-3300\" is negative"},
         {"empty heading", E, "42:07.173N", "076:54.106W", "", "3300", Field::FTdir, "Heading: the heading is empty"},
-        {"latitude beyond 90", E, "95:00.000N", "076:54.106W", "240", "3300", Field::Elat1, "Endpoint 1 latitude: \"95:00.000N\": the degrees lie beyond 90"},
-        {"minutes of 60 or more", E, "42:75.000N", "076:54.106W", "240", "3300", Field::Elat1, "Endpoint 1 latitude: \"42:75.000N\": the minutes must be under 60"},
-        {"longitude beyond 180", C, "42:07.037N", "181:00.000E", "240", "3300", Field::CenterLon, "Center longitude: \"181:00.000E\": the degrees lie beyond 180"},
-        {"length under a foot", E, "42:07.173N", "076:54.106W", "240", "0.0000001", Field::Lwidth, "Line length: \"0.0000001\" feet is too short"},
-        {"length under a foot from the centre", C, "42:07.037N", "076:54.423W", "240", "0.0000001", Field::Lwidth, "Line length: \"0.0000001\" feet is too short"},
+        {"latitude beyond 90", E, "95:00.000N", "076:54.106W", "240", "3300", Field::Elat1,
+         "Endpoint 1 latitude: \"95:00.000N\": the degrees lie beyond 90"},
+        {"minutes of 60 or more", E, "42:75.000N", "076:54.106W", "240", "3300", Field::Elat1,
+         "Endpoint 1 latitude: \"42:75.000N\": the minutes must be under 60"},
+        {"longitude beyond 180", C, "42:07.037N", "181:00.000E", "240", "3300", Field::CenterLon,
+         "Center longitude: \"181:00.000E\": the degrees lie beyond 180"},
+        {"length under a foot", E, "42:07.173N", "076:54.106W", "240", "0.0000001", Field::Lwidth,
+         "Line length: \"0.0000001\" feet is too short"},
+        {"length under a foot from the centre", C, "42:07.037N", "076:54.423W", "240", "0.0000001", Field::Lwidth,
+         "Line length: \"0.0000001\" feet is too short"},
         {"length too large", E, "42:07.173N", "076:54.106W", "240", huge, Field::Lwidth, "Line length: \"1000"},
-        {"heading too large", E, "42:07.173N", "076:54.106W", "1" + std::string(50, '0'), "3300", Field::FTdir, "Heading: \"1000"},
-        {"north pole", E, "90:00.000N", "076:54.106W", "240", "3300", Field::Elat1, "Endpoint 1 latitude: the point is too close to a pole"},
-        {"next to the south pole", C, "89:59.999S", "000:00.000E", "240", "3300", Field::CenterLat, "Center latitude: the point is too close to a pole"},
-        {"round the earth at the equator", E, "00:00.000N", "000:00.000E", "240", "1" + std::string(300, '0'), Field::Lwidth, "Line length: \"1000"},
-        {"a quarter of the way round", E, "00:00.000N", "000:00.000E", "90", "33000000", Field::Lwidth, "Line length: \"33000000\" feet is too long"},
-        {"half the way round from the centre", C, "00:00.000N", "000:00.000E", "90", "66000000", Field::Lwidth, "Line length: \"66000000\" feet is too long"},
+        {"heading too large", E, "42:07.173N", "076:54.106W", "1" + std::string(50, '0'), "3300", Field::FTdir,
+         "Heading: \"1000"},
+        {"north pole", E, "90:00.000N", "076:54.106W", "240", "3300", Field::Elat1,
+         "Endpoint 1 latitude: the point is too close to a pole"},
+        {"next to the south pole", C, "89:59.999S", "000:00.000E", "240", "3300", Field::CenterLat,
+         "Center latitude: the point is too close to a pole"},
+        {"round the earth at the equator", E, "00:00.000N", "000:00.000E", "240", "1" + std::string(300, '0'),
+         Field::Lwidth, "Line length: \"1000"},
+        {"a quarter of the way round", E, "00:00.000N", "000:00.000E", "90", "33000000", Field::Lwidth,
+         "Line length: \"33000000\" feet is too long"},
+        {"half the way round from the centre", C, "00:00.000N", "000:00.000E", "90", "66000000", Field::Lwidth,
+         "Line length: \"66000000\" feet is too long"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -334,8 +356,8 @@ TEST(LineSolution, ALineThatReachesTooFarRoundSaysHowLongItMayBe) {
          "3580000 ft long"},
         {"the same from the centre, twice as long", SolveMode::CenterKnown, "42:07.173N", "8000000", Field::Lwidth,
          "at this latitude a line may be at most 7160000 ft long"},
-        {"near the pole the length is still at fault", SolveMode::EndpointKnown, "89:00.000N", "83600",
-         Field::Lwidth, "at this latitude a line may be at most 56500 ft long"},
+        {"near the pole the length is still at fault", SolveMode::EndpointKnown, "89:00.000N", "83600", Field::Lwidth,
+         "at this latitude a line may be at most 56500 ft long"},
         {"at the pole itself the point is", SolveMode::EndpointKnown, "89:59.900N", "3300", Field::Elat1,
          "Endpoint 1 latitude: the point is too close to a pole for a line of this length"},
     };

@@ -45,11 +45,8 @@ TEST(Sphere, ArcCosine) {
 
 TEST(Sphere, ArcSine) {
     const ArcCase cases[] = {
-        {"one", 1.0, kPi / 2, true},
-        {"minus one", -1.0, -kPi / 2, true},
-        {"zero", 0.0, 0.0, true},
-        {"half", 0.5, kPi / 6, false},
-        {"minus half", -0.5, -kPi / 6, false},
+        {"one", 1.0, kPi / 2, true},   {"minus one", -1.0, -kPi / 2, true},   {"zero", 0.0, 0.0, true},
+        {"half", 0.5, kPi / 6, false}, {"minus half", -0.5, -kPi / 6, false},
     };
     for (const ArcCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -106,7 +106,8 @@ TEST(TypedText, Latitudes) {
         {"compact minutes of 60", "4260.000N", nullptr, "minutes must be under 60"},
         {"compact with a degree mark", "4207.173°N", nullptr, "beyond 90"},
         {"s after the seconds, no hemisphere", "42d07m10.4s", nullptr, "could mark the seconds or mean south"},
-        {"s after the seconds, a word mark on the degrees", "42d07'10.4s", nullptr, "could mark the seconds or mean south"},
+        {"s after the seconds, a word mark on the degrees", "42d07'10.4s", nullptr,
+         "could mark the seconds or mean south"},
         {"hyphen with a blank before", "42 -07.173N", nullptr, "is not part of a latitude"},
         {"hyphen with a blank after", "42- 07.173N", nullptr, "is not part of a latitude"},
         {"hyphen after decimals", "42.5-30N", nullptr, "only the last number"},
@@ -119,7 +120,8 @@ TEST(TypedText, Latitudes) {
         {"two decimal marks", "42:07.17.3N", nullptr, "second decimal mark"},
         // Degrees with minutes or seconds, marks or the compact form need their hemisphere:
         // only a bare number of decimal degrees is north without one.
-        {"minutes without a letter", "42:07.173", nullptr, "\"42:07.173\" gives no hemisphere: add N or S, as in 42:07.173N"},
+        {"minutes without a letter", "42:07.173", nullptr,
+         "\"42:07.173\" gives no hemisphere: add N or S, as in 42:07.173N"},
         {"seconds without a letter", "42 07 10.4", nullptr, "gives no hemisphere: add N or S, as in 42:07.173N"},
         {"compact without a letter", "4207.173", nullptr, "gives no hemisphere"},
         {"a degree mark without a letter", "42.11955°", nullptr, "gives no hemisphere"},
@@ -141,7 +143,10 @@ TEST(TypedText, Latitudes) {
         // character in more bytes than it needs.
         {"an overlong zero is no digit", "0.00000000\xE0\x80\xB0N", nullptr,
          "\"\xE0\x80\xB0N\" is not part of a latitude"},
-        {"an overlong colon is no colon", "42\xE0\x80\xBA" "07.173N", nullptr, "is not part of a latitude"},
+        {"an overlong colon is no colon",
+         "42\xE0\x80\xBA"
+         "07.173N",
+         nullptr, "is not part of a latitude"},
     };
     for (const Row& row : rows) {
         check(readLatitudeText, row);
@@ -160,7 +165,8 @@ TEST(TypedText, Longitudes) {
         {"seconds", "076°54'06.36\"W", "076:54.106W", nullptr},
         {"decimal degrees, no letter is east", "76.9017667", "076:54.106E", nullptr},
         {"minus with minutes is west", "-76:54.106", "076:54.106W", nullptr},
-        {"minutes without a letter", "076:54.106", nullptr, "\"076:54.106\" gives no hemisphere: add E or W, as in 076:54.106W"},
+        {"minutes without a letter", "076:54.106", nullptr,
+         "\"076:54.106\" gives no hemisphere: add E or W, as in 076:54.106W"},
         {"M typed for W", "076:54.106M", nullptr, "gives no hemisphere: add E or W, as in 076:54.106W"},
         {"one degree digit without a letter", "5:30.250", nullptr, "as in 005:30.250W"},
         {"compact, three degree digits", "07654.106W", "076:54.106W", nullptr},
@@ -248,7 +254,9 @@ TEST(TypedText, Lengths) {
         {"a full stop after feet", "5280ft.", "5280", nullptr},
         {"kilometres in capitals", "1 KM", "3280.8", nullptr},
         {"lower-case m is metres", "1 m", "3.2808", nullptr},
-        {"capital M alone", "1 M", nullptr, "\"1 M\": a capital M could mean metres or nautical miles; type 1 m for metres, 1 NM for nautical miles or 1 mi for statute miles"},
+        {"capital M alone", "1 M", nullptr,
+         "\"1 M\": a capital M could mean metres or nautical miles; type 1 m for metres, 1 NM for nautical miles or 1 "
+         "mi for statute miles"},
         {"capital M run on", "2.5M", nullptr, "type 2.5 m for metres, 2.5 NM"},
         {"many decimals, no rounding", "0.000001 m", "0.0000032808", nullptr},
         {"large, no exponent", "1000000 km", "3280800000", nullptr},

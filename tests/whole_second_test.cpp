@@ -73,10 +73,26 @@ TEST(WholeSecond, NearestLiesTowardTheCentre) {
         const char* lon;
     };
     const Case cases[] = {
-        {"south latitude, centre to the north", {dms(30, 0, 10.4, true), 0.0}, {dms(29, 0, 0, true), 0.0}, "S300010", "E0000000"},
-        {"south latitude, centre to the south", {dms(30, 0, 10.4, true), 0.0}, {dms(31, 0, 0, true), 0.0}, "S300011", "E0000000"},
-        {"north-east centre", {dms(42, 7, 10.5), dms(76, 54, 6.5, true)}, {dms(42, 8, 0), dms(76, 53, 0, true)}, "N420711", "W0765406"},
-        {"south-west centre", {dms(42, 7, 10.5), dms(76, 54, 6.5, true)}, {dms(42, 6, 0), dms(76, 55, 0, true)}, "N420710", "W0765407"},
+        {"south latitude, centre to the north",
+         {dms(30, 0, 10.4, true), 0.0},
+         {dms(29, 0, 0, true), 0.0},
+         "S300010",
+         "E0000000"},
+        {"south latitude, centre to the south",
+         {dms(30, 0, 10.4, true), 0.0},
+         {dms(31, 0, 0, true), 0.0},
+         "S300011",
+         "E0000000"},
+        {"north-east centre",
+         {dms(42, 7, 10.5), dms(76, 54, 6.5, true)},
+         {dms(42, 8, 0), dms(76, 53, 0, true)},
+         "N420711",
+         "W0765406"},
+        {"south-west centre",
+         {dms(42, 7, 10.5), dms(76, 54, 6.5, true)},
+         {dms(42, 6, 0), dms(76, 55, 0, true)},
+         "N420710",
+         "W0765407"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -177,8 +177,7 @@ void MainWindow::ExportAs_Click() {
             return;
         }
     }
-    const std::optional<std::string> name =
-        askLineName(holdsLatin1Only(choice.format));
+    const std::optional<std::string> name = askLineName(holdsLatin1Only(choice.format));
     if (!name) {
         return;
     }

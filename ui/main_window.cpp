@@ -3,10 +3,10 @@
 
 #include <QButtonGroup>
 #include <QClipboard>
-#include <QGuiApplication>
-#include <QFont>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFont>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,8 +18,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "geodesy/constants.h"
 #include "edge/file_output.h"
+#include "geodesy/constants.h"
 #include "ui/copy_line.h"
 #include "ui/export_folder.h"
 #include "ui/twips.h"
@@ -325,8 +325,7 @@ void MainWindow::Calculate_Click() {
 
 QString MainWindow::ask(const QString& message, const QString& initialText) {
     bool accepted = false;
-    const QString answer =
-        QInputDialog::getText(this, kTitle, message, QLineEdit::Normal, initialText, &accepted);
+    const QString answer = QInputDialog::getText(this, kTitle, message, QLineEdit::Normal, initialText, &accepted);
     // Cancel gives the empty text, like an emptied field.
     return accepted ? answer : QString();
 }
@@ -382,7 +381,8 @@ void MainWindow::Export_Click() {
         return;
     }
 
-    const QString name = ask(QStringLiteral("File Name (do not include the .txt extension)"), QStringLiteral("Vantorel"));
+    const QString name =
+        ask(QStringLiteral("File Name (do not include the .txt extension)"), QStringLiteral("Vantorel"));
     if (name.isEmpty()) {
         return;
     }

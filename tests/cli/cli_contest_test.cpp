@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <string>
 
 #include "tests/cli/cli_run.h"
@@ -24,10 +23,17 @@ struct Row {
     const char* tops;
 };
 const Row kRows[] = {
-    {"Class A", {"--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240", "--length", "3300"}, "1500", "3000"},
-    {"Class B", {"--mode", "center", "--lat", "10:00.000N", "--lon", "179:59.900E", "--heading", "90", "--length", "1 km"},
-     "500 m", "3000 ft"},
-    {"Start \"West\"", {"--lat", "00:00.200N", "--lon", "010:00.000E", "--heading", "200", "--length", "0.5 NM"}, "2000",
+    {"Class A",
+     {"--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240", "--length", "3300"},
+     "1500",
+     "3000"},
+    {"Class B",
+     {"--mode", "center", "--lat", "10:00.000N", "--lon", "179:59.900E", "--heading", "90", "--length", "1 km"},
+     "500 m",
+     "3000 ft"},
+    {"Start \"West\"",
+     {"--lat", "00:00.200N", "--lon", "010:00.000E", "--heading", "200", "--length", "0.5 NM"},
+     "2000",
      "4500"},
 };
 
@@ -64,9 +70,8 @@ void writeFile(const QString& path, const std::string& bytes) {
 
 // The single export of a row, named.
 std::string singleExport(const Row& r, const char* format) {
-    const CliRun run = runCli(QStringList{"export", "--format", format, "--title", r.name, "--base", r.base, "--tops",
-                                          r.tops} +
-                              r.line);
+    const CliRun run = runCli(
+        QStringList{"export", "--format", format, "--title", r.name, "--base", r.base, "--tops", r.tops} + r.line);
     EXPECT_EQ(run.status, 0) << run.err;
     return run.out;
 }
@@ -80,7 +85,7 @@ TEST(CliContest, ANameNamesTheLineInEveryFormat) {
         {"tnp", "Finish A", "TITLE=Finish A\r\n"},
         {"tnp", "  Finish A  ", "TITLE=Finish A\r\n"},
         {"tnp", "Zielline \xC3\xA4", "TITLE=Zielline \xE4\r\n"},  // 8-bit in the keyword file
-        {"tnp", "Finish \xE2\x82\xAC", nullptr},                   // the euro sign is not 8-bit
+        {"tnp", "Finish \xE2\x82\xAC", nullptr},                  // the euro sign is not 8-bit
         {"openair", "Finish A", "AN Finish A\r\n"},
         {"openair", "Finish \xE2\x82\xAC", nullptr},
         {"geojson", "Finish \xE2\x82\xAC", "\"name\": \"Finish \xE2\x82\xAC\""},  // UTF-8 carries it
@@ -112,8 +117,8 @@ TEST(CliContest, ANameNamesTheLineInEveryFormat) {
     }
     // Without --title the bytes are those of the line nobody named.
     const CliRun plain = runCli(QStringList{"export", "--base", "1500", "--tops", "3000"} + kSampleLine);
-    const CliRun named = runCli(QStringList{"export", "--base", "1500", "--tops", "3000", "--title", "VANTOREL"} +
-                                kSampleLine);
+    const CliRun named =
+        runCli(QStringList{"export", "--base", "1500", "--tops", "3000", "--title", "VANTOREL"} + kSampleLine);
     EXPECT_EQ(plain.out, named.out);
     EXPECT_TRUE(contains(plain.out, "TITLE=VANTOREL\r\n"));
 }
@@ -136,7 +141,8 @@ TEST(CliContest, EachBlockIsTheSingleExportOfItsRow) {
     // The header's letter case is free, and a file gets the same bytes.
     QTemporaryDir dir;
     writeFile(dir.filePath("contest.csv"), contestCsv("Name,Mode,LAT,Lon,Heading,Length,Base,Tops"));
-    const CliRun toFile = runCli({"export", "--batch", dir.filePath("contest.csv"), "--output", dir.filePath("out.txt")});
+    const CliRun toFile =
+        runCli({"export", "--batch", dir.filePath("contest.csv"), "--output", dir.filePath("out.txt")});
     ASSERT_EQ(toFile.status, 0) << toFile.err;
     EXPECT_EQ(readAll(dir.filePath("out.txt")), runCli({"export", "--batch", "-"}, contestCsv()).out);
 }
@@ -149,9 +155,10 @@ TEST(CliContest, EveryFormatHoldsEveryLineAndEachCupCodeIsItsOwn) {
         EXPECT_TRUE(contains(cup.out, code)) << code;
     }
     // Two lines whose names give the same code start are numbered apart.
-    const std::string twins = "name,mode,lat,lon,heading,length,base,tops\n"
-                              "Class A,endpoint,42:07.173N,076:54.106W,240,3300,1500,3000\n"
-                              "Cross Avenue,endpoint,42:07.173N,076:54.106W,250,3300,1500,3000\n";
+    const std::string twins =
+        "name,mode,lat,lon,heading,length,base,tops\n"
+        "Class A,endpoint,42:07.173N,076:54.106W,240,3300,1500,3000\n"
+        "Cross Avenue,endpoint,42:07.173N,076:54.106W,250,3300,1500,3000\n";
     const CliRun numbered = runCli({"export", "--batch", "-", "--format", "cup"}, twins);
     ASSERT_EQ(numbered.status, 0) << numbered.err;
     EXPECT_TRUE(contains(numbered.out, "\"CAE1\"") && contains(numbered.out, "\"CA2E1\"")) << numbered.out;
@@ -220,9 +227,10 @@ TEST(CliContest, WrongBatchesExitTwo) {
         {{"export", "--batch", "-"}, "", "the input is empty"},
         {{"export", "--batch", "-", "--format", "svg"}, contestCsv(), "a picture shows one line"},
         {{"export", "--batch", "-", "--title", "A"}, contestCsv(), "--batch takes no other option"},
-        {{"export", "--into", "x.txt", "--format", "kml", "--base", "1500", "--tops", "3000", "--lat", "42:07.173N", "--lon",
-          "076:54.106W", "--heading", "240", "--length", "3300"},
-         "", "--into adds the line to an airspace file of --format tnp or openair"},
+        {{"export", "--into", "x.txt", "--format", "kml", "--base", "1500", "--tops", "3000", "--lat", "42:07.173N",
+          "--lon", "076:54.106W", "--heading", "240", "--length", "3300"},
+         "",
+         "--into adds the line to an airspace file of --format tnp or openair"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -257,7 +265,8 @@ TEST(CliContest, IntoAddsOrReplacesAndKeepsEveryOtherByte) {
         QTemporaryDir dir;
         const QString path = dir.filePath("contest.txt");
         writeFile(path, c.before);
-        const QStringList export_{"export", "--format", c.format, "--title", "Class A", "--base", "1500", "--tops", "3000"};
+        const QStringList export_{"export", "--format", c.format, "--title", "Class A",
+                                  "--base", "1500",     "--tops", "3000"};
         const std::string block = runCli(export_ + kSampleLine).out;
         const std::string gap = std::string(c.format) == "openair" ? "\r\n" : "";
 
@@ -268,15 +277,13 @@ TEST(CliContest, IntoAddsOrReplacesAndKeepsEveryOtherByte) {
 
         // Another airspace after it: the line replaced in place, a new heading and all.
         writeFile(path, c.before + gap + block + c.after);
-        const CliRun replaced =
-            runCli(export_ + QStringList{"--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "250", "--length",
-                                         "3300", "--into", path});
+        const CliRun replaced = runCli(export_ + QStringList{"--lat", "42:07.173N", "--lon", "076:54.106W", "--heading",
+                                                             "250", "--length", "3300", "--into", path});
         ASSERT_EQ(replaced.status, 0) << replaced.err;
         EXPECT_EQ(replaced.out, "Replaced \"Class A\" in " + path.toStdString() + "\n");
-        const std::string newBlock =
-            runCli(export_ + QStringList{"--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "250", "--length",
-                                         "3300"})
-                .out;
+        const std::string newBlock = runCli(export_ + QStringList{"--lat", "42:07.173N", "--lon", "076:54.106W",
+                                                                  "--heading", "250", "--length", "3300"})
+                                         .out;
         EXPECT_NE(newBlock, block);
         EXPECT_EQ(readAll(path), c.before + gap + newBlock + c.after);
 

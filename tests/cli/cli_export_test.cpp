@@ -11,15 +11,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-
 #include <string>
 
 #include "tests/cli/cli_run.h"
 
 namespace {
 
-const QStringList kSampleExport{"export", "--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240",
-                                "--length", "3300", "--base", "1500", "--tops", "3000"};
+const QStringList kSampleExport{"export",   "--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240",
+                                "--length", "3300",  "--base",     "1500",  "--tops",      "3000"};
 
 const std::string kSampleFile =
     "INCLUDE = YES\r\n"
@@ -64,9 +63,9 @@ TEST(CliExport, KeywordFileOfTheSampleLine) {
     EXPECT_EQ(run.out, kSampleFile);
     EXPECT_EQ(run.err, "");
     // From the centre the same file results, but for endpoint 2's last digit.
-    const CliRun centre = runCli({"export", "--mode", "center", "--lat", "42:07.037N", "--lon", "076:54.423W",
-                                  "--heading", "240", "--length", "3300", "--base", "1500", "--tops", "3000",
-                                  "--format", "tnp"});
+    const CliRun centre =
+        runCli({"export", "--mode", "center", "--lat", "42:07.037N", "--lon", "076:54.423W", "--heading", "240",
+                "--length", "3300", "--base", "1500", "--tops", "3000", "--format", "tnp"});
     EXPECT_EQ(centre.status, 0);
     std::string expected = kSampleFile;
     expected.replace(expected.find("42:06.902N"), 10, "42:06.901N");
@@ -81,9 +80,14 @@ TEST(CliExport, NumberTextsHaveAFullStopInEveryLocale) {
         const char* format;
         const char* meant;  // a number the file must hold as meant, or none for a picture
     } formats[] = {
-        {"tnp", "BASE=1640.4\r\n"}, {"openair", "AL 1640.4ft AMSL"}, {"geojson", "\"base_ft_msl\": 1640.4"},
-        {"kml", "from 1640.4 ft"},     {"gpx", "from 1640.4 ft"},       {"cup", "from 1640.4 ft"},
-        {"svg", nullptr},              {"png", nullptr},
+        {"tnp", "BASE=1640.4\r\n"},
+        {"openair", "AL 1640.4ft AMSL"},
+        {"geojson", "\"base_ft_msl\": 1640.4"},
+        {"kml", "from 1640.4 ft"},
+        {"gpx", "from 1640.4 ft"},
+        {"cup", "from 1640.4 ft"},
+        {"svg", nullptr},
+        {"png", nullptr},
     };
     for (const auto& f : formats) {
         SCOPED_TRACE(f.format);
@@ -93,8 +97,8 @@ TEST(CliExport, NumberTextsHaveAFullStopInEveryLocale) {
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert("LC_ALL", locale);
             environment.insert("LANG", locale);
-            const CliRun run =
-                runCli(withArgs(kSampleExport, QStringList(heights) << QString("--format=%1").arg(f.format)), {}, environment);
+            const CliRun run = runCli(
+                withArgs(kSampleExport, QStringList(heights) << QString("--format=%1").arg(f.format)), {}, environment);
             ASSERT_EQ(run.status, 0) << run.err;
             if (f.meant != nullptr) {
                 EXPECT_TRUE(contains(run.out, f.meant)) << run.out;
@@ -159,12 +163,9 @@ TEST(CliExport, EveryFormatOfTheSampleLine) {
         QStringList args;
         const char* expected;
     } cases[] = {
-        {{"--format=openair"}, "sample.openair"},
-        {{"--format=openair", "--corridor=100"}, "sample.corridor.openair"},
-        {{"--format=geojson"}, "sample.geojson"},
-        {{"--format=kml"}, "sample.kml"},
-        {{"--format=gpx"}, "sample.gpx"},
-        {{"--format=cup"}, "sample.cup"},
+        {{"--format=openair"}, "sample.openair"}, {{"--format=openair", "--corridor=100"}, "sample.corridor.openair"},
+        {{"--format=geojson"}, "sample.geojson"}, {{"--format=kml"}, "sample.kml"},
+        {{"--format=gpx"}, "sample.gpx"},         {{"--format=cup"}, "sample.cup"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -186,7 +187,8 @@ TEST(CliExport, CorridorIsAPositiveWidthForOpenAirOnly) {
         {{"--format=openair", "--corridor=-50"}, "--corridor: \"-50\" is negative"},
         {{"--format=openair", "--corridor=wide"}, "--corridor: \"wide\" does not begin with a number"},
         {{"--format=openair", "--corridor=1,000"}, "--corridor: \"1,000\" uses digit grouping; type 1000"},
-        {{"--format=openair", "--corridor=30yd"}, "--corridor: \"30yd\": \"yd\" after the number is not a unit of length"},
+        {{"--format=openair", "--corridor=30yd"},
+         "--corridor: \"30yd\": \"yd\" after the number is not a unit of length"},
         {{"--format=openair", "--corridor="}, "--corridor: the length is empty"},
         {{"--format=openair", "--corridor=20000"}, "at most 10000"},
     };
@@ -259,14 +261,20 @@ TEST(CliExport, ValuesThatCannotBeWrittenExitOne) {
         const char* message;
     } cases[] = {
         {"base reads as 0", {"--base=0"}, "--base: the minimum finish height \"0\" reads as 0 feet"},
-        {"base without a number", {"--base=abc"}, "--base: Minimum finish height: \"abc\" does not begin with a number"},
+        {"base without a number",
+         {"--base=abc"},
+         "--base: Minimum finish height: \"abc\" does not begin with a number"},
         {"grouped base", {"--base=1,500"}, "\"1,500\" uses digit grouping; type 1500"},
-        {"tops above the ground", {"--tops=3000 AGL"}, "--tops: Maximum finish height: \"3000 AGL\" is a height above the ground"},
+        {"tops above the ground",
+         {"--tops=3000 AGL"},
+         "--tops: Maximum finish height: \"3000 AGL\" is a height above the ground"},
         {"base as a flight level", {"--base=FL55"}, "is a flight level"},
         {"base in yards", {"--base=500yd"}, "\"yd\" after the number is not part of a height"},
         {"tops rounds to 0", {"--tops=0.4"}, "--tops: the maximum finish height \"0.4\" rounds to 0 feet"},
         {"tops too high", {"--tops=40000"}, "-32768 to 32767"},
-        {"length with another unit", {"--length=3300 yd"}, "Line length: \"3300 yd\": \"yd\" after the number is not a unit"},
+        {"length with another unit",
+         {"--length=3300 yd"},
+         "Line length: \"3300 yd\": \"yd\" after the number is not a unit"},
         {"line that cannot be solved", {"--lat="}, "Endpoint 1 latitude: the text is empty"},
         {"character that is no part of a position", {"--lat=42:07.173N\u20ac"}, "is not part of a latitude"},
         {"empty name", {"--name="}, "--name is empty"},
@@ -298,13 +306,14 @@ TEST(CliExport, MaximumBelowTheMinimumIsRefusedInEveryFormat) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(format) + ", " + c.what);
             const QString path = dir.filePath(QStringLiteral("%1-%2").arg(format, c.what));
-            const CliRun run = runCli(withArgs(kSampleExport, c.heights + QStringList{QStringLiteral("--format=") + format,
-                                                                                     "--output=" + path}));
+            const CliRun run = runCli(withArgs(
+                kSampleExport, c.heights + QStringList{QStringLiteral("--format=") + format, "--output=" + path}));
             EXPECT_EQ(run.out, "");
             if (c.refused) {
                 EXPECT_EQ(run.status, 1);
-                EXPECT_TRUE(contains(run.err, "--tops: The maximum finish height, 1500 feet, lies below the minimum "
-                                              "finish height, 3000 feet"))
+                EXPECT_TRUE(contains(run.err,
+                                     "--tops: The maximum finish height, 1500 feet, lies below the minimum "
+                                     "finish height, 3000 feet"))
                     << run.err;
                 EXPECT_FALSE(QFile::exists(path));
             } else {
@@ -317,7 +326,8 @@ TEST(CliExport, MaximumBelowTheMinimumIsRefusedInEveryFormat) {
 
 TEST(CliExport, WrongCommandLinesExitTwo) {
     const QStringList cases[] = {
-        {"export", "--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240", "--length", "3300", "--tops", "3000"},
+        {"export", "--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240", "--length", "3300", "--tops",
+         "3000"},
         withArgs(kSampleExport, {"--format=shp"}),
         withArgs(kSampleExport, {"--colour=red"}),
         withArgs(kSampleExport, {"--json"}),

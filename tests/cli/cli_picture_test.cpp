@@ -12,7 +12,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
-
 #include <string>
 
 #include "tests/cli/cli_run.h"
@@ -93,7 +92,8 @@ TEST(CliPicture, SvgIsXmlHoldingTheFiveLabelsAndLibrsvgRendersIt) {
         for (const QString& label : line.labels) {
             EXPECT_TRUE(texts.contains(label)) << line.name << ": no label " << label.toStdString();
         }
-        for (const char* name : {"Endpoint 1", "Center", "Endpoint 2", "Nearest second, end 1", "Nearest second, end 2"}) {
+        for (const char* name :
+             {"Endpoint 1", "Center", "Endpoint 2", "Nearest second, end 1", "Nearest second, end 2"}) {
             EXPECT_TRUE(texts.contains(QString::fromLatin1(name))) << line.name << ": no label " << name;
         }
 
@@ -163,7 +163,9 @@ TEST(CliPicture, BadWidthIsRefusedByName) {
         {"larger than memory allows", {"--format", "svg", "--width", "10001"}, range + "\"10001\""},
         {"huge digits", {"--format", "png", "--width", "99999999999999999999"}, range + "\"99999999999999999999\""},
         {"for a file format", {"--format", "openair", "--width", "800"}, "--width is for --format svg or png"},
-        {"unknown format", {"--format", "jpeg"}, "--format is tnp, openair, geojson, kml, gpx, cup, svg or png, not \"jpeg\""},
+        {"unknown format",
+         {"--format", "jpeg"},
+         "--format is tnp, openair, geojson, kml, gpx, cup, svg or png, not \"jpeg\""},
     };
     for (const Row& row : rows) {
         const CliRun run = runCli(exportArgs(kLines[0].line, row.args));
@@ -187,9 +189,9 @@ TEST(CliPicture, WrittenWholeToOutputOrNotAtAll) {
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
     const QByteArray old = before.readAll();
     before.close();
-    const CliRun refused = runCli(exportArgs({"--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240",
-                                              "--length", "0"},
-                                             {"--format", "png", "--output", path}));
+    const CliRun refused =
+        runCli(exportArgs({"--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240", "--length", "0"},
+                          {"--format", "png", "--output", path}));
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(contains(refused.err, "Line length")) << refused.err;
     QFile after(path);

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,7 +16,6 @@
 #include "tests/cli/cli_run.h"
 
 namespace {
-
 
 std::vector<std::vector<std::string>> parseCsv(const std::string& bytes) {
     std::istringstream in(bytes);
@@ -44,9 +42,10 @@ std::string csvRow(const std::vector<std::string>& fields) {
     return row + "\n";
 }
 
-const QStringList kSample{"solve", "--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240", "--length", "3300"};
-const QStringList kSampleCentre{"solve", "--mode", "center", "--lat", "42:07.037N", "--lon",
-                                "076:54.423W", "--heading", "240", "--length", "3300"};
+const QStringList kSample{"solve",     "--lat", "42:07.173N", "--lon", "076:54.106W",
+                          "--heading", "240",   "--length",   "3300"};
+const QStringList kSampleCentre{"solve",       "--mode",    "center", "--lat",    "42:07.037N", "--lon",
+                                "076:54.423W", "--heading", "240",    "--length", "3300"};
 
 const std::string kSamplePlain =
     "endpoint1_lat: 42:07.173N\n"
@@ -70,8 +69,10 @@ const std::string kSampleCentreJson =
 const std::string kOutputHeader =
     "endpoint1_lat,endpoint1_lon,center_lat,center_lon,endpoint2_lat,endpoint2_lon,nearest1_lat,nearest1_lon,"
     "nearest2_lat,nearest2_lon,error\n";
-const std::string kSampleRow = "42:07.173N,076:54.106W,42:07.037N,076:54.423W,42:06.902N,076:54.740W,N420710,W0765407,N420655,W0765444,\n";
-const std::string kSampleCentreRow = "42:07.173N,076:54.106W,42:07.037N,076:54.423W,42:06.901N,076:54.740W,N420710,W0765407,N420655,W0765444,\n";
+const std::string kSampleRow =
+    "42:07.173N,076:54.106W,42:07.037N,076:54.423W,42:06.902N,076:54.740W,N420710,W0765407,N420655,W0765444,\n";
+const std::string kSampleCentreRow =
+    "42:07.173N,076:54.106W,42:07.037N,076:54.423W,42:06.901N,076:54.740W,N420710,W0765407,N420655,W0765444,\n";
 
 TEST(CliSolve, SampleLinePlainAndJson) {
     const CliRun plain = runCli(kSample);
@@ -115,7 +116,8 @@ TEST(CliSolve, OptionFormsGiveTheSameLine) {
 }
 
 TEST(CliSolve, GivenTextsAreEchoedUnchanged) {
-    const CliRun run = runCli({"solve", "--lat=-42:7.173N", "--lon", "076:54.106W ", "--heading", "240", "--length", "3300"});
+    const CliRun run =
+        runCli({"solve", "--lat=-42:7.173N", "--lon", "076:54.106W ", "--heading", "240", "--length", "3300"});
     EXPECT_TRUE(contains(run.out, "endpoint1_lat: -42:7.173N\n")) << run.out;
     EXPECT_TRUE(contains(run.out, "endpoint1_lon: 076:54.106W \n")) << run.out;
 }
@@ -148,21 +150,30 @@ struct EngineErrorCase {
 
 const std::vector<EngineErrorCase>& engineErrorCases() {
     static const std::vector<EngineErrorCase> cases = {
-        {"empty endpoint latitude", "endpoint", "", "076:54.106W", "240", "3300", "Endpoint 1 latitude: the text is empty"},
+        {"empty endpoint latitude", "endpoint", "", "076:54.106W", "240", "3300",
+         "Endpoint 1 latitude: the text is empty"},
         {"empty centre longitude", "center", "42:07.037N", "", "240", "3300", "Center longitude: the text is empty"},
         {"length 0", "endpoint", "42:07.173N", "076:54.106W", "240", "0", "Line length: the length reads as 0 feet"},
         {"empty length", "center", "42:07.037N", "076:54.423W", "240", "", "Line length: the length is empty"},
-        {"grouped length", "endpoint", "42:07.173N", "076:54.106W", "240", "3,300", "Line length: \"3,300\" uses digit grouping; type 3300"},
-        {"length in yards", "endpoint", "42:07.173N", "076:54.106W", "240", "1000 yd", "\"yd\" after the number is not a unit of length"},
+        {"grouped length", "endpoint", "42:07.173N", "076:54.106W", "240", "3,300",
+         "Line length: \"3,300\" uses digit grouping; type 3300"},
+        {"length in yards", "endpoint", "42:07.173N", "076:54.106W", "240", "1000 yd",
+         "\"yd\" after the number is not a unit of length"},
         {"magnetic heading", "center", "42:07.037N", "076:54.423W", "240M", "3300", "Heading: \"240M\" is magnetic"},
-        {"latitude beyond 90", "endpoint", "95:00.000N", "076:54.106W", "240", "3300", "Endpoint 1 latitude: \"95:00.000N\": the degrees lie beyond 90"},
-        {"other axis letter", "endpoint", "42:07.173E", "076:54.106W", "240", "3300", "\"E\" is a longitude's hemisphere"},
-        {"length too short", "endpoint", "42:07.173N", "076:54.106W", "240", "0.0000001", "Line length: \"0.0000001\" feet is too short"},
-        {"length infinite", "endpoint", "42:07.173N", "076:54.106W", "240", "1" + std::string(400, '0'), "is too large a number"},
-        {"heading infinite as a 32-bit turn", "endpoint", "42:07.173N", "076:54.106W", "1" + std::string(50, '0'), "3300",
-         "is too large a number for a heading"},
-        {"north pole", "endpoint", "90:00.000N", "076:54.106W", "240", "3300", "Endpoint 1 latitude: the point is too close to a pole"},
-        {"next to the south pole", "center", "89:59.999S", "000:00.000E", "240", "3300", "Center latitude: the point is too close to a pole"},
+        {"latitude beyond 90", "endpoint", "95:00.000N", "076:54.106W", "240", "3300",
+         "Endpoint 1 latitude: \"95:00.000N\": the degrees lie beyond 90"},
+        {"other axis letter", "endpoint", "42:07.173E", "076:54.106W", "240", "3300",
+         "\"E\" is a longitude's hemisphere"},
+        {"length too short", "endpoint", "42:07.173N", "076:54.106W", "240", "0.0000001",
+         "Line length: \"0.0000001\" feet is too short"},
+        {"length infinite", "endpoint", "42:07.173N", "076:54.106W", "240", "1" + std::string(400, '0'),
+         "is too large a number"},
+        {"heading infinite as a 32-bit turn", "endpoint", "42:07.173N", "076:54.106W", "1" + std::string(50, '0'),
+         "3300", "is too large a number for a heading"},
+        {"north pole", "endpoint", "90:00.000N", "076:54.106W", "240", "3300",
+         "Endpoint 1 latitude: the point is too close to a pole"},
+        {"next to the south pole", "center", "89:59.999S", "000:00.000E", "240", "3300",
+         "Center latitude: the point is too close to a pole"},
         {"longitude beyond 180", "endpoint", "42:07.173N", "999:59.999W", "270", "3300",
          "Endpoint 1 longitude: \"999:59.999W\": the degrees lie beyond 180"},
         {"no whole seconds inside so short a line", "center", "42:07.037N", "076:54.423W", "240", "10",
@@ -200,7 +211,8 @@ TEST(CliSolve, EngineErrorsExitOneWithTheMessage) {
 }
 
 TEST(CliSolve, JsonErrorEscapesTheEchoedTexts) {
-    const CliRun run = runCli({"solve", "--lat", "4\"2\\\t:07", "--lon=", "--heading", "240", "--length", "3300", "--json"});
+    const CliRun run =
+        runCli({"solve", "--lat", "4\"2\\\t:07", "--lon=", "--heading", "240", "--length", "3300", "--json"});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(contains(run.out, "\"endpoint1_lat\": \"4\\\"2\\\\\\t:07\"")) << run.out;
     EXPECT_TRUE(contains(run.out, "\"error\": \"Endpoint 1 latitude: \\\"4\\\"2\\\\\\t:07\\\"")) << run.out;
@@ -209,8 +221,8 @@ TEST(CliSolve, JsonErrorEscapesTheEchoedTexts) {
 // Other notations are printed in the given point's columns as the plain text they were
 // read as, in plain, JSON and batch output alike.
 TEST(CliSolve, TypedNotationsPrintThePlainTextTheyWereReadAs) {
-    const CliRun run = runCli({"solve", "--lat", "42 07 10.4 N", "--lon", "W76°54.106'", "--heading", "240T",
-                               "--length", "3300 ft"});
+    const CliRun run =
+        runCli({"solve", "--lat", "42 07 10.4 N", "--lon", "W76°54.106'", "--heading", "240T", "--length", "3300 ft"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(contains(run.out, "endpoint1_lat: 42:07.173N\nendpoint1_lon: 076:54.106W\n")) << run.out;
     EXPECT_TRUE(contains(run.out, "nearest2_lat: N420655\nnearest2_lon: W0765444\n")) << run.out;
@@ -220,8 +232,8 @@ TEST(CliSolve, TypedNotationsPrintThePlainTextTheyWereReadAs) {
     EXPECT_EQ(json.status, 0) << json.err;
     EXPECT_TRUE(contains(json.out, "\"center_lat\": \"42:07.037N\", \"center_lon\": \"076:54.423W\"")) << json.out;
 
-    const CliRun batch = runCli({"solve", "--batch", "-"},
-                                "mode,lat,lon,heading,length\nendpoint,N42:07.173,-76.9017667,240,3300\n");
+    const CliRun batch =
+        runCli({"solve", "--batch", "-"}, "mode,lat,lon,heading,length\nendpoint,N42:07.173,-76.9017667,240,3300\n");
     EXPECT_EQ(batch.status, 0) << batch.err;
     const std::vector<std::vector<std::string>> rows = parseCsv(batch.out);
     ASSERT_EQ(rows.size(), 2U) << batch.out;
@@ -242,11 +254,15 @@ TEST(CliSolve, WrongCommandLinesExitTwoAndPrintNothing) {
         {"unknown option", kSample + QStringList{"--bogus"}, "unknown option --bogus"},
         {"unknown option with a value", kSample + QStringList{"--bogus=1"}, "unknown option --bogus"},
         {"single-dash option", kSample + QStringList{"-j"}, "unknown option -j"},
-        {"missing value at the end", {"solve", "--lon", "076:54.106W", "--heading", "240", "--length", "3300", "--lat"},
+        {"missing value at the end",
+         {"solve", "--lon", "076:54.106W", "--heading", "240", "--length", "3300", "--lat"},
          "--lat needs a value"},
-        {"missing value before an option", {"solve", "--lat", "--lon", "076:54.106W", "--heading", "240", "--length", "3300"},
+        {"missing value before an option",
+         {"solve", "--lat", "--lon", "076:54.106W", "--heading", "240", "--length", "3300"},
          "--lat needs a value"},
-        {"missing option", {"solve", "--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240"}, "--length is missing"},
+        {"missing option",
+         {"solve", "--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240"},
+         "--length is missing"},
         {"unknown mode", kSample + QStringList{"--mode", "middle"}, "--mode: \"middle\" is not a mode"},
         {"value given to a flag", kSample + QStringList{"--json=yes"}, "--json takes no value"},
         {"option given twice", kSample + QStringList{"--lat", "42:07.000N"}, "--lat is given more than once"},
@@ -321,8 +337,8 @@ TEST(CliBatch, SolvesRowsInOrderFromStdinOrAFile) {
 
 TEST(CliBatch, QuotedTextsComeBackQuotedAndUnchanged) {
     const std::string odd = "a,\"b\"\nc";  // a comma, quotes and a line break in one latitude text
-    const CliRun run = runCli({"solve", "--batch", "-"},
-                           "mode,lat,lon,heading,length\n" + csvRow({"endpoint", odd, "076:54.106W", "240", "3300"}));
+    const CliRun run = runCli({"solve", "--batch", "-"}, "mode,lat,lon,heading,length\n" +
+                                                             csvRow({"endpoint", odd, "076:54.106W", "240", "3300"}));
     const std::vector<std::vector<std::string>> rows = parseCsv(run.out);
     ASSERT_EQ(rows.size(), 2U) << run.out;
     EXPECT_EQ(rows[1][0], odd);
@@ -376,7 +392,8 @@ TEST(CliBatch, BadRowsGetTheirErrorAndTheBatchGoesOn) {
             EXPECT_TRUE(row[0] == expectedGivenLat[i] || row[2] == expectedGivenLat[i]);
         }
     }
-    EXPECT_TRUE(contains(run.err, std::to_string(failures) + " of " + std::to_string(expectedMessages.size()) + " rows"))
+    EXPECT_TRUE(
+        contains(run.err, std::to_string(failures) + " of " + std::to_string(expectedMessages.size()) + " rows"))
         << run.err;
     // Every good row is the sample line solved from scratch, whatever failed before it.
     EXPECT_TRUE(contains(run.out, kSampleRow));
@@ -401,7 +418,8 @@ TEST(CliBatch, JobsGiveTheSameBytes) {
         } else if (i % 250 == 5) {
             input += "\n";
         } else {
-            input += (i % 2 == 0 ? "endpoint,42:07.173N,076:54.106W," : "center,42 07 10.4 S,5.5,") + heading + ",3300\n";
+            input +=
+                (i % 2 == 0 ? "endpoint,42:07.173N,076:54.106W," : "center,42 07 10.4 S,5.5,") + heading + ",3300\n";
         }
     }
     input += "endpoint,\"42:07.173N,076:54.106W,240,3300\n";  // a quote never closed ends the input

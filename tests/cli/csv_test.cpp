@@ -49,12 +49,14 @@ TEST(CsvReader, ReadsRecordsAsRfc4180Writes) {
         {"CR LF line ends", "a,b\r\nc,d\r\n", {{Fields{"a", "b"}, false, 1}, {Fields{"c", "d"}, false, 2}}},
         {"last line without a line end", "a,b\nc,d", {{Fields{"a", "b"}, false, 1}, {Fields{"c", "d"}, false, 2}}},
         {"empty fields", ",,\n", {{Fields{"", "", ""}, false, 1}}},
-        {"empty line is one empty field", "a\n\nb\n",
+        {"empty line is one empty field",
+         "a\n\nb\n",
          {{Fields{"a"}, false, 1}, {Fields{""}, false, 2}, {Fields{"b"}, false, 3}}},
         {"blanks are text", " a , b \n", {{Fields{" a ", " b "}, false, 1}}},
         {"quoted comma and doubled quote", "\"a,b\",\"say \"\"hi\"\"\"\n", {{Fields{"a,b", "say \"hi\""}, false, 1}}},
         {"quoted empty field", "\"\",x\n", {{Fields{"", "x"}, false, 1}}},
-        {"quoted line breaks are text and counted", "\"a\nb\r\nc\",d\ne\n",
+        {"quoted line breaks are text and counted",
+         "\"a\nb\r\nc\",d\ne\n",
          {{Fields{"a\nb\r\nc", "d"}, false, 1}, {Fields{"e"}, false, 4}}},
         {"quoted last field before CR LF", "a,\"b\"\r\nc\n", {{Fields{"a", "b"}, false, 1}, {Fields{"c"}, false, 2}}},
         {"quoted field at the end of input", "a,\"b\"", {{Fields{"a", "b"}, false, 1}}},
@@ -62,10 +64,13 @@ TEST(CsvReader, ReadsRecordsAsRfc4180Writes) {
         {"lone CR is text", "a\rb,c\n", {{Fields{"a\rb", "c"}, false, 1}}},
         {"lone CR before a CR LF", "a,b\r\r\nc\n", {{Fields{"a", "b\r"}, false, 1}, {Fields{"c"}, false, 2}}},
         {"CR LF after an empty line's CR LF", "\r\n\r\n", {{Fields{""}, false, 1}, {Fields{""}, false, 2}}},
-        {"text after a closing quote spoils only its line", "\"a\"b,c\nd\n",
+        {"text after a closing quote spoils only its line",
+         "\"a\"b,c\nd\n",
          {{Fields{"a"}, true, 1}, {Fields{"d"}, false, 2}}},
         {"unclosed quote runs to the end", "a\n\"b,c\nd", {{Fields{"a"}, false, 1}, {Fields{"b,c\nd"}, true, 2}}},
-        {"byte values are kept", std::string("\xB0\0,\xFF\n", 5), {{Fields{std::string("\xB0\0", 2), "\xFF"}, false, 1}}},
+        {"byte values are kept",
+         std::string("\xB0\0,\xFF\n", 5),
+         {{Fields{std::string("\xB0\0", 2), "\xFF"}, false, 1}}},
     };
     for (const Case& c : cases) {
         for (const std::size_t step : {0, 1, 2, 3, 5}) {
@@ -125,8 +130,13 @@ TEST(CsvWriter, QuotesOnlyWhereNeededAndReadsBack) {
         std::string written;
     };
     const Case cases[] = {
-        {"42:07.173N", "42:07.173N"}, {"", ""},           {" a b ", " a b "},       {"a,b", "\"a,b\""},
-        {"say \"x\"", "\"say \"\"x\"\"\""}, {"a\nb", "\"a\nb\""}, {"a\rb", "\"a\rb\""},
+        {"42:07.173N", "42:07.173N"},
+        {"", ""},
+        {" a b ", " a b "},
+        {"a,b", "\"a,b\""},
+        {"say \"x\"", "\"say \"\"x\"\"\""},
+        {"a\nb", "\"a\nb\""},
+        {"a\rb", "\"a\rb\""},
     };
     for (const Case& c : cases) {
         std::string out;

@@ -21,8 +21,16 @@ TEST(JsonString, EscapesWhatJsonNeedsAndKeepsItValidUtf8) {
         {"named control characters", "\b\f\n\r\t", "\"\\b\\f\\n\\r\\t\""},
         {"other control characters", std::string("\x01\x1f\0", 3), "\"\\u0001\\u001f\\u0000\""},
         {"delete is not a control character in JSON", "\x7f", "\"\x7f\""},
-        {"valid UTF-8 is copied", "42\xC2\xB0" "07 \xE2\x82\xAC \xF0\x9F\x98\x80", "\"42\xC2\xB0" "07 \xE2\x82\xAC \xF0\x9F\x98\x80\""},
-        {"a Latin-1 degree sign is replaced", "42\xB0" "07", "\"42\xEF\xBF\xBD" "07\""},
+        {"valid UTF-8 is copied",
+         "42\xC2\xB0"
+         "07 \xE2\x82\xAC \xF0\x9F\x98\x80",
+         "\"42\xC2\xB0"
+         "07 \xE2\x82\xAC \xF0\x9F\x98\x80\""},
+        {"a Latin-1 degree sign is replaced",
+         "42\xB0"
+         "07",
+         "\"42\xEF\xBF\xBD"
+         "07\""},
         {"truncated sequence at the end", "a\xE2\x82", "\"a\xEF\xBF\xBD\xEF\xBF\xBD\""},
         {"overlong form", "\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
         {"surrogate", "\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},

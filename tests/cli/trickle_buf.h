@@ -13,7 +13,7 @@ namespace vantorel::testing {
 // be split between two refills, and the CSV reader takes its way for records the buffer does
 // not hold whole.
 class TrickleBuf : public std::streambuf {
-public:
+   public:
     TrickleBuf() = default;
     TrickleBuf(std::string_view bytes, std::size_t step) { view(bytes, step); }
 
@@ -25,7 +25,7 @@ public:
         setg(nullptr, nullptr, nullptr);
     }
 
-protected:
+   protected:
     int_type underflow() override {
         if (next_ == bytes_.size()) {
             return traits_type::eof();
@@ -36,7 +36,7 @@ protected:
         return traits_type::to_int_type(*begin);
     }
 
-private:
+   private:
     std::string_view bytes_;
     std::size_t step_ = 1;
     std::size_t next_ = 0;

@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a file whole, and the path of an Export: the Qt edge that the window and the
 // command line share.
+#include "edge/file_output.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
 #include <string>
-
-#include "edge/file_output.h"
 
 namespace vantorel {
 namespace {

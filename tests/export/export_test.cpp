@@ -3,17 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <optional>
-#include <vector>
 #include <clocale>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "export/airspace_file.h"
 #include "export/formats.h"
@@ -32,7 +31,7 @@ constexpr const char* kLocales[] = {"C", "de_DE.UTF-8", "ps_AF.UTF-8"};
 // Sets the C library's locale (as the window's Qt does at start-up) for as long as it lives.
 // A locale that is not installed leaves it as it was.
 class UnderLocale {
-public:
+   public:
     explicit UnderLocale(const char* name) : previousC_(std::setlocale(LC_ALL, nullptr)) {
         installed_ = std::setlocale(LC_ALL, name) != nullptr;
     }
@@ -41,7 +40,7 @@ public:
     ~UnderLocale() { std::setlocale(LC_ALL, previousC_.c_str()); }
     [[nodiscard]] bool installed() const { return installed_; }
 
-private:
+   private:
     std::string previousC_;
     bool installed_ = false;
 };
@@ -117,24 +116,24 @@ TEST(AirspaceFile, SampleLineAfterCalculate) {
     const Result<std::string> file = buildAirspaceFile(sampleFields(), Heights{1500, 3000});
     ASSERT_TRUE(file.ok()) << file.refusal().message;
     EXPECT_EQ(*file, crlf({
-                              "INCLUDE = YES",
-                              "TYPE=CTA/CTR",
-                              "#",
-                              "TITLE=VANTOREL",
-                              "#     IS CENTERED ON 42:07.037N 076:54.423W",
-                              "#     Endpoint 1 is 42:07.173N 076:54.106W",
-                              "#     Endpoint 2 is 42:06.902N 076:54.740W",
-                              "#     IS 0.625 MILES WIDE",
-                              "#     AND HAS AN END TO END BEARING OF 240 DEGREES TRUE",
-                              "#     THE APPROXIMATE ENDPOINTS ARE BELOW",
-                              "#     THESE ARE ROUNDED TO NEAREST SECOND THAT FALLS INSIDE THE ACTUAL ENDPOINTS",
-                              "#",
-                              "BASE=1500",
-                              "TOPS=3000",
-                              "POINT=N420710 W0765407",
-                              "POINT=N420655 W0765444",
-                              "End",
-                          }));
+                         "INCLUDE = YES",
+                         "TYPE=CTA/CTR",
+                         "#",
+                         "TITLE=VANTOREL",
+                         "#     IS CENTERED ON 42:07.037N 076:54.423W",
+                         "#     Endpoint 1 is 42:07.173N 076:54.106W",
+                         "#     Endpoint 2 is 42:06.902N 076:54.740W",
+                         "#     IS 0.625 MILES WIDE",
+                         "#     AND HAS AN END TO END BEARING OF 240 DEGREES TRUE",
+                         "#     THE APPROXIMATE ENDPOINTS ARE BELOW",
+                         "#     THESE ARE ROUNDED TO NEAREST SECOND THAT FALLS INSIDE THE ACTUAL ENDPOINTS",
+                         "#",
+                         "BASE=1500",
+                         "TOPS=3000",
+                         "POINT=N420710 W0765407",
+                         "POINT=N420655 W0765444",
+                         "End",
+                     }));
 }
 
 TEST(AirspaceFile, EmptyOutputsRightAfterStartUp) {
@@ -162,15 +161,19 @@ TEST(AirspaceFile, NumberTextsHaveAFullStopInEveryLocale) {
         {"fractional base", "3300", 250.5, 3000, "#     IS 0.625 MILES WIDE", "BASE=250.5", "TOPS=3000"},
         {"base below one", "3300", 0.4, 2, "#     IS 0.625 MILES WIDE", "BASE=0.4", "TOPS=2"},
         {"negative heights", "3300", -200, -100, "#     IS 0.625 MILES WIDE", "BASE=-200", "TOPS=-100"},
-        {"fifteen significant digits", "1000", 1500, 3000, "#     IS 0.189393939393939 MILES WIDE", "BASE=1500", "TOPS=3000"},
+        {"fifteen significant digits", "1000", 1500, 3000, "#     IS 0.189393939393939 MILES WIDE", "BASE=1500",
+         "TOPS=3000"},
         {"blanks around the length", " 3300 ", 1500, 3000, "#     IS 0.625 MILES WIDE", "BASE=1500", "TOPS=3000"},
-        {"metres converted with decimals", "3300", 1640.4, 3281, "#     IS 0.625 MILES WIDE", "BASE=1640.4", "TOPS=3281"},
+        {"metres converted with decimals", "3300", 1640.4, 3281, "#     IS 0.625 MILES WIDE", "BASE=1640.4",
+         "TOPS=3281"},
         // A full stop is a decimal point in every locale, as Calculate reads it: the miles
         // state the length the line was laid out with (3.3 ft), not a grouped 3300.
         {"full stop in the length", "3.300", 1500, 3000, "#     IS 0.000625 MILES WIDE", "BASE=1500", "TOPS=3000"},
         {"length with a unit", "3300 ft", 1500, 3000, "#     IS 0.625 MILES WIDE", "BASE=1500", "TOPS=3000"},
-        {"decimal comma in the length", "5280,5", 1500, 3000, "#     IS 1.0000946969697 MILES WIDE", "BASE=1500", "TOPS=3000"},
-        {"large heights have no grouping", "3300", 12345.5, 32767, "#     IS 0.625 MILES WIDE", "BASE=12345.5", "TOPS=32767"},
+        {"decimal comma in the length", "5280,5", 1500, 3000, "#     IS 1.0000946969697 MILES WIDE", "BASE=1500",
+         "TOPS=3000"},
+        {"large heights have no grouping", "3300", 12345.5, 32767, "#     IS 0.625 MILES WIDE", "BASE=12345.5",
+         "TOPS=32767"},
     };
     for (const char* locale : kLocales) {
         const UnderLocale under(locale);
@@ -236,10 +239,12 @@ TEST(AirspaceFile, FieldsTheFileCannotHoldAreRefused) {
         std::string text;
         const char* messageStart;
     } cases[] = {
-        {"length in yards", &AirspaceFields::Lwidth, "1000 yd", "Line length: \"1000 yd\": \"yd\" after the number is not a unit"},
+        {"length in yards", &AirspaceFields::Lwidth, "1000 yd",
+         "Line length: \"1000 yd\": \"yd\" after the number is not a unit"},
         {"grouped length", &AirspaceFields::Lwidth, "3,300", "Line length: \"3,300\" uses digit grouping; type 3300"},
         {"empty length", &AirspaceFields::Lwidth, "", "Line length: the length is empty"},
-        {"length that is not finite", &AirspaceFields::Lwidth, "inf", "Line length: \"inf\" does not begin with a number"},
+        {"length that is not finite", &AirspaceFields::Lwidth, "inf",
+         "Line length: \"inf\" does not begin with a number"},
         {"length too large", &AirspaceFields::Lwidth, std::string(400, '9'), "Line length: \"999"},
         {"character beyond 8 bits", &AirspaceFields::Elat1, "42:07.173N\u20AC",
          "Endpoint 1 latitude: the character \"\u20AC\" (U+20AC) cannot be written to the airspace file, which "
@@ -248,7 +253,8 @@ TEST(AirspaceFile, FieldsTheFileCannotHoldAreRefused) {
          "Endpoint 1 longitude: the character \"\U0001F600\" (U+1F600) cannot be written"},
         {"bytes that are no UTF-8", &AirspaceFields::Elon2, "076:54.740W\xFF",
          "Endpoint 2 longitude: the character \"\uFFFD\" (U+FFFD) cannot be written"},
-        {"line break inside a field", &AirspaceFields::FTdir, "240\n", "Heading: the character U+000A cannot be written"},
+        {"line break inside a field", &AirspaceFields::FTdir, "240\n",
+         "Heading: the character U+000A cannot be written"},
         {"a mark of direction shows nothing", &AirspaceFields::NSlat1, "N420710\u200E",
          "Nearest second endpoint 1 latitude: the character U+200E cannot be written"},
     };
@@ -268,7 +274,9 @@ TEST(AirspaceFile, LatinOneCharactersAreWrittenAsOneByte) {
     f.Elat1 = "42\u00B007.173N";
     const Result<std::string> file = buildAirspaceFile(f, Heights{1500, 3000});
     ASSERT_TRUE(file.ok()) << file.refusal().message;
-    EXPECT_EQ(linesOf(*file)[5], "#     Endpoint 1 is 42\xB0" "07.173N 076:54.106W");
+    EXPECT_EQ(linesOf(*file)[5],
+              "#     Endpoint 1 is 42\xB0"
+              "07.173N 076:54.106W");
 }
 
 // A prompt's answer: refused (with a message), no height (asked again), or the height.
@@ -314,7 +322,8 @@ TEST(Heights, MinimumIsAHeightInFeetMsl) {
     }
     const Result<std::optional<double>> huge = readMinimumHeight(std::string(400, '9'));
     ASSERT_FALSE(huge.ok());
-    EXPECT_EQ(huge.refusal().message, "Minimum finish height: \"" + std::string(400, '9') + "\" is too large a number.");
+    EXPECT_EQ(huge.refusal().message,
+              "Minimum finish height: \"" + std::string(400, '9') + "\" is too large a number.");
     EXPECT_EQ(readMinimumHeight("1500 AGL").refusal().message,
               "Minimum finish height: \"1500 AGL\" is a height above the ground; the file takes feet above mean sea "
               "level: type the height in feet above mean sea level, such as 1500.");
@@ -387,7 +396,8 @@ TEST(Heights, MaximumBelowTheMinimumIsRefused) {
         EXPECT_EQ(geoJson.ok(), !c.refused) << shown(geoJson);
         if (c.refused) {
             // The typed answer's refusal says why; the builders, given whole feet, say the order.
-            EXPECT_EQ(a.refusal().message, c.answerSays != nullptr ? std::string(c.answerSays) : order.refusal().message);
+            EXPECT_EQ(a.refusal().message,
+                      c.answerSays != nullptr ? std::string(c.answerSays) : order.refusal().message);
             EXPECT_EQ(keyword.refusal().message, order.refusal().message);
             EXPECT_EQ(geoJson.refusal().message, order.refusal().message);
         }
@@ -424,8 +434,10 @@ TEST(OtherFormats, GeoJsonPutsLongitudeFirstAndStatesTheLine) {
     ASSERT_TRUE(file.ok()) << file.refusal().message;
     // The whole-second line, longitude first to six decimals (W0765407, N420710), then the
     // centre's point.
-    EXPECT_TRUE(contains(*file, "\"coordinates\": [\n                    [\n                        -76.901944,\n"
-                                "                        42.119444\n")) << *file;
+    EXPECT_TRUE(contains(*file,
+                         "\"coordinates\": [\n                    [\n                        -76.901944,\n"
+                         "                        42.119444\n"))
+        << *file;
     for (const char* property : {"\"base_ft_msl\": 250.5,", "\"tops_ft_msl\": 3000\n", "\"length_ft\": 3300,",
                                  "\"heading_deg_true\": 240,", "\"role\": \"center\""}) {
         EXPECT_TRUE(contains(*file, property)) << property;
@@ -503,7 +515,9 @@ struct Format {
     Result<std::string> (*build)(const AirspaceFields&, const Heights&);
 };
 
-Result<std::string> openAirWithCorridor(const AirspaceFields& f, const Heights& h) { return buildOpenAir(f, h, corridor(100.0)); }
+Result<std::string> openAirWithCorridor(const AirspaceFields& f, const Heights& h) {
+    return buildOpenAir(f, h, corridor(100.0));
+}
 Result<std::string> plainOpenAir(const AirspaceFields& f, const Heights& h) { return buildOpenAir(f, h); }
 Result<std::string> geoJson(const AirspaceFields& f, const Heights& h) { return buildGeoJson(f, h); }
 Result<std::string> kml(const AirspaceFields& f, const Heights& h) { return buildKml(f, h); }
@@ -567,7 +581,8 @@ TEST(OtherFormats, LongitudesPast180AreWrittenWithin180) {
     }
     // OpenAir copies the field texts into its comments; its points are the same.
     const std::vector<std::string> past = linesOf(*buildOpenAir(past180Fields(), Heights{1500, 3000}, corridor(100.0)));
-    const std::vector<std::string> within = linesOf(*buildOpenAir(across180Fields(), Heights{1500, 3000}, corridor(100.0)));
+    const std::vector<std::string> within =
+        linesOf(*buildOpenAir(across180Fields(), Heights{1500, 3000}, corridor(100.0)));
     EXPECT_EQ(linesFrom(past, "AC UNC"), linesFrom(within, "AC UNC"));
 }
 
@@ -576,8 +591,14 @@ TEST(OtherFormats, PaddedNumbers) {
         std::int64_t value;
         int width;
         const char* text;
-    } cases[] = {{0, 0, "0"},     {0, 3, "000"},     {7, 2, "07"},      {59, 1, "59"},
-                 {180, 3, "180"}, {180, 2, "180"},   {4207173, 0, "4207173"}, {INT64_MAX, 3, "9223372036854775807"}};
+    } cases[] = {{0, 0, "0"},
+                 {0, 3, "000"},
+                 {7, 2, "07"},
+                 {59, 1, "59"},
+                 {180, 3, "180"},
+                 {180, 2, "180"},
+                 {4207173, 0, "4207173"},
+                 {INT64_MAX, 3, "9223372036854775807"}};
     for (const auto& c : cases) {
         std::string appended = "N";
         appendPadded(appended, c.value, c.width);
@@ -655,10 +676,10 @@ TEST(OtherFormats, NumberTextsAreTheSameWithEitherWayOfWritingDigits) {
         double value = 0.0;
         const std::uint64_t bits = next();
         switch (i % 4) {
-            case 0: std::memcpy(&value, &bits, sizeof value); break;                     // any double
-            case 1: value = static_cast<double>(bits % 100000000) / 1000.0; break;       // heights, miles
+            case 0: std::memcpy(&value, &bits, sizeof value); break;                       // any double
+            case 1: value = static_cast<double>(bits % 100000000) / 1000.0; break;         // heights, miles
             case 2: value = static_cast<double>(bits % 2000000000) / 1e6 - 1000.0; break;  // degrees
-            default: value = static_cast<double>(bits % 1000000) / 5280.0; break;       // lengths in miles
+            default: value = static_cast<double>(bits % 1000000) / 5280.0; break;          // lengths in miles
         }
         ASSERT_EQ(numberText(value), numberTextWithFmt(value)) << value;
         if (std::isfinite(value) && std::fabs(value) < 1e300) {
@@ -692,8 +713,9 @@ TEST(Formats, EveryFormatIsOneRowOfTheTable) {
     EXPECT_EQ(formatNamed("openair-corridor"), nullptr);
     EXPECT_EQ(formatRow(ExportFormat::Kml).dialogFilter(), "KML (*.kml)");
     EXPECT_EQ(formatRow(ExportFormat::OpenAir).dialogFilter(), "OpenAir (*.air *.txt)");
-    EXPECT_EQ(buildAirspaceExport(ExportFormat::Kml, sampleFields(), Heights{1500, 3000}, corridor(100.0)).refusal().message,
-              "a corridor is written as OpenAir only");
+    EXPECT_EQ(
+        buildAirspaceExport(ExportFormat::Kml, sampleFields(), Heights{1500, 3000}, corridor(100.0)).refusal().message,
+        "a corridor is written as OpenAir only");
 }
 
 // The manual page's list of formats is the table's: every format it names is one, and it names
@@ -764,7 +786,8 @@ TEST(OtherFormats, BadInputsAreNamed) {
         {"gpx right after start-up", buildGpx(startUpFields(), {1500, 3000}), "solve the line first"},
         {"cup right after start-up", buildCup(startUpFields(), {1500, 3000}), "solve the line first"},
         {"empty centre longitude", buildCup(badCenter, {1500, 3000}), "Center longitude: \"\" is not a longitude"},
-        {"length in another unit", buildKml(badLength, {1500, 3000}), "Line length: \"3300 yd\": \"yd\" after the number is not a unit of length"},
+        {"length in another unit", buildKml(badLength, {1500, 3000}),
+         "Line length: \"3300 yd\": \"yd\" after the number is not a unit of length"},
         {"base below sea level", buildOpenAir(sampleFields(), {-200, 3000}),
          "minimum finish height -200 ft lies below sea level"},
         {"tops below sea level", buildOpenAir(sampleFields(), {-300, -100}, corridor(100.0)),

@@ -5,6 +5,8 @@
 // the centre (worked out apart from the code, from the haversine and the initial bearing),
 // to 0.1 ft.
 
+#include "picture/picture_geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "geodesy/constants.h"
-#include "picture/picture_geometry.h"
 #include "solver/line_solution.h"
 
 namespace vantorel::picture {
@@ -130,7 +131,8 @@ TEST(WholeSecondText, ReadsTheFormTheEngineWritesAndNothingElse) {
         {"W 765407", false, std::nullopt},
     };
     for (const Row& row : rows) {
-        const std::optional<double> read = row.latitude ? wholeSecondLatRadians(row.text) : wholeSecondLonRadians(row.text);
+        const std::optional<double> read =
+            row.latitude ? wholeSecondLatRadians(row.text) : wholeSecondLonRadians(row.text);
         ASSERT_EQ(read.has_value(), row.degrees.has_value()) << row.text;
         if (read) {
             EXPECT_NEAR(*read / kDegree, *row.degrees, 1e-12) << row.text;
@@ -165,9 +167,8 @@ TEST(WholeSecondsAround, PutTheCoordinateInTheMiddleCell) {
 
 TEST(RoundLength, IsTheLongestOneTwoOrFiveNotAboveTheLimit) {
     const std::pair<double, double> rows[] = {
-        {1, 1},         {0.99, 0.5},   {1.99, 1},     {2, 2},         {4.99, 2},          {5, 5},
-        {9.999, 5},     {10, 10},      {1224, 1000},  {0.003, 0.002}, {380000, 200000},   {1e6, 1e6},
-        {0.1, 0.1},     {1000, 1000},  {0.3, 0.2},    {700, 500},
+        {1, 1},       {0.99, 0.5},    {1.99, 1},        {2, 2},     {4.99, 2},  {5, 5},       {9.999, 5}, {10, 10},
+        {1224, 1000}, {0.003, 0.002}, {380000, 200000}, {1e6, 1e6}, {0.1, 0.1}, {1000, 1000}, {0.3, 0.2}, {700, 500},
     };
     for (const auto& [atMost, expected] : rows) {
         EXPECT_DOUBLE_EQ(roundLength(atMost), expected) << atMost;
@@ -213,7 +214,7 @@ TEST(FitFrame, PutsThePointsInsideTheAreaNorthUp) {
     const PixelPoint sw = frame.toPixels(points[2]);
     EXPECT_NEAR(ne.x, area.right(), 1e-9);  // the width fills the area
     EXPECT_NEAR(sw.x, area.x, 1e-9);
-    EXPECT_LT(ne.y, sw.y);                  // north is up
+    EXPECT_LT(ne.y, sw.y);  // north is up
     EXPECT_TRUE(inside(area, ne) && inside(area, sw));
     // Points that coincide get a finite scale and land in the middle.
     const EastNorthFeet same[] = {{5, 5}, {5, 5}};

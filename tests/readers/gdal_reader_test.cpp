@@ -6,7 +6,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
 #include <map>
 #include <vector>
 
@@ -101,7 +100,7 @@ void expectPoint(const Geometry& g, const Position& want) {
 }
 
 class GdalReads : public ::testing::TestWithParam<Line> {
-protected:
+   protected:
     void SetUp() override {
         if (QStandardPaths::findExecutable(QStringLiteral("ogrinfo")).isEmpty()) {
             GTEST_SKIP() << "ogrinfo is not installed (Debian gdal-bin; scripts/setup installs it)";
@@ -112,7 +111,8 @@ protected:
 
     QString exported(const char* format) {
         const QString path = dir.filePath(QStringLiteral("line.") + format);
-        const ProgramRun r = runCli(QStringList{"export", "--format", format, "--output", path} + GetParam().args + kHeights);
+        const ProgramRun r =
+            runCli(QStringList{"export", "--format", format, "--output", path} + GetParam().args + kHeights);
         EXPECT_EQ(r.status, 0) << r.err.toStdString();
         return path;
     }
@@ -186,7 +186,7 @@ TEST_P(GdalReads, Gpx) {
 // A contest's three lines in one file, from export --batch: every line's geometry read back,
 // each named.
 class GdalReadsAContest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         if (QStandardPaths::findExecutable(QStringLiteral("ogrinfo")).isEmpty()) {
             GTEST_SKIP() << "ogrinfo is not installed (Debian gdal-bin; scripts/setup installs it)";
@@ -208,7 +208,8 @@ protected:
 
     QString exported(const char* format) {
         const QString path = dir.filePath(QStringLiteral("contest.") + format);
-        const ProgramRun r = runCli({"export", "--batch", dir.filePath("contest.csv"), "--format", format, "--output", path});
+        const ProgramRun r =
+            runCli({"export", "--batch", dir.filePath("contest.csv"), "--format", format, "--output", path});
         EXPECT_EQ(r.status, 0) << r.err.toStdString();
         return path;
     }
@@ -260,10 +261,9 @@ TEST_F(GdalReadsAContest, GpxHasEveryWaypointAndRoute) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, GdalReads, ::testing::ValuesIn(kLines),
-                         [](const auto& info) {
-                             QString name = info.param.name;
-                             return name.replace('-', '_').toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(Lines, GdalReads, ::testing::ValuesIn(kLines), [](const auto& info) {
+    QString name = info.param.name;
+    return name.replace('-', '_').toStdString();
+});
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace {
 
 class OpenAirParserReads : public ::testing::TestWithParam<Line> {
-protected:
+   protected:
     void SetUp() override {
         if (!QFile::exists(QStringLiteral(VANTOREL_NPM_PREFIX "/node_modules/@openaip/openair-parser/package.json"))) {
             GTEST_SKIP() << "@openaip/openair-parser is not installed in " VANTOREL_NPM_PREFIX
@@ -26,7 +26,7 @@ protected:
     QJsonObject parsed(const QStringList& options) {
         const QString path = dir.filePath(QStringLiteral("line.txt"));
         const ProgramRun exported = runCli(QStringList{"export", "--format", "openair", "--output", path} + options +
-                                    GetParam().args + kHeights);
+                                           GetParam().args + kHeights);
         EXPECT_EQ(exported.status, 0) << exported.err.toStdString();
         const ProgramRun r = run(QStringLiteral("node"), {VANTOREL_OPENAIR_READ_SCRIPT, VANTOREL_NPM_PREFIX, path});
         EXPECT_EQ(r.status, 0) << r.err.toStdString();
@@ -127,10 +127,9 @@ TEST(OpenAirParserReadsAContest, EveryCorridorWithItsName) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, OpenAirParserReads, ::testing::ValuesIn(kLines),
-                         [](const auto& info) {
-                             QString name = info.param.name;
-                             return name.replace('-', '_').toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(Lines, OpenAirParserReads, ::testing::ValuesIn(kLines), [](const auto& info) {
+    QString name = info.param.name;
+    return name.replace('-', '_').toStdString();
+});
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-
 #include <cmath>
 #include <ostream>
 #include <utility>

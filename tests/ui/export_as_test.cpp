@@ -327,11 +327,10 @@ class ExportAsTest : public QObject {
     // width is refused and asked again, and Cancel there ends the export without a file.
     void refusedAnswersAreAskedAgain() {
         calculate();
-        QList<Seen> seen =
-            exportAsWith({saveAs(pathOf("line"), kCorridor), prompt("A \u20AC line"), message(), prompt(kNoName),
-                          prompt("1,500"), message(), prompt("1500"), prompt("0"), prompt("3000"), prompt("1,000"),
-                          message(), prompt("0"), message(), prompt("30 yd"), message(), prompt("20000"), message(),
-                          prompt("150"), message()});
+        QList<Seen> seen = exportAsWith(
+            {saveAs(pathOf("line"), kCorridor), prompt("A \u20AC line"), message(), prompt(kNoName), prompt("1,500"),
+             message(), prompt("1500"), prompt("0"), prompt("3000"), prompt("1,000"), message(), prompt("0"), message(),
+             prompt("30 yd"), message(), prompt("20000"), message(), prompt("150"), message()});
         QCOMPARE(seen.size(), 19);
         QVERIFY2(seen[2].text.contains("Name of the line: the name \"A \u20AC line\" holds the character \"\u20AC\" "
                                        "(U+20AC), which the file cannot carry"),
@@ -351,9 +350,8 @@ class ExportAsTest : public QObject {
         QCOMPARE(readAll(pathOf("line.air")),
                  cliBytes(kSample, {"--base=1500", "--tops=3000", "--format=openair", "--corridor=150"}));
 
-        const QList<Seen> cancelled =
-            exportAsWith({saveAs(pathOf("other"), kCorridor), prompt(kNoName), prompt("1500"), prompt("3000"),
-                          cancelPrompt()});
+        const QList<Seen> cancelled = exportAsWith(
+            {saveAs(pathOf("other"), kCorridor), prompt(kNoName), prompt("1500"), prompt("3000"), cancelPrompt()});
         QCOMPARE(cancelled.size(), 5);
         QTest::qWait(50);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -404,13 +402,15 @@ class ExportAsTest : public QObject {
     void addToAirspaceFile() {
         calculate();
         QVERIFY(QDir().mkpath(pathOf("")));
-        const QByteArray contest = "* Contest\r\n\r\nAC D\r\nAN TMA\r\nAL GND\r\nAH FL65\r\nDP 42:00:00 N 076:00:00 W\r\n"
-                                   "DP 42:10:00 N 076:00:00 W\r\nDP 42:10:00 N 076:10:00 W\r\n";
+        const QByteArray contest =
+            "* Contest\r\n\r\nAC D\r\nAN TMA\r\nAL GND\r\nAH FL65\r\nDP 42:00:00 N 076:00:00 W\r\n"
+            "DP 42:10:00 N 076:00:00 W\r\nDP 42:10:00 N 076:10:00 W\r\n";
         QFile file(pathOf("contest.air"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(contest);
         file.close();
-        const QByteArray block = cliBytes(kSample, {"--base=1500", "--tops=3000", "--title=Finish A", "--format=openair"});
+        const QByteArray block =
+            cliBytes(kSample, {"--base=1500", "--tops=3000", "--title=Finish A", "--format=openair"});
         QVERIFY(!block.isEmpty());
         const auto addWith = [this](const QList<Step>& steps) {
             program->activateWindow();
@@ -452,18 +452,16 @@ class ExportAsTest : public QObject {
         QVERIFY2(kept[1].text.contains("already exists"), qPrintable(kept[1].text));
         QCOMPARE(readAll(pathOf("line.kml")), before);
 
-        const QList<Seen> replaced =
-            exportAsWith({saveAs(pathOf("line.kml")), question(true), prompt(kNoName), prompt("2000"), prompt("3000"),
-                          message()});
+        const QList<Seen> replaced = exportAsWith(
+            {saveAs(pathOf("line.kml")), question(true), prompt(kNoName), prompt("2000"), prompt("3000"), message()});
         QCOMPARE(replaced.last().text, QStringLiteral("File written as ") + pathOf("line.kml"));
         const QByteArray after = readAll(pathOf("line.kml"));
         QVERIFY(after != before);
         QVERIFY(after.contains("2000"));
 
         QFile::setPermissions(pathOf("line.kml"), QFileDevice::ReadOwner);
-        const QList<Seen> readOnly =
-            exportAsWith({saveAs(pathOf("line.kml")), question(true), prompt(kNoName), prompt("1500"), prompt("3000"),
-                          message()});
+        const QList<Seen> readOnly = exportAsWith(
+            {saveAs(pathOf("line.kml")), question(true), prompt(kNoName), prompt("1500"), prompt("3000"), message()});
         QVERIFY2(readOnly.last().text.contains(pathOf("line.kml")), qPrintable(readOnly.last().text));
         QVERIFY2(readOnly.last().text.contains("read-only"), qPrintable(readOnly.last().text));
         QCOMPARE(readAll(pathOf("line.kml")), after);

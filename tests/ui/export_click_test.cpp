@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
 #include <memory>
 
 #include "tests/ui/dialog_script.h"
@@ -145,10 +144,10 @@ class ExportClickTest : public QObject {
         const vantorel::Field lat = centreKnown ? vantorel::Field::CenterLat : vantorel::Field::Elat1;
         const vantorel::Field lon = centreKnown ? vantorel::Field::CenterLon : vantorel::Field::Elon1;
         QProcess cli;
-        cli.start(QStringLiteral(VANTOREL_CLI_PATH),
-                  {"export", centreKnown ? "--mode=center" : "--mode=endpoint", "--lat=" + window->fieldText(lat),
-                   "--lon=" + window->fieldText(lon), "--heading=30", "--length=5000.5", "--base=-250.5",
-                   "--tops=12000.5"});
+        cli.start(
+            QStringLiteral(VANTOREL_CLI_PATH),
+            {"export", centreKnown ? "--mode=center" : "--mode=endpoint", "--lat=" + window->fieldText(lat),
+             "--lon=" + window->fieldText(lon), "--heading=30", "--length=5000.5", "--base=-250.5", "--tops=12000.5"});
         QVERIFY(cli.waitForFinished(30000));
         QCOMPARE(cli.exitCode(), 0);
         QCOMPARE(cli.readAllStandardOutput(), written);
@@ -161,7 +160,8 @@ class ExportClickTest : public QObject {
 
     void aNameWithAFolderWritesIntoThatSubFolder() {
         QVERIFY(QDir(folder).mkdir("export-test-sub"));
-        const QList<Seen> seen = exportWith({prompt("export-test-sub/line"), prompt("1500"), prompt("3000"), message()});
+        const QList<Seen> seen =
+            exportWith({prompt("export-test-sub/line"), prompt("1500"), prompt("3000"), message()});
         QCOMPARE(seen[3].text, QStringLiteral("File written as ") + pathOf("export-test-sub/line"));
         QCOMPARE(linesOf(readAll(pathOf("export-test-sub/line"))).size(), 17);
     }
@@ -207,9 +207,12 @@ class ExportClickTest : public QObject {
         QTest::addColumn<QString>("minimum");
         QTest::addColumn<QString>("maximum");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("below") << "3000" << "1500" << true;
-        QTest::newRow("equal") << "1500" << "1500" << false;
-        QTest::newRow("above") << "1500" << "3000" << false;
+        QTest::newRow("below") << "3000"
+                               << "1500" << true;
+        QTest::newRow("equal") << "1500"
+                               << "1500" << false;
+        QTest::newRow("above") << "1500"
+                               << "3000" << false;
     }
     void aMaximumBelowTheMinimumIsAskedAgain() {
         QFETCH(QString, minimum);
@@ -278,8 +281,8 @@ class ExportClickTest : public QObject {
     }
 
     void aFileThatCannotBeWrittenIsReportedAndTheOldOneKept() {
-        const QList<Seen> missing = exportWith(
-            {prompt("export-test-missing/line"), prompt("1500"), prompt("3000"), message()});
+        const QList<Seen> missing =
+            exportWith({prompt("export-test-missing/line"), prompt("1500"), prompt("3000"), message()});
         QVERIFY2(missing[3].text.contains(pathOf("export-test-missing/line")), qPrintable(missing[3].text));
         QVERIFY(!missing[3].text.startsWith("File written as"));
 

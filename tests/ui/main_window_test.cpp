@@ -607,20 +607,18 @@ class MainWindowTest : public QObject {
     // the field, so the person sees what was understood; the line is the sample line.
     void typedNotationsAreRewritten_data() {
         QTest::addColumn<int>("option");
-        QTest::addColumn<QStringList>("typed");     // latitude, longitude, heading, length
+        QTest::addColumn<QStringList>("typed");  // latitude, longitude, heading, length
         QTest::addColumn<QStringList>("rewritten");
         QTest::newRow("degrees minutes seconds, letters first, units")
             << 0 << QStringList{"42 07 10.4 N", "W76°54.106'", "240°T", "3300 ft"}
             << QStringList{"42:07.173N", "076:54.106W", "240", "3300"};
-        QTest::newRow("decimal degrees with signs")
-            << 1 << QStringList{"42.11728333", "-76.90705", " 240 ", "3300"}
-            << QStringList{"42:07.037N", "076:54.423W", "240", "3300"};
+        QTest::newRow("decimal degrees with signs") << 1 << QStringList{"42.11728333", "-76.90705", " 240 ", "3300"}
+                                                    << QStringList{"42:07.037N", "076:54.423W", "240", "3300"};
         QTest::newRow("navigation-file positions, hemisphere words, statute miles")
             << 0 << QStringList{"4207.173N", "076-54.106 west", "240 deg", "0.625 mi"}
             << QStringList{"42:07.173N", "076:54.106W", "240", "3300"};
-        QTest::newRow("plain texts stay as typed")
-            << 0 << QStringList{"42:07.173N", "076:54.106W", "240", "3300"}
-            << QStringList{"42:07.173N", "076:54.106W", "240", "3300"};
+        QTest::newRow("plain texts stay as typed") << 0 << QStringList{"42:07.173N", "076:54.106W", "240", "3300"}
+                                                   << QStringList{"42:07.173N", "076:54.106W", "240", "3300"};
     }
     void typedNotationsAreRewritten() {
         QFETCH(int, option);

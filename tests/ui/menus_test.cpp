@@ -140,11 +140,17 @@ class MenusTest : public QObject {
     void theMenus_data() {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items");  // text, then shortcut, per item; "-" a separator
-        QTest::newRow("File")
-            << "&File"
-            << QStringList{
-                   "&Export Airspace File...", "", "Export &As...", "Ctrl+Shift+S", "A&dd to Airspace File...", "",
-                   "-", "-", "&Quit", "Ctrl+Q"};
+        QTest::newRow("File") << "&File"
+                              << QStringList{"&Export Airspace File...",
+                                             "",
+                                             "Export &As...",
+                                             "Ctrl+Shift+S",
+                                             "A&dd to Airspace File...",
+                                             "",
+                                             "-",
+                                             "-",
+                                             "&Quit",
+                                             "Ctrl+Q"};
         QTest::newRow("Edit") << "&Edit" << QStringList{"&Copy Line", "Ctrl+Shift+C"};
         QTest::newRow("View") << "&View" << QStringList{"&Picture of the Line", "F6"};
         QTest::newRow("Help") << "&Help"

@@ -86,9 +86,7 @@ double decimalValue(const std::string& text) {
     return leadingNumber(std::string_view(text).substr(!text.empty() && text[0] == '+' ? 1 : 0));
 }
 
-std::string metresText(double metres) {
-    return fixedText(metres, metres >= 100.0 ? 0 : metres >= 10.0 ? 1 : 2);
-}
+std::string metresText(double metres) { return fixedText(metres, metres >= 100.0 ? 0 : metres >= 10.0 ? 1 : 2); }
 
 std::string roundText(double value, const char* unit) {
     return fixedText(value, value < 1.0 ? (value < 0.1 ? 2 : 1) : 0) + " " + unit;
@@ -112,7 +110,11 @@ class Svg {
     }
     void line(const PixelPoint& a, const PixelPoint& b, const std::string& stroke, double width,
               std::string_view extra = {}, std::string_view extraValue = {}) {
-        start("line", {{"x1", px(a.x)}, {"y1", px(a.y)}, {"x2", px(b.x)}, {"y2", px(b.y)}, {"stroke", stroke},
+        start("line", {{"x1", px(a.x)},
+                       {"y1", px(a.y)},
+                       {"x2", px(b.x)},
+                       {"y2", px(b.y)},
+                       {"stroke", stroke},
                        {"stroke-width", px(width)}});
         if (!extra.empty()) {
             xml_.writeAttribute(extra, extraValue);
@@ -130,8 +132,10 @@ class Svg {
         } else if (vertical == Vertical::Bottom) {
             baseline = box.bottom() - kDescent * sizePx;
         }
-        start("text", {{"x", px(centred ? box.x + box.width / 2.0 : box.x)}, {"y", px(baseline)},
-                       {"font-size", px(sizePx)}, {"fill", fill}});
+        start("text", {{"x", px(centred ? box.x + box.width / 2.0 : box.x)},
+                       {"y", px(baseline)},
+                       {"font-size", px(sizePx)},
+                       {"fill", fill}});
         if (bold) {
             xml_.writeAttribute("font-weight", "bold");
         }
@@ -170,8 +174,12 @@ bool drawSecondGrid(Svg& svg, const GeoPoint& end, const GeoPoint& centre, const
     for (std::size_t i = 1; i <= 2; ++i) {
         for (std::size_t j = 1; j <= 2; ++j) {
             const PixelPoint p = at(lats[i], lons[j]);
-            svg.element("circle", {{"cx", px(p.x)}, {"cy", px(p.y)}, {"r", "3"}, {"fill", "none"},
-                                   {"stroke", colour(darker(kGridRgb, 130))}, {"stroke-width", "1"}});
+            svg.element("circle", {{"cx", px(p.x)},
+                                   {"cy", px(p.y)},
+                                   {"r", "3"},
+                                   {"fill", "none"},
+                                   {"stroke", colour(darker(kGridRgb, 130))},
+                                   {"stroke-width", "1"}});
         }
     }
     return true;
@@ -185,7 +193,10 @@ void drawNorthArrow(Svg& svg) {
     svg.line({x, top}, {x, bottom}, ink, 2.0);
     svg.element("polygon", {{"points", px(x) + "," + px(top - 4) + " " + px(x - 9) + "," + px(top + 18) + " " +
                                            px(x + 9) + "," + px(top + 18)},
-                            {"fill", ink}, {"stroke", ink}, {"stroke-width", "2"}, {"stroke-linejoin", "bevel"}});
+                            {"fill", ink},
+                            {"stroke", ink},
+                            {"stroke-width", "2"},
+                            {"stroke-linejoin", "bevel"}});
     svg.text({kNorthArrow.x, kNorthArrow.y, kNorthArrow.width, 26}, "N", 20, true, ink, Svg::Vertical::Middle, true);
 }
 
@@ -229,9 +240,8 @@ std::array<std::string, kPicturePoints> labelTexts(const LineTexts& t) {
 
 // Characters of a UTF-8 text (the degree sign and the quotes count once).
 double characters(std::string_view text) {
-    return static_cast<double>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<double>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace
@@ -241,8 +251,8 @@ LabelSizes estimatedLabelSizes(const LineTexts& texts) {
     LabelSizes sizes;
     for (std::size_t i = 0; i < kPicturePoints; ++i) {
         // DejaVu Sans' mean advance, a little over six tenths of the size (bold: seven).
-        const double width = std::max(characters(kPointNames[i]) * 0.7 * kLabelNamePx,
-                                      characters(labels[i]) * 0.62 * kLabelTextPx);
+        const double width =
+            std::max(characters(kPointNames[i]) * 0.7 * kLabelNamePx, characters(labels[i]) * 0.62 * kLabelTextPx);
         sizes[i] = {std::ceil(width) + 12.0, std::ceil((kAscent + kDescent) * (kLabelNamePx + kLabelTextPx)) + 8.0};
     }
     return sizes;
@@ -263,8 +273,7 @@ std::string lengthCaption(const std::string& lengthText) {
     return "Length \u201C" + lengthText + "\u201D (feet)";
 }
 
-Result<std::string> lineSvg(const LineResult& line, const LabelSizes& labels, std::string_view lineName,
-                            int widthPx) {
+Result<std::string> lineSvg(const LineResult& line, const LabelSizes& labels, std::string_view lineName, int widthPx) {
     const std::optional<FivePoints> points = fivePointsOf(line);
     if (!points) {
         return refused(std::string(kNoWholeSecondPoints));
@@ -284,10 +293,10 @@ Result<std::string> lineSvg(const LineResult& line, const LabelSizes& labels, st
     std::string out;
     Svg svg(out);
     svg.xml().writeStartDocument();
-    svg.start("svg", {{"width", std::to_string(widthPx)},
-                      {"height", std::to_string(static_cast<int>(std::lround(widthPx * kLayoutHeightPx /
-                                                                             kLayoutWidthPx)))},
-                      {"viewBox", "0 0 " + px(kLayoutWidthPx) + " " + px(kLayoutHeightPx)}});
+    svg.start("svg",
+              {{"width", std::to_string(widthPx)},
+               {"height", std::to_string(static_cast<int>(std::lround(widthPx * kLayoutHeightPx / kLayoutWidthPx)))},
+               {"viewBox", "0 0 " + px(kLayoutWidthPx) + " " + px(kLayoutHeightPx)}});
     svg.xml().writeDefaultNamespace("http://www.w3.org/2000/svg");
     svg.xml().writeAttribute("font-family", std::string(kFontFamily));
     // The caption's two blanks after its comma stay two, as the desktop picture sets them.
@@ -300,7 +309,9 @@ Result<std::string> lineSvg(const LineResult& line, const LabelSizes& labels, st
 
     // The grids stay between the title and the scale bar.
     svg.start("clipPath", {{"id", "plot"}});
-    svg.element("rect", {{"x", "0"}, {"y", px(kTitleBand.bottom())}, {"width", px(kLayoutWidthPx)},
+    svg.element("rect", {{"x", "0"},
+                         {"y", px(kTitleBand.bottom())},
+                         {"width", px(kLayoutWidthPx)},
                          {"height", px(kScaleBand.y - kTitleBand.bottom())}});
     svg.end();
     svg.start("g", {{"clip-path", "url(#plot)"}});
@@ -311,26 +322,35 @@ Result<std::string> lineSvg(const LineResult& line, const LabelSizes& labels, st
     // The whole-second segment under the computed line, wider, so that both show where they
     // run together.
     svg.line(point(PicturePoint::Nearest1), point(PicturePoint::Nearest2), secondInk, 5.0, "stroke-linecap", "round");
-    svg.line(point(PicturePoint::Endpoint1), point(PicturePoint::Endpoint2), lineInk, 2.0, "stroke-linecap",
-             "round");
+    svg.line(point(PicturePoint::Endpoint1), point(PicturePoint::Endpoint2), lineInk, 2.0, "stroke-linecap", "round");
     for (const PicturePoint p : {PicturePoint::Endpoint1, PicturePoint::Endpoint2}) {
-        svg.element("circle", {{"cx", px(point(p).x)}, {"cy", px(point(p).y)}, {"r", "5"}, {"fill", lineInk},
-                               {"stroke", lineInk}, {"stroke-width", "1.5"}});
+        svg.element("circle", {{"cx", px(point(p).x)},
+                               {"cy", px(point(p).y)},
+                               {"r", "5"},
+                               {"fill", lineInk},
+                               {"stroke", lineInk},
+                               {"stroke-width", "1.5"}});
     }
     // The centre hollow, so that the line shows through it, with a cross.
     const PixelPoint c = point(PicturePoint::Center);
-    svg.element("circle", {{"cx", px(c.x)}, {"cy", px(c.y)}, {"r", "7"}, {"fill", "none"}, {"stroke", lineInk},
-                           {"stroke-width", "1.5"}});
+    svg.element(
+        "circle",
+        {{"cx", px(c.x)}, {"cy", px(c.y)}, {"r", "7"}, {"fill", "none"}, {"stroke", lineInk}, {"stroke-width", "1.5"}});
     svg.line({c.x - 9, c.y}, {c.x + 9, c.y}, lineInk, 1.5);
     svg.line({c.x, c.y - 9}, {c.x, c.y + 9}, lineInk, 1.5);
     for (const PicturePoint p : {PicturePoint::Nearest1, PicturePoint::Nearest2}) {
-        svg.element("rect", {{"x", px(point(p).x - 4)}, {"y", px(point(p).y - 4)}, {"width", "8"}, {"height", "8"},
-                             {"fill", secondInk}, {"stroke", colour(darker(kSecondRgb, 120))}, {"stroke-width", "1"}});
+        svg.element("rect", {{"x", px(point(p).x - 4)},
+                             {"y", px(point(p).y - 4)},
+                             {"width", "8"},
+                             {"height", "8"},
+                             {"fill", secondInk},
+                             {"stroke", colour(darker(kSecondRgb, 120))},
+                             {"stroke-width", "1"}});
     }
 
     svg.text({20, 8, 1080, 30}, title, 22, true, ink, Svg::Vertical::Middle);
-    svg.text({20, 36, 1080, 24}, headingCaption(line.texts.FTdir) + ",  " + lengthCaption(line.texts.Lwidth), 16,
-             false, ink, Svg::Vertical::Middle);
+    svg.text({20, 36, 1080, 24}, headingCaption(line.texts.FTdir) + ",  " + lengthCaption(line.texts.Lwidth), 16, false,
+             ink, Svg::Vertical::Middle);
     drawNorthArrow(svg);
     drawScaleBar(svg, frame);
     drawLegend(svg, grid1 && grid2);
@@ -359,8 +379,14 @@ Result<std::string> lineSvg(const LineResult& line, const LabelSizes& labels, st
         if (std::hypot(nearest.x - anchor.x, nearest.y - anchor.y) > 9.0) {
             svg.line(anchor, nearest, labelInk, 1.0);
         }
-        svg.element("rect", {{"x", px(box.x)}, {"y", px(box.y)}, {"width", px(box.width)}, {"height", px(box.height)},
-                             {"rx", "4"}, {"fill", "#ffffff"}, {"fill-opacity", "0.92"}, {"stroke", labelInk},
+        svg.element("rect", {{"x", px(box.x)},
+                             {"y", px(box.y)},
+                             {"width", px(box.width)},
+                             {"height", px(box.height)},
+                             {"rx", "4"},
+                             {"fill", "#ffffff"},
+                             {"fill-opacity", "0.92"},
+                             {"stroke", labelInk},
                              {"stroke-width", "1"}});
         const PixelRect inner{box.x + 6, box.y + 3, box.width - 12, box.height - 6};
         svg.text(inner, kPointNames[which], kLabelNamePx, true, labelInk, Svg::Vertical::Top);

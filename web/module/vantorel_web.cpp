@@ -10,12 +10,12 @@
 // parts, read with vantorel_part_data and vantorel_part_size.
 
 #include <emscripten/emscripten.h>
+#include <sys/types.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/types.h>
 #include <cstring>
 #include <istream>
 #include <optional>
@@ -178,8 +178,8 @@ Result<Heights> readHeights(std::string_view minimumText, std::string_view maxim
         return minimum.refusal();
     }
     if (!minimum->has_value()) {
-        return refused(joined({"Minimum finish height: ", quoted(minimumText),
-                               " reads as 0 feet; give a height other than 0."}));
+        return refused(
+            joined({"Minimum finish height: ", quoted(minimumText), " reads as 0 feet; give a height other than 0."}));
     }
     heights.minimumFt = **minimum;
     field = "maximum";
@@ -188,8 +188,8 @@ Result<Heights> readHeights(std::string_view minimumText, std::string_view maxim
         return maximum.refusal();
     }
     if (!maximum->has_value()) {
-        return refused(joined({"Maximum finish height: ", quoted(maximumText),
-                               " rounds to 0 feet; give a height other than 0."}));
+        return refused(
+            joined({"Maximum finish height: ", quoted(maximumText), " rounds to 0 feet; give a height other than 0."}));
     }
     heights.maximumFt = **maximum;
     field.clear();
