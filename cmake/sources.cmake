@@ -39,6 +39,13 @@ set(VANTOREL_EXPORT_SOURCES
     export/xml_formats.cpp
 )
 
+# The picture of a line in plain numbers and words: its geometry, and its title, caption and
+# scale texts; the desktop picture paints them with Qt, the page's module writes them as SVG.
+set(VANTOREL_PICTURE_GEOMETRY_SOURCES
+    picture/picture_geometry.cpp
+    picture/picture_texts.cpp
+)
+
 # `out` set to the files of `list` (one of the lists above) under the checkout at `root`.
 function(vantorel_sources_under out root list)
     list(TRANSFORM ${list} PREPEND "${root}/" OUTPUT_VARIABLE files)

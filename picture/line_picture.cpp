@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -29,6 +28,7 @@
 #include "geodesy/constants.h"
 #include "picture/picture_geometry.h"
 #include "picture/picture_layout.h"
+#include "picture/picture_texts.h"
 #include "solver/line_shapes.h"
 
 namespace vantorel::picture {
@@ -67,35 +67,6 @@ QFont pictureFont(double pixelSize, bool bold = false) {
     font.setPixelSize(static_cast<int>(pixelSize));
     font.setBold(bold);
     return font;
-}
-
-// A text that is one decimal number: an optional sign, digits, an optional full stop and
-// more digits.
-bool isSignedDecimal(const std::string& text) {
-    std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
-    std::size_t digits = 0;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        if (text[i] >= '0' && text[i] <= '9') {
-            ++digits;
-        } else if (text[i] == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    return digits > 0;
-}
-
-// Metres with as many decimals as a length of that size needs to be read.
-QString metresText(double metres) {
-    const int decimals = metres >= 100.0 ? 0 : metres >= 10.0 ? 1 : 2;
-    return QString::number(metres, 'f', decimals);
-}
-
-QString roundText(double value, const char* unit) {
-    return QString::number(value, 'f', value < 1.0 ? (value < 0.1 ? 2 : 1) : 0) + QLatin1Char(' ') +
-           QLatin1StringView(unit);
 }
 
 struct Label {
@@ -162,9 +133,9 @@ void drawScaleBar(QPainter& painter, const PixelFrame& frame) {
     painter.drawLine(QPointF(x, y - 10), QPointF(x, y + 10));
     painter.drawLine(QPointF(x + bar.feetPx, y - 10), QPointF(x + bar.feetPx, y));
     painter.drawLine(QPointF(x + bar.metresPx, y), QPointF(x + bar.metresPx, y + 10));
-    const QString feet = roundText(bar.feet, "ft");
-    const QString metres =
-        bar.metres >= kMetresPerKm ? roundText(bar.metres / kMetresPerKm, "km") : roundText(bar.metres, "m");
+    const QString feet = QString::fromStdString(scaleText(bar.feet, "ft"));
+    const QString metres = QString::fromStdString(
+        bar.metres >= kMetresPerKm ? scaleText(bar.metres / kMetresPerKm, "km") : scaleText(bar.metres, "m"));
     painter.drawText(QRectF(x + bar.feetPx + 6, y - 26, 160, 20), Qt::AlignLeft | Qt::AlignVCenter, feet);
     painter.drawText(QRectF(x + bar.metresPx + 6, y + 4, 160, 20), Qt::AlignLeft | Qt::AlignVCenter, metres);
 }
@@ -212,36 +183,6 @@ void drawLabel(QPainter& painter, const Label& label, const PixelRect& rect, con
 
 int pictureHeightFor(int widthPx) {
     return static_cast<int>(std::lround(static_cast<double>(widthPx) * kLogicalHeightPx / kLogicalWidthPx));
-}
-
-QString headingCaption(const std::string& headingText) {
-    if (isSignedDecimal(headingText)) {
-        double degrees = 0.0;
-        const char* begin = headingText.data() + (headingText.front() == '+' ? 1 : 0);
-        std::from_chars(begin, headingText.data() + headingText.size(), degrees);
-        return QStringLiteral("Heading %1\u00B0 true")
-            .arg(QString::fromStdString(numberText(headingWithinTurnDeg(degrees))));
-    }
-    return QStringLiteral("Heading \u201C%1\u201D (degrees true)").arg(QString::fromStdString(headingText));
-}
-
-QString lengthCaption(const std::string& lengthText) {
-    if (isSignedDecimal(lengthText)) {
-        // from_chars, not stod: the number is read the same in every locale.
-        double feet = 0.0;
-        const char* begin = lengthText.data() + (lengthText.front() == '+' ? 1 : 0);
-        std::from_chars(begin, lengthText.data() + lengthText.size(), feet);
-        return QStringLiteral("Length %1 ft (%2 m)")
-            .arg(QString::fromStdString(lengthText), metresText(feet / kFeetPerKm * kMetresPerKm));
-    }
-    return QStringLiteral("Length \u201C%1\u201D (feet)").arg(QString::fromStdString(lengthText));
-}
-
-QString pictureTitle(std::string_view lineName) {
-    if (lineName.empty()) {
-        return QStringLiteral("Vantorel finish line");
-    }
-    return QString::fromUtf8(lineName.data(), static_cast<qsizetype>(lineName.size())) + QStringLiteral(" finish line");
 }
 
 Result<void> drawLinePicture(QPainter& painter, const LineResult& line, const LineInput& input,
@@ -294,10 +235,11 @@ Result<void> drawLinePicture(QPainter& painter, const LineResult& line, const Li
 
     painter.setPen(kTextColour);
     painter.setFont(pictureFont(22, true));
-    painter.drawText(QRectF(20, 8, 1080, 30), Qt::AlignLeft | Qt::AlignVCenter, pictureTitle(lineName));
+    painter.drawText(QRectF(20, 8, 1080, 30), Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromStdString(pictureTitle(lineName)));
     painter.setFont(pictureFont(16));
     painter.drawText(QRectF(20, 36, 1080, 24), Qt::AlignLeft | Qt::AlignVCenter,
-                     headingCaption(input.heading) + QStringLiteral(",  ") + lengthCaption(input.length));
+                     QString::fromStdString(headingCaption(input.heading) + ",  " + lengthCaption(input.length)));
     drawNorthArrow(painter);
     drawScaleBar(painter, frame);
     drawLegend(painter, grid1 && grid2);
@@ -403,7 +345,7 @@ Result<std::string> buildLineSvg(const LineResult& line, const LineInput& input,
     // At 96 dots per inch the document's size in millimetres is `widthPx` CSS pixels.
     svg.setResolution(96);
     svg.setViewBox(QRect(0, 0, kLogicalWidthPx, kLogicalHeightPx));
-    svg.setTitle(pictureTitle(lineName));
+    svg.setTitle(QString::fromStdString(pictureTitle(lineName)));
     svg.setDescription(QStringLiteral("The solved line, its centre and its whole-second endpoints"));
     QPainter painter;
     if (!painter.begin(&svg)) {

@@ -33,11 +33,6 @@ inline constexpr int kDefaultWidthPx = 1200;
 // The height of a PNG `widthPx` wide.
 int pictureHeightFor(int widthPx);
 
-// The caption's texts: "Heading 240° true" and "Length 3300 ft (1006 m)" for plain numbers;
-// any other text is shown as typed, in quotes, with its unit named.
-QString headingCaption(const std::string& headingText);
-QString lengthCaption(const std::string& lengthText);
-
 // Paints the picture of `line` (a successful calculateLine of `input`), titled by the line's
 // name when it has one, on `painter`, in
 // logical pixels from (0, 0) to (kLogicalWidthPx, kLogicalHeightPx). Returns an error
@@ -70,8 +65,5 @@ Result<std::string> buildLinePng(const LineResult& line, const LineInput& input,
 // refused with a message.
 Result<std::string> buildLinePicture(ExportFormat format, const LineResult& line, const LineInput& input,
                                      int widthPx = kDefaultWidthPx, std::string_view lineName = {});
-
-// The picture's title: "Vantorel finish line", or the line's name before "finish line".
-QString pictureTitle(std::string_view lineName);
 
 }  // namespace vantorel::picture

@@ -15,6 +15,7 @@
 #include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
 #include "picture/picture_layout.h"
+#include "picture/picture_texts.h"
 #include "solver/line_shapes.h"
 
 namespace vantorel::web {
@@ -61,35 +62,6 @@ std::string px(double value) {
         text.pop_back();
     }
     return text == "-0" ? "0" : text;
-}
-
-// A text that is one decimal number: an optional sign, digits, an optional full stop and
-// more digits.
-bool isSignedDecimal(const std::string& text) {
-    std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
-    std::size_t digits = 0;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        if (text[i] >= '0' && text[i] <= '9') {
-            ++digits;
-        } else if (text[i] == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    return digits > 0;
-}
-
-// The number of such a text, read as the engine reads a plain number.
-double decimalValue(const std::string& text) {
-    return leadingNumber(std::string_view(text).substr(!text.empty() && text[0] == '+' ? 1 : 0));
-}
-
-std::string metresText(double metres) { return fixedText(metres, metres >= 100.0 ? 0 : metres >= 10.0 ? 1 : 2); }
-
-std::string roundText(double value, const char* unit) {
-    return fixedText(value, value < 1.0 ? (value < 0.1 ? 2 : 1) : 0) + " " + unit;
 }
 
 class Svg {
@@ -211,8 +183,8 @@ void drawScaleBar(Svg& svg, const PixelFrame& frame) {
     svg.line({x + bar.feetPx, y - 10}, {x + bar.feetPx, y}, ink, 2.0);
     svg.line({x + bar.metresPx, y}, {x + bar.metresPx, y + 10}, ink, 2.0);
     const std::string metres =
-        bar.metres >= kMetresPerKm ? roundText(bar.metres / kMetresPerKm, "km") : roundText(bar.metres, "m");
-    svg.text({x + bar.feetPx + 6, y - 26, 160, 20}, roundText(bar.feet, "ft"), 14, false, ink, Svg::Vertical::Middle);
+        bar.metres >= kMetresPerKm ? scaleText(bar.metres / kMetresPerKm, "km") : scaleText(bar.metres, "m");
+    svg.text({x + bar.feetPx + 6, y - 26, 160, 20}, scaleText(bar.feet, "ft"), 14, false, ink, Svg::Vertical::Middle);
     svg.text({x + bar.metresPx + 6, y + 4, 160, 20}, metres, 14, false, ink, Svg::Vertical::Middle);
 }
 
@@ -258,21 +230,6 @@ LabelSizes estimatedLabelSizes(const LineTexts& texts) {
     return sizes;
 }
 
-std::string headingCaption(const std::string& headingText) {
-    if (isSignedDecimal(headingText)) {
-        return "Heading " + numberText(headingWithinTurnDeg(decimalValue(headingText))) + "\u00B0 true";
-    }
-    return "Heading \u201C" + headingText + "\u201D (degrees true)";
-}
-
-std::string lengthCaption(const std::string& lengthText) {
-    if (isSignedDecimal(lengthText)) {
-        return "Length " + lengthText + " ft (" + metresText(decimalValue(lengthText) / kFeetPerKm * kMetresPerKm) +
-               " m)";
-    }
-    return "Length \u201C" + lengthText + "\u201D (feet)";
-}
-
 Result<std::string> lineSvg(const LineResult& line, const LabelSizes& labels, std::string_view lineName, int widthPx) {
     const std::optional<FivePoints> points = fivePointsOf(line);
     if (!points) {
@@ -301,8 +258,7 @@ Result<std::string> lineSvg(const LineResult& line, const LabelSizes& labels, st
     svg.xml().writeAttribute("font-family", std::string(kFontFamily));
     // The caption's two blanks after its comma stay two, as the desktop picture sets them.
     svg.xml().writeAttribute("xml:space", "preserve");
-    const std::string title =
-        lineName.empty() ? std::string("Vantorel finish line") : joined({lineName, " finish line"});
+    const std::string title = pictureTitle(lineName);
     svg.xml().writeTextElement("title", title);
     svg.xml().writeTextElement("desc", "The solved line, its centre and its whole-second endpoints");
     svg.element("rect", {{"width", px(kLayoutWidthPx)}, {"height", px(kLayoutHeightPx)}, {"fill", "#ffffff"}});

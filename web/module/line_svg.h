@@ -27,11 +27,6 @@ using LabelSizes = std::array<picture::LabelSize, picture::kPicturePoints>;
 // The label sizes guessed from the texts' lengths, for a caller that cannot measure them.
 LabelSizes estimatedLabelSizes(const LineTexts& texts);
 
-// The caption's two texts, as the desktop picture words them: "Heading 240° true" and
-// "Length 3300 ft (1006 m)" for plain numbers, any other text in quotes with its unit named.
-std::string headingCaption(const std::string& headingText);
-std::string lengthCaption(const std::string& lengthText);
-
 // The SVG document (UTF-8), `widthPx` wide and three quarters of that high, drawn on a view
 // box of 1200 by 900. `line` is a successful calculateLine; its texts give the captions.
 // Titled "Vantorel finish line", or `lineName` before "finish line" when one is given.
