@@ -109,22 +109,6 @@ void appendValue(std::string& out, const JsonValue& value, std::size_t level) {
     std::visit(Visitor{out, level}, value.data());
 }
 
-std::string shown(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u < 0x7F) {
-            out += c;
-        } else {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            out += "\\x";
-            out += kHex[u >> 4];
-            out += kHex[u & 0xF];
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 bool jsonKeyLess(std::string_view a, std::string_view b) {
@@ -241,18 +225,18 @@ void JsonWriter::key(std::string_view key) {
         return;
     }
     if (levels_.empty() || !levels_.back().object || levels_.back().keyGiven) {
-        fail("JSON: the key \"" + shown(key) + "\" " +
+        fail("JSON: the key \"" + shownBytes(key) + "\" " +
              (levels_.empty() || !levels_.back().object ? "outside an object." : "right after another key."));
         return;
     }
     if (!isUtf8(key)) {
-        fail("JSON: the key \"" + shown(key) + "\" is not UTF-8.");
+        fail("JSON: the key \"" + shownBytes(key) + "\" is not UTF-8.");
         return;
     }
     Level& level = levels_.back();
     if (level.count > 0 && !jsonKeyLess(level.lastKey, key)) {
-        fail("JSON: the key \"" + shown(key) + "\" " +
-             (level.lastKey == key ? "is given twice" : "comes after \"" + shown(level.lastKey) + "\"") +
+        fail("JSON: the key \"" + shownBytes(key) + "\" " +
+             (level.lastKey == key ? "is given twice" : "comes after \"" + shownBytes(level.lastKey) + "\"") +
              " in one object; the keys are written sorted.");
         return;
     }
@@ -275,7 +259,7 @@ void JsonWriter::value(const JsonValue& value) {
         return;
     }
     if (const std::string* bad = firstNonUtf8(value)) {
-        fail("JSON: the text \"" + shown(*bad) + "\" is not UTF-8.");
+        fail("JSON: the text \"" + shownBytes(*bad) + "\" is not UTF-8.");
         return;
     }
     if (!startValue("a value")) {

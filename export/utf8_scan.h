@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace vantorel {
@@ -67,6 +68,23 @@ inline bool isUtf8(std::string_view text) {
         i += length;
     }
     return true;
+}
+
+// The text with its bytes outside printable ASCII as \xNN, for the writers' messages.
+inline std::string shownBytes(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F) {
+            out += c;
+        } else {
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xF];
+        }
+    }
+    return out;
 }
 
 }  // namespace vantorel

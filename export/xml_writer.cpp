@@ -23,23 +23,6 @@ std::string codePointName(char32_t c) {
     return out;
 }
 
-// The text with its bytes outside printable ASCII as \xNN, for messages.
-std::string shown(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u < 0x7F) {
-            out += c;
-        } else {
-            out += "\\x";
-            out += kHex[u >> 4];
-            out += kHex[u & 0xF];
-        }
-    }
-    return out;
-}
-
 // XML 1.0's NameStartChar and NameChar.
 struct CodeRange {
     char32_t first;
@@ -90,7 +73,7 @@ bool XmlWriter::checkText(std::string_view text, const char* what) {
     if (isUtf8(text)) {
         return true;
     }
-    fail(std::string("XML: the ") + what + " \"" + shown(text) + "\" is not UTF-8.");
+    fail(std::string("XML: the ") + what + " \"" + shownBytes(text) + "\" is not UTF-8.");
     return false;
 }
 
@@ -103,7 +86,7 @@ bool XmlWriter::checkName(std::string_view name, const char* what) {
         char32_t c = 0;
         i += utf8SequenceAt(name, i, c);
         if (!(first ? isNameStart(c) : isNameChar(c))) {
-            fail(std::string("XML: the ") + what + " \"" + shown(name) + "\" is no XML name.");
+            fail(std::string("XML: the ") + what + " \"" + shownBytes(name) + "\" is no XML name.");
             return false;
         }
         first = false;
@@ -175,13 +158,13 @@ void XmlWriter::writeEscaped(std::string_view text, bool inAttribute) {
             }
             flush(i);
             plainFrom = i += length;
-            fail("XML: the character " + codePointName(codePoint) + " in \"" + shown(text) +
+            fail("XML: the character " + codePointName(codePoint) + " in \"" + shownBytes(text) +
                  "\" is none that XML 1.0 can carry; it was left out.");
             continue;
         }
         flush(i);
         plainFrom = ++i;
-        fail("XML: the character " + codePointName(c) + " in \"" + shown(text) +
+        fail("XML: the character " + codePointName(c) + " in \"" + shownBytes(text) +
              "\" is none that XML 1.0 can carry; it was left out.");
     }
     flush(text.size());
@@ -232,7 +215,8 @@ void XmlWriter::writeDefaultNamespace(std::string_view namespaceUri) {
     });
     if (!plain || namespaceUri.find("\xEF\xBF\xBE") != std::string_view::npos ||
         namespaceUri.find("\xEF\xBF\xBF") != std::string_view::npos) {
-        fail("XML: the namespace \"" + shown(namespaceUri) + "\" holds characters that cannot be written as they are.");
+        fail("XML: the namespace \"" + shownBytes(namespaceUri) +
+             "\" holds characters that cannot be written as they are.");
         return;
     }
     if (inStartTag_) {
@@ -279,7 +263,7 @@ void XmlWriter::writeCharacters(std::string_view text) {
         return;
     }
     if (open_.empty()) {
-        fail("XML: the text \"" + shown(text) + "\" outside the root element.");
+        fail("XML: the text \"" + shownBytes(text) + "\" outside the root element.");
         return;
     }
     finishStartTag(true);
