@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <string>
 
 #include "edge/file_output.h"
@@ -15,6 +14,7 @@
 #include "export/formats.h"
 #include "export/line_name.h"
 #include "ui/export_as.h"
+#include "ui/export_folder.h"
 #include "ui/main_window.h"
 
 namespace vantorel {
@@ -54,14 +54,7 @@ void MainWindow::AddToAirspaceFile_Click() {
         filters << dialogFilter(*row);
     }
     dialog.setNameFilters(filters);
-    QString folder = lastAirspaceFolder;
-    if (folder.isEmpty()) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (!QDir(folder).exists()) {
-            folder = QDir::homePath();
-        }
-    }
-    dialog.setDirectory(folder);
+    dialog.setDirectory(dialogStartFolder(lastAirspaceFolder));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <vector>
 
 #include "export/airspace_file.h"
@@ -14,6 +13,7 @@
 #include "export/line_name.h"
 #include "picture/line_picture.h"
 #include "solver/line_shapes.h"
+#include "ui/export_folder.h"
 #include "ui/main_window.h"
 
 namespace vantorel {
@@ -153,14 +153,7 @@ void MainWindow::ExportAs_Click() {
     connect(&dialog, &QFileDialog::filterSelected, &dialog, useExtensionOf);
     dialog.selectNameFilter(filters.front());
     useExtensionOf(filters.front());
-    QString folder = lastSaveFolder;
-    if (folder.isEmpty()) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (!QDir(folder).exists()) {
-            folder = QDir::homePath();
-        }
-    }
-    dialog.setDirectory(folder);
+    dialog.setDirectory(dialogStartFolder(lastSaveFolder));
     dialog.selectFile(QStringLiteral("Vantorel"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;

@@ -26,4 +26,12 @@ QString exportFolder(const QString& programFolder) {
     return documents;
 }
 
+QString dialogStartFolder(const QString& lastUsed) {
+    if (!lastUsed.isEmpty()) {
+        return lastUsed;
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documents).exists() ? documents : QDir::homePath();
+}
+
 }  // namespace vantorel

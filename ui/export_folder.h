@@ -16,4 +16,8 @@ namespace vantorel {
 // say one thing and the file system do another.
 [[nodiscard]] bool canCreateFileIn(const QString& folder);
 
+// Where a file dialog opens: the folder used last (empty before the first use), else the
+// user's documents folder, else the home folder when there is no documents folder.
+[[nodiscard]] QString dialogStartFolder(const QString& lastUsed);
+
 }  // namespace vantorel
