@@ -716,7 +716,12 @@ std::string checkHelpText() {
         "which crossing counts:\n";
     for (const CheckOption& o : kCheckOptions) {
         std::string row = "  " + std::string(o.shown);
-        row.resize(std::max<std::size_t>(row.size() + 1, 28), ' ');
+        if (row.size() >= 28) {
+            row += "\n";  // a long option has its text on the next line
+            row.append(28, ' ');
+        } else {
+            row.resize(28, ' ');
+        }
         std::string text(o.help);
         for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
             text.insert(at + 1, std::string(28, ' '));
@@ -724,7 +729,7 @@ std::string checkHelpText() {
         help += row + text + "\n";
     }
     help +=
-        "Exit status: 0 every log was read (whether or not it crossed); 1 a value was refused or a\n"
+        "\nExit status: 0 every log was read (whether or not it crossed); 1 a value was refused or a\n"
         "log could not be read (the others are still reported); 2 the command line is wrong.\n";
     return help;
 }

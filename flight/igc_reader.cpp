@@ -100,6 +100,19 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
+// Whether the 8 (or 4) bytes at `p` are all digits, tested at once.
+bool allDigits8(const unsigned char* p) {
+    std::uint64_t x = 0;
+    std::memcpy(&x, p, sizeof x);
+    return (((x + 0x4646464646464646ULL) | (x - 0x3030303030303030ULL)) & 0x8080808080808080ULL) == 0;
+}
+
+bool allDigits4(const unsigned char* p) {
+    std::uint32_t x = 0;
+    std::memcpy(&x, p, sizeof x);
+    return (((x + 0x46464646U) | (x - 0x30303030U)) & 0x80808080U) == 0;
+}
+
 bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int daysInMonth(int year, int month) {
@@ -299,6 +312,10 @@ void IgcReader::bRecord(std::string_view text) {
                               std::to_string(kFixLength));
         return;
     }
+    // The common case first: every byte of the fixed part where it belongs, read at once.
+    if (fastFix(text)) {
+        return;
+    }
     const int hours = digits(text, 1, 2);
     const int minutes = digits(text, 3, 2);
     const int seconds = digits(text, 5, 2);
@@ -337,6 +354,53 @@ void IgcReader::bRecord(std::string_view text) {
     }
     fix.line = lineNumber_;
     keep(fix, hours * 3600 + minutes * 60 + seconds);
+}
+
+bool IgcReader::fastFix(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    // Every digit of the time, the position and the altitudes (a minus sign may begin either
+    // altitude); a byte that is not a digit there sends the record to the careful reading,
+    // which says what is wrong.
+    unsigned bad =
+        allDigits8(p + 1) && allDigits8(p + 6) && allDigits8(p + 15) && allDigits4(p + 26) && allDigits4(p + 31) ? 0U
+                                                                                                                 : 1U;
+    const auto digit = [p](int at) { return static_cast<int>(p[at] - '0'); };
+    const bool pressureNegative = p[25] == '-';
+    const bool gnssNegative = p[30] == '-';
+    bad |= (!pressureNegative && static_cast<unsigned>(p[25] - '0') > 9U) ? 1U : 0U;
+    bad |= (!gnssNegative && static_cast<unsigned>(p[30] - '0') > 9U) ? 1U : 0U;
+    bad |= (p[14] != 'N' && p[14] != 'S') || (p[23] != 'E' && p[23] != 'W') || (p[24] != 'A' && p[24] != 'V');
+    if (bad != 0) {
+        return false;
+    }
+    const int hours = digit(1) * 10 + digit(2);
+    const int minutes = digit(3) * 10 + digit(4);
+    const int seconds = digit(5) * 10 + digit(6);
+    const int latDegrees = digit(7) * 10 + digit(8);
+    const int latMinutes = digit(9) * 10000 + digit(10) * 1000 + digit(11) * 100 + digit(12) * 10 + digit(13);
+    const int lonDegrees = digit(15) * 100 + digit(16) * 10 + digit(17);
+    const int lonMinutes = digit(18) * 10000 + digit(19) * 1000 + digit(20) * 100 + digit(21) * 10 + digit(22);
+    if (hours > 23 || minutes > 59 || seconds > 59 || latMinutes > 60000 || lonMinutes > 60000 ||
+        latDegrees * 60000 + latMinutes > 90 * 60000 || lonDegrees * 60000 + lonMinutes > 180 * 60000) {
+        return false;
+    }
+    const int pressure = digit(26) * 1000 + digit(27) * 100 + digit(28) * 10 + digit(29);
+    const int gnss = digit(31) * 1000 + digit(32) * 100 + digit(33) * 10 + digit(34);
+    Fix fix;
+    const double lat = latDegrees + latMinutes / 60000.0;
+    const double lon = lonDegrees + lonMinutes / 60000.0;
+    fix.latDeg = p[14] == 'S' ? -lat : lat;
+    fix.lonDeg = p[23] == 'W' ? -lon : lon;
+    fix.valid = p[24] == 'A';
+    fix.pressureAltM = pressureNegative ? -pressure : digit(25) * 10000 + pressure;
+    if (gnssNegative) {
+        fix.gnssAltM = -gnss;
+    } else if (digit(30) != 0 || gnss != 0) {
+        fix.gnssAltM = digit(30) * 10000 + gnss;
+    }
+    fix.line = lineNumber_;
+    keep(fix, hours * 3600 + minutes * 60 + seconds);
+    return true;
 }
 
 void IgcReader::keep(Fix fix, std::int64_t timeOfDay) {

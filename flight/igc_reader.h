@@ -108,6 +108,7 @@ class IgcReader {
 
     void line(std::string_view text);
     void bRecord(std::string_view text);
+    bool fastFix(std::string_view text);
     void hRecord(std::string_view text);
     void cRecord(std::string_view text);
     void keep(Fix fix, std::int64_t timeOfDay);
