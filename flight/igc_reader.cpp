@@ -268,6 +268,13 @@ Result<void> IgcReader::finish() {
         skip(held.fix.line, std::move(held.reason));
     }
     held_.clear();
+    if (!taskSettled_) {
+        settleTask();
+    }
+    if (notesLeftOut_ > 0) {
+        notes_.push_back(std::to_string(notesLeftOut_) + " more notes of the clock are left out");
+        notesLeftOut_ = 0;
+    }
     if (refusal_) {
         return refused(*refusal_);
     }
@@ -283,6 +290,14 @@ Result<void> IgcReader::finish() {
 void IgcReader::refuse(std::string message) {
     if (!refusal_) {
         refusal_ = std::move(message);
+    }
+}
+
+void IgcReader::note(std::string text) {
+    if (notes_.size() < kMaxNotes) {
+        notes_.push_back(std::move(text));
+    } else {
+        ++notesLeftOut_;
     }
 }
 
@@ -410,9 +425,9 @@ void IgcReader::keep(Fix fix, std::int64_t timeOfDay) {
         if (lastOfDay >= kLateEvening && timeOfDay < kEarlyMorning) {
             ++day_;
             time += kSecondsPerDay;
-            notes_.push_back("the clock passed midnight UTC between " + clockText(lastKept_) + " (line " +
-                             std::to_string(lastKeptLine_) + ") and " + clockText(timeOfDay) + " (line " +
-                             std::to_string(fix.line) + "): the fixes after it are on the next day");
+            note("the clock passed midnight UTC between " + clockText(lastKept_) + " (line " +
+                 std::to_string(lastKeptLine_) + ") and " + clockText(timeOfDay) + " (line " +
+                 std::to_string(fix.line) + "): the fixes after it are on the next day");
         }
     } else if (haveKept_ && day_ > 0 && lastKept_ - day_ * kSecondsPerDay < kEarlyMorning &&
                timeOfDay >= kLateEvening) {
@@ -439,10 +454,9 @@ void IgcReader::keep(Fix fix, std::int64_t timeOfDay) {
     }
     // Ten minutes of fixes on the new clock and it never came back: the recorder reset its
     // clock. The log goes on from the new clock, the held fixes with it.
-    notes_.push_back("the recorder's clock stepped back from " + clockText(lastKept_) + " (line " +
-                     std::to_string(lastKeptLine_) + ") to " + clockText(held_.front().fix.time) + " (line " +
-                     std::to_string(held_.front().fix.line) +
-                     ") and did not come back within ten minutes of fixes: the log goes on from the new clock");
+    note("the recorder's clock stepped back from " + clockText(lastKept_) + " (line " + std::to_string(lastKeptLine_) +
+         ") to " + clockText(held_.front().fix.time) + " (line " + std::to_string(held_.front().fix.line) +
+         ") and did not come back within ten minutes of fixes: the log goes on from the new clock");
     std::vector<Held> held = std::move(held_);
     held_.clear();
     resetNext_ = true;
@@ -458,6 +472,9 @@ void IgcReader::keep(Fix fix, std::int64_t timeOfDay) {
 }
 
 void IgcReader::deliver(const Fix& fix) {
+    if (!taskSettled_) {
+        settleTask();
+    }
     Fix kept = fix;
     kept.afterClockReset = resetNext_;
     resetNext_ = false;
@@ -500,7 +517,7 @@ void IgcReader::hRecord(std::string_view text) {
         // A later date line: the fixes after it are on that day.
         const std::int64_t offset = daysSinceEpoch(date) - daysSinceEpoch(*header_.date);
         if (offset > day_) {
-            notes_.push_back("line " + std::to_string(lineNumber_) + " dates the fixes after it " + dateText(date));
+            note("line " + std::to_string(lineNumber_) + " dates the fixes after it " + dateText(date));
             day_ = offset;
         }
         return;
@@ -529,6 +546,11 @@ void IgcReader::cRecord(std::string_view text) {
         return;
     }
     declared_.push_back(TaskPoint{at.latDeg, at.lonDeg, textAsUtf8(trimmed(text.substr(18)))});
+    taskSettled_ = false;
+}
+
+void IgcReader::settleTask() {
+    taskSettled_ = true;
     // Take-off first and landing last when there are both, around start, turn points and
     // finish; left-out points (all zeros) are not points of the task.
     header_.task.clear();

@@ -79,6 +79,8 @@ class FixSink {
 
 // At most this many left-out lines are listed; the rest are counted.
 inline constexpr std::size_t kMaxListedSkips = 1000;
+// At most this many notes of the clock are kept; the rest are counted in one more.
+inline constexpr std::size_t kMaxNotes = 100;
 // A line longer than this is no line of a flight log: the file is refused.
 inline constexpr std::size_t kMaxLineLength = 4096;
 
@@ -114,6 +116,8 @@ class IgcReader {
     void keep(Fix fix, std::int64_t timeOfDay);
     void deliver(const Fix& fix);
     void skip(std::size_t line, std::string reason);
+    void note(std::string text);
+    void settleTask();
     void refuse(std::string message);
 
     FixSink& sink_;
@@ -141,6 +145,8 @@ class IgcReader {
     bool resetNext_ = false;
     std::vector<TaskPoint> declared_;  // every C point in order, take-off and landing included
     bool taskHeaderSeen_ = false;
+    bool taskSettled_ = true;
+    std::size_t notesLeftOut_ = 0;
 };
 
 // The whole log `bytes` read: for tests and small files.

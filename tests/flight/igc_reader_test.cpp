@@ -439,3 +439,20 @@ TEST(ReaderClock, HeldFixesAtTheEndAreLeftOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clock that passes midnight again and again (jumping forward to 20:00 in between) keeps at
+// most kMaxNotes notes and counts the rest in one more: a hostile log cannot grow them.
+TEST(ReaderClock, NotesStayBounded) {
+    std::string log = kHead;
+    for (int i = 0; i < 300; ++i) {
+        log += b(i % 2 == 0 ? "200000" : "000000");
+    }
+    const vantorel::Result<ReadLog> read = readIgc(log);
+    ASSERT_TRUE(read.ok());
+    ASSERT_EQ(read->notes.size(), vantorel::flight::kMaxNotes + 1);
+    EXPECT_TRUE(read->notes.back().ends_with(" more notes of the clock are left out")) << read->notes.back();
+}
+
+}  // namespace
