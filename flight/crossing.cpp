@@ -221,6 +221,7 @@ class Judge : public FixSink {
     std::vector<Crossing> crossings_;
     std::size_t unlisted_ = 0;
     bool anyGnss_ = false;
+    bool anyPressure_ = false;  // a recorder without a pressure sensor writes 00000 throughout
     std::optional<std::int64_t> firstTime_;
     std::optional<std::int64_t> lastTime_;
     int firstPressureM_ = 0;
@@ -289,6 +290,7 @@ void Judge::fix(const Fix& fix) {
     }
     lastTime_ = fix.time;
     anyGnss_ = anyGnss_ || fix.gnssAltM.has_value();
+    anyPressure_ = anyPressure_ || fix.pressureAltM != 0;
     firstTurn_.see(fix);
     lastTurn_.see(fix);
 
@@ -407,7 +409,9 @@ void Judge::report(FlightReport& out) {
     std::vector<std::string>& notes = out.notes;
     // The heights judged.
     std::optional<double> takeOffFt;
-    if (settings_.altitude == AltitudeSource::Pressure) {
+    if (settings_.altitude == AltitudeSource::Pressure && !anyPressure_) {
+        notes.push_back("no pressure altitude in this log (every one 00000): use --altitude gnss");
+    } else if (settings_.altitude == AltitudeSource::Pressure) {
         if (takeOffPressureM_) {
             takeOffFt = *takeOffPressureM_ * kFeetPerMetre;
             if (beganInFlight_) {

@@ -340,6 +340,20 @@ TEST(Heights, NoGnssAltitudeSaysSo) {
     EXPECT_EQ(r.notes.back(), "no GNSS altitude in this log: use --altitude pressure");
 }
 
+TEST(Heights, NoPressureAltitudeSaysSo) {
+    const JudgedLine line = JudgedLine::between(kEq1, kEq2).value();
+    CheckSettings s = toward(0);
+    s.altitude = AltitudeSource::Pressure;
+    s.baseFt = 1000.0;
+    const FlightReport r = checkFlight(
+        igcLog({{kNoon, -100, kEqCentreLon, 1000, 0}, {kNoon + 4, 300, kEqCentreLon, 1000, 0}}), "f.igc", line, s);
+    ASSERT_EQ(r.crossings.size(), 1U);
+    EXPECT_FALSE(r.crossings[0].heightFt.has_value());
+    EXPECT_EQ(r.crossings[0].window, Window::None);
+    ASSERT_FALSE(r.notes.empty());
+    EXPECT_EQ(r.notes.back(), "no pressure altitude in this log (every one 00000): use --altitude gnss");
+}
+
 TEST(Report, ClosestApproachOfAFlightThatNeverCrossed) {
     // 0.5' north of the centre at the nearest: 3040 ft.
     const JudgedLine line = JudgedLine::between(kEq1, kEq2).value();
