@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
+
 #include "export/airspace_blocks.h"
 #include "export/utf8_scan.h"
 
@@ -36,7 +38,8 @@ AirspaceText airspaceText(std::string_view file) {
     text.utf8 = marked || isUtf8BeyondAscii(file);
     text.lineEnd = "\r\n";
     std::size_t at = marked ? kByteOrderMark.size() : 0;
-    text.lines.reserve(file.size() / 32 + 1);
+    // One allocation for the lines of a large file: memory touched once is what it costs.
+    text.lines.reserve(static_cast<std::size_t>(std::count(file.begin(), file.end(), '\n')) + 1);
     while (at < file.size()) {
         const std::size_t feed = file.find('\n', at);
         const std::size_t end = feed == std::string_view::npos ? file.size() : feed;

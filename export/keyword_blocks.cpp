@@ -108,6 +108,7 @@ Result<AirspaceBlocks> readKeywordBlocks(std::string_view file) {
     read.text = airspaceText(file);
     const std::vector<FileLine>& lines = read.text.lines;
     std::vector<AirspaceBlock>& blocks = read.blocks;
+    blocks.reserve(lines.size() / 4 + 1);
 
     // The block being read, until an End closes it or the next begins.
     bool open = false;

@@ -76,6 +76,7 @@ Result<AirspaceBlocks> readOpenAirBlocks(std::string_view file) {
     read.text = airspaceText(file);
     const std::vector<FileLine>& lines = read.text.lines;
     std::vector<AirspaceBlock>& blocks = read.blocks;
+    blocks.reserve(lines.size() / 4 + 1);
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t above = kNone;
     bool anyAy = false;
