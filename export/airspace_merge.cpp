@@ -145,7 +145,8 @@ Result<MergedFile> mergeIntoAirspaceFile(std::string_view existing, ExportFormat
     merged.bytes.reserve(existing.size() + added.size() + 4);
     merged.bytes = existing;
     if (!lines.empty() && !existing.ends_with('\n')) {
-        merged.bytes += file.text.lineEnd;
+        // A last line cut after its CR needs only the LF.
+        merged.bytes += existing.ends_with('\r') ? std::string_view("\n") : file.text.lineEnd;
     }
     if (format == ExportFormat::OpenAir && file.blankBetween && !lines.empty() &&
         !trimmedLine(lines.back().text).empty()) {

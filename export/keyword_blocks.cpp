@@ -118,6 +118,7 @@ Result<AirspaceBlocks> readKeywordBlocks(std::string_view file) {
     std::size_t above = kNone;
     std::optional<std::size_t> leftOutBy;
     std::size_t ends = 0;
+    bool afterInclude = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const KeywordLine line = classify(lines[i].text);
         switch (line.kind) {
@@ -133,6 +134,8 @@ Result<AirspaceBlocks> readKeywordBlocks(std::string_view file) {
                     return refused(notKeywordFile(i, lines[i].text, "is neither INCLUDE=YES nor INCLUDE=NO"));
                 }
                 leftOutBy = yes ? std::nullopt : std::optional<std::size_t>(i);
+                // INCLUDE stands between blocks: whatever follows begins the next one.
+                afterInclude = true;
                 if (above == kNone) {
                     above = i;
                 }
@@ -141,7 +144,7 @@ Result<AirspaceBlocks> readKeywordBlocks(std::string_view file) {
             case Kind::Type:
             case Kind::Title: {
                 const bool type = line.kind == Kind::Type;
-                if (!open || hasShape || (type ? hasType : hasTitle)) {
+                if (!open || hasShape || afterInclude || (type ? hasType : hasTitle)) {
                     AirspaceBlock block;
                     block.firstLine = above == kNone ? i : above;
                     block.keyLine = i;
@@ -185,6 +188,7 @@ Result<AirspaceBlocks> readKeywordBlocks(std::string_view file) {
                                    "is neither a comment (#) nor a keyword line (KEY=value, CIRCLE, an arc or End)"));
         }
         above = kNone;
+        afterInclude = false;
     }
     // A file that ends all its blocks with one End: a block is added before it, without an End
     // of its own. A file whose one block has its End is taken as blocks that each carry theirs.

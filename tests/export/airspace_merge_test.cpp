@@ -213,6 +213,15 @@ TEST(AirspaceMerge, KeywordFileOfVantorelsOwnLines) {
     const Result<MergedFile> again = mergeIntoAirspaceFile(a + b, ExportFormat::KeywordFile, "Finish A", c);
     ASSERT_TRUE(again.ok()) << again.refusal().message;
     EXPECT_EQ(again->bytes, c + b);
+    // After a block without a shape: the INCLUDE line begins the line's own block.
+    const std::string shapeless = "TITLE=Sella Moor\r\nBASE=SFC\r\nTOPS=1500 ft\r\n";
+    const Result<MergedFile> afterShapeless =
+        mergeIntoAirspaceFile(shapeless, ExportFormat::KeywordFile, "Finish A", a);
+    ASSERT_TRUE(afterShapeless.ok()) << afterShapeless.refusal().message;
+    const Result<MergedFile> replacedAfter =
+        mergeIntoAirspaceFile(afterShapeless->bytes, ExportFormat::KeywordFile, "Finish A", c);
+    ASSERT_TRUE(replacedAfter.ok()) << replacedAfter.refusal().message;
+    EXPECT_EQ(replacedAfter->bytes, shapeless + replaced(c, "End\r\n", ""));
     // Into an empty file, and one without a last line end.
     EXPECT_EQ(mergeIntoAirspaceFile("", ExportFormat::KeywordFile, "Finish A", a)->bytes, a);
     EXPECT_EQ(mergeIntoAirspaceFile("# contest", ExportFormat::KeywordFile, "Finish A", a)->bytes, "# contest\r\n" + a);
