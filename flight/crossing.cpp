@@ -278,6 +278,11 @@ void Judge::firstLook(const Fix& fix) {
 }
 
 void Judge::fix(const Fix& fix) {
+    if (fix.afterClockReset) {
+        // No crossing across a reset of the recorder's clock, whatever the fix's validity.
+        anchor_.reset();
+        onLine_.reset();
+    }
     if (!fix.valid) {
         return;  // V fixes are bridged
     }
@@ -326,10 +331,6 @@ void Judge::fix(const Fix& fix) {
         b.code = 0;
     }
 
-    if (fix.afterClockReset) {
-        anchor_.reset();
-        onLine_.reset();
-    }
     if (!anchor_) {
         anchor_ = b;
         return;
