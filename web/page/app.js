@@ -771,14 +771,22 @@
     showList();
     performance.mark("vantorel-page-ready");
 
+    const failed = (error) => {
+      document.documentElement.dataset.engine = "failed";
+      $("engine-state").hidden = true;
+      say("message", "The calculator could not be started in this browser: " + error.message, true);
+    };
     const build = document.documentElement.dataset.build;
-    createVantorelModule({ locateFile: (file) => file + (build && !build.startsWith("@") ? "?v=" + build : "") })
-      .then(engineReady)
-      .catch((error) => {
-        document.documentElement.dataset.engine = "failed";
-        $("engine-state").hidden = true;
-        say("message", "The calculator could not be started in this browser: " + error.message, true);
-      });
+    const options = { locateFile: (file) => file + (build && !build.startsWith("@") ? "?v=" + build : "") };
+    // The module start.js compiled while the page loaded, instantiated here.
+    const compiled = globalThis.VantorelStart?.compiled;
+    if (compiled) {
+      options.instantiateWasm = (imports, receive) => {
+        compiled.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => receive(instance)).catch(failed);
+        return {};
+      };
+    }
+    createVantorelModule(options).then(engineReady).catch(failed);
     watchUpdates();
   }
 
