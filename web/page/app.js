@@ -131,9 +131,8 @@
   // The picture's title: the line's name when the module takes it, that of a line nobody named
   // otherwise (Export says what is wrong with the name).
   function pictureOfShown() {
-    const sizes = VantorelPicture.labelSizes(shown.texts);
-    const named = engine.picture(shown.input, sizes, $("LineName").value);
-    return named.ok || named.field !== "name" ? named : engine.picture(shown.input, sizes);
+    const named = engine.picture(shown.input, $("LineName").value);
+    return named.ok || named.field !== "name" ? named : engine.picture(shown.input);
   }
 
   function showPicture() {
@@ -442,7 +441,7 @@
     }
     const fileName = fileNameFor(row, name);
     if (row.picture) {
-      const picture = engine.picture(shown.input, VantorelPicture.labelSizes(shown.texts), $("LineName").value);
+      const picture = engine.picture(shown.input, $("LineName").value);
       if (!picture.ok) {
         refuse(box, picture.message, EXPORT_FIELDS[picture.field]);
         return;

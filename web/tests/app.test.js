@@ -50,6 +50,14 @@ async function said(page, box) {
   return (await page.textContent("#" + box)).trim();
 }
 
+// A file chosen for Load a CSV: the list's message once the file is read.
+async function load(page, file) {
+  const before = await said(page, "list-message");
+  await page.setInputFiles("#LoadList", file);
+  await page.waitForFunction((text) => document.querySelector("#list-message").textContent.trim() !== text, before);
+  return said(page, "list-message");
+}
+
 async function outputs(page) {
   const texts = {};
   for (const id of LINE_FIELDS) {
@@ -252,8 +260,7 @@ test("the list's file is vantorel-cli export --batch's for the same rows, in eve
     await page.click('button[aria-label^="Remove line 2"]');
     await page.click('button[aria-label^="Remove line 1"]');
     assert.equal(await page.isVisible("#list-empty"), true);
-    await page.setInputFiles("#LoadList", loaded);
-    assert.equal(await said(page, "list-message"), "2 lines of Day 2.csv added to the list.");
+    assert.equal(await load(page, loaded), "2 lines of Day 2.csv added to the list.");
     await page.fill("#FileName", "Day 2");
     await page.selectOption("#ListFormat", "openair");
     const file = await downloadOf(page, "#DownloadList");
@@ -276,8 +283,7 @@ test("the list's file is vantorel-cli export --batch's for the same rows, in eve
     // A file that is no batch is refused with export --batch's reason.
     const wrong = path.join(work, "wrong.csv");
     fs.writeFileSync(wrong, "mode,lat,lon,heading,length\nendpoint,42:07.173N,076:54.106W,240,3300\n");
-    await page.setInputFiles("#LoadList", wrong);
-    assert.match(await said(page, "list-message"), /^wrong\.csv: the first row must be name,mode,lat,lon,heading,length,base,tops, .*; nothing was loaded\.$/);
+    assert.match(await load(page, wrong), /^wrong\.csv: the first row must be name,mode,lat,lon,heading,length,base,tops, .*; nothing was loaded\.$/);
     assert.equal(await page.$$eval("#list li", (items) => items.length), 2);
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
