@@ -460,6 +460,7 @@ int listRows(std::string_view csv) {
     std::vector<std::string> fields;
     std::string error;
     reader.next(fields, error);
+    const std::size_t columns = fields.size();  // the header's: 8, or 9 with the corridor
     static constexpr std::string_view kKeys[] = {"name",   "mode", "lat",  "lon",     "heading",
                                                  "length", "base", "tops", "corridor"};
     JsonArray rows;
@@ -467,9 +468,11 @@ int listRows(std::string_view csv) {
         if (fields.size() == 1 && fields.front().empty()) {
             continue;  // an empty line, as at the end of a file
         }
-        if (!error.empty() || fields.size() < 8 || fields.size() > 9) {
+        if (!error.empty() || fields.size() != columns) {
             return answerRefusal(joined({"line ", std::to_string(reader.line()), ": ",
-                                         error.empty() ? "the row needs the 8 fields of the header" : error}),
+                                         error.empty() ? joined({"the row has ", std::to_string(fields.size()),
+                                                                 " fields; a row needs ", std::to_string(columns)})
+                                                       : error}),
                                  "");
         }
         JsonObject row;

@@ -257,4 +257,7 @@ test("the list's file: export --batch's bytes and messages for the same rows, an
   assert.equal(wrong.ok, false);
   const native = runCli(["export", "--batch", "-"], enc("mode,lat,lon,heading,length\n"));
   assert.equal("vantorel-cli: " + wrong.message + "\n", native.err.toString().replace("standard input", "the file"));
+  // A row of another length than the header's is refused where it stands.
+  assert.deepEqual(engine.listRows(enc("name,mode,lat,lon,heading,length,base,tops\na,endpoint,1,2,3,4,5,6,7\n")),
+                   { ok: false, field: null, message: "line 2: the row has 9 fields; a row needs 8" });
 });
