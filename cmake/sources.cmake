@@ -29,6 +29,9 @@ set(VANTOREL_TEXT_WRITER_SOURCES
 set(VANTOREL_EXPORT_SOURCES
     export/airspace_file.cpp
     export/airspace_merge.cpp
+    export/airspace_text.cpp
+    export/keyword_blocks.cpp
+    export/openair_blocks.cpp
     export/contest_file.cpp
     export/formats.cpp
     export/latin1.cpp
