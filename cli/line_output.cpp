@@ -7,18 +7,6 @@
 
 namespace vantorel::cli {
 
-std::string_view modeName(SolveMode mode) { return mode == SolveMode::CenterKnown ? "center" : "endpoint"; }
-
-std::optional<SolveMode> modeFromName(std::string_view name) {
-    if (name == "endpoint") {
-        return SolveMode::EndpointKnown;
-    }
-    if (name == "center" || name == "centre") {
-        return SolveMode::CenterKnown;
-    }
-    return std::nullopt;
-}
-
 std::string plainText(const LineTexts& texts, std::string_view error) {
     std::string out;
     for (const Column& column : kColumns) {
@@ -98,7 +86,7 @@ void appendJsonString(std::string& out, std::string_view text) {
 
 std::string jsonText(SolveMode mode, const LineTexts& texts, std::string_view error) {
     std::string out = "{\"mode\": ";
-    appendJsonString(out, modeName(mode));
+    appendJsonString(out, solveModeName(mode));
     for (const Column& column : kColumns) {
         out.append(", ");
         appendJsonString(out, column.name);

@@ -30,13 +30,18 @@ set(VANTOREL_EXPORT_SOURCES
     export/airspace_file.cpp
     export/airspace_merge.cpp
     export/contest_file.cpp
+    export/format_pieces.cpp
     export/formats.cpp
+    export/formats/cup.cpp
+    export/formats/geojson.cpp
+    export/formats/gpx.cpp
+    export/formats/keyword_file.cpp
+    export/formats/kml.cpp
+    export/formats/openair.cpp
     export/latin1.cpp
     export/line_name.cpp
     export/number_text.cpp
-    export/other_formats.cpp
     export/text_positions.cpp
-    export/xml_formats.cpp
 )
 
 # The picture of a line in plain numbers and words: its geometry, and its title, caption and

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "export/formats.h"
 #include "export/latin1.h"
 #include "geodesy/joined.h"
 
@@ -182,7 +183,8 @@ Result<std::vector<Block>> openAirBlocks(const std::vector<Line>& lines, std::st
 
 Result<MergedFile> mergeIntoAirspaceFile(std::string_view existing, ExportFormat format, std::string_view name,
                                          std::string_view block) {
-    if (format != ExportFormat::KeywordFile && format != ExportFormat::OpenAir) {
+    const Result<const FormatRow*> row = formatRow(format);
+    if (!row || !(*row)->addsIntoFile) {
         return refused("a line is added to an airspace file as the keyword file or as OpenAir only");
     }
     // The file holds 8-bit text; the name is compared as the file holds it.

@@ -154,7 +154,7 @@ void JsonWriter::fail(std::string message) {
 }
 
 bool JsonWriter::startValue(const char* what) {
-    if (!ok()) {
+    if (!error_.empty()) {
         return false;
     }
     if (finished_) {
@@ -193,7 +193,7 @@ void JsonWriter::beginArray() {
 }
 
 void JsonWriter::close(bool object) {
-    if (!ok()) {
+    if (!error_.empty()) {
         return;
     }
     const char* const what = object ? "the end of an object" : "the end of an array";
@@ -221,7 +221,7 @@ void JsonWriter::endObject() { close(true); }
 void JsonWriter::endArray() { close(false); }
 
 void JsonWriter::key(std::string_view key) {
-    if (!ok()) {
+    if (!error_.empty()) {
         return;
     }
     if (levels_.empty() || !levels_.back().object || levels_.back().keyGiven) {
@@ -249,7 +249,7 @@ void JsonWriter::key(std::string_view key) {
 }
 
 void JsonWriter::value(const JsonValue& value) {
-    if (!ok()) {
+    if (!error_.empty()) {
         return;
     }
     const bool container =
@@ -277,15 +277,14 @@ void JsonWriter::member(std::string_view key, const JsonValue& value) {
     this->value(value);
 }
 
-JsonDocumentBytes jsonDocumentBytes(const JsonValue& document) {
-    JsonDocumentBytes out;
-    JsonWriter writer(out.bytes);
+Result<std::string> jsonDocumentBytes(const JsonValue& document) {
+    std::string bytes;
+    JsonWriter writer(bytes);
     writer.value(document);
-    if (!writer.ok()) {
-        out.bytes.clear();
-        out.error = writer.error();
+    if (Result<void> written = writer.status(); !written) {
+        return std::move(written).refusal();
     }
-    return out;
+    return bytes;
 }
 
 }  // namespace vantorel

@@ -10,6 +10,7 @@
 #include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
 #include "geodesy/typed_text.h"
+#include "solver/line_fields.h"
 
 namespace vantorel {
 
@@ -170,27 +171,24 @@ std::optional<TextPoint> decimalMinutePoint(std::string_view lat, std::string_vi
     return TextPoint{*la, *lo};
 }
 
-Result<LineTextPoints> readLineTextPoints(const AirspaceFields& f) {
+Result<LineTextPoints> readLineTextPoints(const LineTexts& f) {
     const auto s1 = wholeSecondPoint(f.NSlat1, f.NSlon1);
     const auto s2 = wholeSecondPoint(f.NSlat2, f.NSlon2);
     if (!s1 || !s2) {
         return refused(std::string(kNoWholeSecondPoints));
     }
-    struct Named {
-        const std::string& text;
-        Field field;
-    };
-    const Named named[] = {{f.Elat1, Field::Elat1},         {f.Elon1, Field::Elon1}, {f.CenterLat, Field::CenterLat},
-                           {f.CenterLon, Field::CenterLon}, {f.Elat2, Field::Elat2}, {f.Elon2, Field::Elon2}};
+    constexpr Field kPoints[] = {Field::Elat1,     Field::Elon1, Field::CenterLat,
+                                 Field::CenterLon, Field::Elat2, Field::Elon2};
     std::optional<TextAngle> angles[6];
     for (std::size_t i = 0; i < 6; ++i) {
         const bool isLongitude = i % 2 == 1;
-        angles[i] = minuteAngle(named[i].text, isLongitude);
+        const std::string& text = textOf(f, kPoints[i]);
+        angles[i] = minuteAngle(text, isLongitude);
         if (!angles[i]) {
-            return refused(joined({fieldLabel(named[i].field), ": ", quoted(named[i].text), " is not a ",
+            return refused(joined({fieldLabel(kPoints[i]), ": ", quoted(text), " is not a ",
                                    isLongitude ? "longitude" : "latitude", " in degrees and minutes such as ",
                                    isLongitude ? "076:54.106W" : "42:07.173N", "; solve the line first."}),
-                           named[i].field);
+                           kPoints[i]);
         }
     }
     const auto point = [&](std::size_t i) { return TextPoint{*angles[i], *angles[i + 1]}; };
@@ -213,7 +211,7 @@ std::string LineFacts::summary() const {
                    " ft above mean sea level"});
 }
 
-Result<LineFacts> readLineFacts(const AirspaceFields& f, const Heights& heights) {
+Result<LineFacts> readLineFacts(const LineTexts& f, const Heights& heights) {
     if (Result<void> order = checkHeightOrder(heights); !order) {
         return std::move(order).refusal();
     }
@@ -229,7 +227,7 @@ Result<LineFacts> readLineFacts(const AirspaceFields& f, const Heights& heights)
     return LineFacts{*feet, headingWithinTurnDeg(leadingNumber(*heading)), heights};
 }
 
-Result<ExportLine> readExportLine(const AirspaceFields& f, const Heights& heights) {
+Result<ExportLine> readExportLine(const LineTexts& f, const Heights& heights) {
     Result<LineFacts> facts = readLineFacts(f, heights);
     if (!facts) {
         return std::move(facts).refusal();

@@ -64,7 +64,7 @@ struct LineTextPoints {
 
 // The points, or refused with a message that names the field that does not hold a position
 // (for the whole-second ones: "solve the line first").
-Result<LineTextPoints> readLineTextPoints(const AirspaceFields& fields);
+Result<LineTextPoints> readLineTextPoints(const LineTexts& fields);
 
 // The message for missing whole-second endpoints.
 inline constexpr std::string_view kNoWholeSecondPoints =
@@ -92,7 +92,7 @@ struct LineFacts {
 
 // The length and the heading, read as Calculate reads them, or refused with a message that
 // names the field.
-Result<LineFacts> readLineFacts(const AirspaceFields& fields, const Heights& heights);
+Result<LineFacts> readLineFacts(const LineTexts& fields, const Heights& heights);
 
 // What every machine format writes: the facts, the points and the name of the line.
 struct ExportLine {
@@ -100,7 +100,7 @@ struct ExportLine {
     LineTextPoints points;
     std::string name = std::string(kDefaultLineName);
 };
-Result<ExportLine> readExportLine(const AirspaceFields& fields, const Heights& heights);
+Result<ExportLine> readExportLine(const LineTexts& fields, const Heights& heights);
 
 // Numbers in the machine formats, the same whatever the user's locale: the shortest text
 // ("1500", "0.625"), and degrees to 6 decimals (about 0.1 m; never "-0.000000").

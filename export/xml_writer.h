@@ -38,6 +38,8 @@
 #include <string_view>
 #include <vector>
 
+#include "geodesy/result.h"
+
 namespace vantorel {
 
 class XmlWriter {
@@ -55,9 +57,13 @@ class XmlWriter {
     void writeEndElement();
     void writeEndDocument();
 
-    // Whether anything failed, and the first fault.
-    [[nodiscard]] bool hasError() const { return !error_.empty(); }
-    [[nodiscard]] const std::string& error() const { return error_; }
+    // Nothing failed, or the refusal of the first fault.
+    [[nodiscard]] Result<void> status() const {
+        if (error_.empty()) {
+            return {};
+        }
+        return refused(error_);
+    }
 
    private:
     struct Element {

@@ -349,8 +349,8 @@ Result<std::string> lineSvg(const LineResult& line, const LabelSizes& labels, st
         svg.text(inner, texts[which], kLabelTextPx, false, ink, Svg::Vertical::Bottom);
     }
     svg.xml().writeEndDocument();
-    if (svg.xml().hasError()) {
-        return refused("the picture could not be written: " + svg.xml().error());
+    if (!svg.xml().status()) {
+        return refused("the picture could not be written: " + svg.xml().status().refusal().message);
     }
     return out;
 }

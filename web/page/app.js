@@ -24,8 +24,6 @@
   };
   // The export's fields by the names the module gives them in a refusal.
   const EXPORT_FIELDS = { minimum: "MinimumHeight", maximum: "MaximumHeight", corridor: "CorridorWidth", name: "LineName" };
-  const MIME = { txt: "text/plain", air: "text/plain", geojson: "application/geo+json", kml: "application/vnd.google-earth.kml+xml",
-                 gpx: "application/gpx+xml", cup: "text/csv", svg: "image/svg+xml", png: "image/png" };
 
   let engine = null;
   // The line shown: the inputs it was calculated from (as the fields then held them) and its
@@ -187,19 +185,20 @@
     }
   }
 
-  // The keyword file's name is the one typed with ".txt" added, as Export names it; any other
-  // format keeps an extension of its own and gets its first one otherwise.
+  // The file of the window's Export (its row's exportCommand, the keyword file) is named by the
+  // name typed with its extension added, as Export names it; any other format keeps an
+  // extension of its own and gets its first one otherwise.
   function fileNameFor(row, name) {
-    if (row.name === "tnp") {
-      return name + ".txt";
+    if (row.exportCommand) {
+      return name + "." + row.extensions[0];
     }
     const dot = name.lastIndexOf(".");
     const extension = dot > 0 ? name.slice(dot + 1).toLowerCase() : "";
     return row.extensions.includes(extension) ? name : name + "." + row.extensions[0];
   }
 
-  function download(bytes, fileName, extension) {
-    const url = URL.createObjectURL(new Blob([bytes], { type: MIME[extension] || "application/octet-stream" }));
+  function download(bytes, fileName, row) {
+    const url = URL.createObjectURL(new Blob([bytes], { type: row.mimeType }));
     const link = document.createElement("a");
     link.href = url;
     link.download = fileName;
@@ -231,7 +230,7 @@
         return;
       }
       const bytes = row.name === "svg" ? new TextEncoder().encode(picture.svg) : await VantorelPicture.png(picture.svg);
-      download(bytes, fileName, row.name);
+      download(bytes, fileName, row);
       return;
     }
     const minimum = $("MinimumHeight").value;
@@ -250,7 +249,7 @@
     if (row.corridor) {
       $("CorridorWidth").value = engine.corridor(width).text;
     }
-    download(file.bytes, fileName, row.extensions[0]);
+    download(file.bytes, fileName, row);
   }
 
   function addDownloads(formats) {
@@ -259,8 +258,8 @@
       const button = document.createElement("button");
       button.type = "button";
       button.dataset.format = row.name + (row.corridor ? "-corridor" : "");
-      button.textContent = row.name === "tnp" ? "Export Airspace File" : `${row.fileType} (.${row.extensions[0]})`;
-      if (row.name === "tnp") {
+      button.textContent = row.exportCommand || `${row.fileType} (.${row.extensions[0]})`;
+      if (row.exportCommand) {
         button.className = "primary";
       }
       button.addEventListener("click", () => exportRow(row));

@@ -71,7 +71,7 @@
       return [input.mode, input.lat, input.lon, input.heading, input.length];
     }
 
-    // The table of formats: [{name, fileType, extensions, corridor, picture}], and the widest
+    // The table of formats: [{name, fileType, extensions, corridor, mimeType, exportCommand, picture}], and the widest
     // corridor.
     formats() {
       return this.json(this.call(Operation.formats, []).parts[0]);

@@ -213,3 +213,33 @@ test("a wrong call is an error, not an answer", () => {
   assert.throws(() => engine.call(99, []), /could not take the call/);
   assert.throws(() => engine.call(1, ["endpoint"]), /could not take the call/);
 });
+
+test("the downloads' types and names are the rows' own, as the command line's table has them", () => {
+  const rows = engine.formats().formats;
+  const types = Object.fromEntries(rows.map((r) => [r.name, r.mimeType]));
+  assert.deepEqual(types, { tnp: "text/plain", openair: "text/plain", geojson: "application/geo+json",
+                            kml: "application/vnd.google-earth.kml+xml", gpx: "application/gpx+xml", cup: "text/csv",
+                            svg: "image/svg+xml", png: "image/png" });
+  assert.deepEqual(rows.filter((r) => r.exportCommand).map((r) => [r.name, r.exportCommand]),
+                   [["tnp", "Export Airspace File"]]);
+});
+
+test("the answers every face asks are refused in the command line's words", () => {
+  const cases = [
+    [["1500", "3000"], "abc", ["--format=openair", "--corridor=abc"], "--corridor: "],
+    [["1500", "3000"], "0", ["--format=openair", "--corridor=0"], "--corridor: "],
+    [["0", "3000"], "", ["--base=0", "--tops=3000"], "--base: "],
+    [["1500", "0.4"], "", ["--base=1500", "--tops=0.4"], "--tops: "],
+    [["1500", "abc"], "", ["--base=1500", "--tops=abc"], "--tops: "],
+  ];
+  const openair = engine.formats().formats.find((r) => r.name === "openair" && r.corridor);
+  const tnp = engine.formats().formats.find((r) => r.name === "tnp");
+  for (const [[base, tops], corridor, args, prefix] of cases) {
+    const wasm = engine.exportFile(corridor ? openair : tnp, input(LINES[0]), base, tops, corridor);
+    assert.equal(wasm.ok, false, args.join(" "));
+    const native = runCli(["export", ...lineArgs(LINES[0]), ...(corridor ? ["--base=1500", "--tops=3000"] : []),
+                           ...args]);
+    assert.ok(native.err.toString().startsWith("vantorel-cli: " + prefix + wasm.message), args.join(" ") + ": " +
+              native.err.toString() + " / " + wasm.message);
+  }
+});

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "export/other_formats.h"
+// OpenAir: a line's block, its file, and a contest's blocks with a blank line between them.
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "export/format_builders.h"
 #include "export/format_pieces.h"
-#include "export/json_writer.h"
 #include "export/latin1.h"
 #include "export/text_positions.h"
 #include "geodesy/constants.h"
@@ -106,10 +106,9 @@ Result<OpenAirRing> openAirRing(const LineTextPoints& points, std::optional<doub
     return ring;
 }
 
-}  // namespace
-
-Result<std::string> openAirBlock(const AirspaceFields& f, const ExportLine& line,
-                                 std::optional<double> corridorWidthFt) {
+// The OpenAir block of a line: its comment lines, then the airspace, each line ended by CR LF,
+// as UTF-8 (the caller turns it into 8-bit text).
+Result<std::string> openAirBlock(const LineTexts& f, const ExportLine& line, std::optional<double> corridorWidthFt) {
     const LineFacts& facts = line.facts;
     const Result<std::string> base = openAirHeight(facts.heights.minimumFt, "minimum");
     if (!base) {
@@ -148,7 +147,23 @@ Result<std::string> openAirBlock(const AirspaceFields& f, const ExportLine& line
     return text;
 }
 
-Result<std::string> buildOpenAir(const AirspaceFields& f, const Heights& heights, const ExportOptions& options) {
+// Each block is the file of its line alone, a blank line between two.
+Result<void> addOpenAir(ContestFile& file, const LineTexts& fields, const Heights& heights,
+                        const ExportOptions& options) {
+    Result<std::string> block = buildOpenAir(fields, heights, options);
+    if (!block) {
+        return std::move(block).refusal();
+    }
+    if (file.lines > 0) {
+        file.out += "\r\n";
+    }
+    file.out += *block;
+    return {};
+}
+
+}  // namespace
+
+Result<std::string> buildOpenAir(const LineTexts& f, const Heights& heights, const ExportOptions& options) {
     if (Result<void> named = checkLineName(options.name, true); !named) {
         return std::move(named).refusal();
     }
@@ -163,8 +178,7 @@ Result<std::string> buildOpenAir(const AirspaceFields& f, const Heights& heights
     return openAirBytes(f, *read, options.corridorWidthFt);
 }
 
-Result<std::string> openAirBytes(const AirspaceFields& f, const ExportLine& line,
-                                 std::optional<double> corridorWidthFt) {
+Result<std::string> openAirBytes(const LineTexts& f, const ExportLine& line, std::optional<double> corridorWidthFt) {
     // The line was read, so the length is fine: only the characters are left to check.
     if (Result<void> characters = checkFieldCharacters(f); !characters) {
         return std::move(characters).refusal();
@@ -179,118 +193,6 @@ Result<std::string> openAirBytes(const AirspaceFields& f, const ExportLine& line
     return latin1Bytes(*block);
 }
 
-// A line read from its fields and named; the name may be any UTF-8 text of one line.
-Result<ExportLine> namedExportLine(const AirspaceFields& f, const Heights& heights, const ExportOptions& options) {
-    if (Result<void> named = checkLineName(options.name, false); !named) {
-        return std::move(named).refusal();
-    }
-    Result<ExportLine> read = readExportLine(f, heights);
-    if (read) {
-        read->name = options.name;
-    }
-    return read;
-}
-
-JsonArray geoJsonFeatures(const ExportLine& read, bool lineProperty) {
-    const LineFacts& facts = read.facts;
-    const Heights& heights = facts.heights;
-    const LineTextPoints& points = read.points;
-    const auto position = [](const DegreePoint& p) {
-        return JsonValue(
-            JsonArray{JsonValue(roundedToMicrodegrees(p.lonDeg)), JsonValue(roundedToMicrodegrees(p.latDeg))});
-    };
-    const auto pieces = piecesWithin180(points.second1.degrees(), points.second2.degrees());
-    JsonArray lines;
-    for (const auto& piece : pieces) {
-        lines.emplace_back(JsonArray{position(piece[0]), position(piece[1])});
-    }
-    const JsonObject lineGeometry = pieces.size() == 1
-                                        ? JsonObject{{"type", "LineString"}, {"coordinates", lines[0]}}
-                                        : JsonObject{{"type", "MultiLineString"}, {"coordinates", JsonValue(lines)}};
-    const auto properties = [&](JsonObject object) {
-        if (lineProperty) {
-            object.insert("line", read.name);
-        }
-        return object;
-    };
-    const auto pointFeature = [&](std::string_view role, const TextPoint& p) {
-        return JsonValue(JsonObject{
-            {"type", "Feature"},
-            {"geometry", JsonObject{{"type", "Point"}, {"coordinates", position(p.degrees())}}},
-            {"properties", properties(JsonObject{{"name", read.name},
-                                                 {"role", role},
-                                                 {"lat_text", p.lat.degreeSignText(2)},
-                                                 {"lon_text", p.lon.degreeSignText(3)}})},
-        });
-    };
-    const JsonValue lineFeature(JsonObject{
-        {"type", "Feature"},
-        {"geometry", lineGeometry},
-        {"properties",
-         properties(JsonObject{
-             {"name", read.name},
-             {"role", "finish line"},
-             {"base_ft_msl", heights.minimumFt},
-             {"tops_ft_msl", static_cast<int>(heights.maximumFt)},
-             {"length_ft", facts.lengthFt},
-             {"heading_deg_true", facts.headingDeg},
-             {"points", joined({points.second1.lat.wholeSecondText(2), " ", points.second1.lon.wholeSecondText(3), ", ",
-                                points.second2.lat.wholeSecondText(2), " ", points.second2.lon.wholeSecondText(3)})},
-         })},
-    });
-    return JsonArray{lineFeature, pointFeature("center", points.center), pointFeature("endpoint 1", points.endpoint1),
-                     pointFeature("endpoint 2", points.endpoint2)};
-}
-
-Result<std::string> buildGeoJson(const AirspaceFields& f, const Heights& heights, const ExportOptions& options) {
-    const Result<ExportLine> read = namedExportLine(f, heights, options);
-    if (!read) {
-        return read.refusal();
-    }
-    return geoJsonBytes(*read);
-}
-
-Result<std::string> geoJsonBytes(const ExportLine& read) {
-    const JsonValue collection(JsonObject{
-        {"type", "FeatureCollection"},
-        {"features", geoJsonFeatures(read, false)},
-    });
-    JsonDocumentBytes document = jsonDocumentBytes(collection);
-    if (!document.ok()) {
-        return refused("The GeoJSON file cannot be written: " + document.error);
-    }
-    return std::move(document.bytes);
-}
-
-Result<std::string> buildCup(const AirspaceFields& f, const Heights& heights, const ExportOptions& options) {
-    const Result<ExportLine> read = namedExportLine(f, heights, options);
-    if (!read) {
-        return read.refusal();
-    }
-    return cupBytes(*read);
-}
-
-std::string cupRows(const ExportLine& line, std::string_view codePrefix) {
-    // name and desc are quoted, a quote in a name doubled: a comma in it then shifts no column.
-    const auto quotedField = [](std::string_view text) {
-        std::string field = "\"";
-        for (const char c : text) {
-            field += c == '"' ? std::string_view("\"\"") : std::string_view(&c, 1);
-        }
-        return field + "\"";
-    };
-    std::string rows;
-    const std::string summary = line.facts.summary();
-    for (const NamedPoint& p : namedPoints(line.points, line.name, codePrefix)) {
-        rows += joined({quotedField(p.name), ",\"", p.code, "\",,", p.point.lat.cupText(2), ",", p.point.lon.cupText(3),
-                        ",,1,,,,\"Finish line ", summary, "\"\r\n"});
-    }
-    return rows;
-}
-
-Result<std::string> cupBytes(const ExportLine& line) {
-    std::set<std::string> codes;
-    return joined({kCupHeader, cupRows(line, cupCodePrefix(line.name, codes))});
-}
+const FormatWriter kOpenAirWriter{buildOpenAir, nullptr, addOpenAir, nullptr};
 
 }  // namespace vantorel
