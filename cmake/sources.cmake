@@ -15,6 +15,7 @@ set(VANTOREL_ENGINE_SOURCES
     solver/whole_second.cpp
     solver/line_solution.cpp
     solver/line_shapes.cpp
+    solver/line_messages.cpp
 )
 
 # The JSON and XML writers.

@@ -22,7 +22,7 @@
 #include "export/format_builders.h"
 #include "geodesy/constants.h"
 #include "solver/line_fields.h"
-#include "ui/copy_line.h"
+#include "solver/line_messages.h"
 #include "ui/export_folder.h"
 #include "ui/twips.h"
 
@@ -32,13 +32,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Vantorel");
 
-// The sample line: endpoint 1 and, to the shown precision, the centre of the line from it
-// with heading "240" and length "3300" feet.
-const QString kSampleEndpointLat = QStringLiteral("42:07.173N");
-const QString kSampleEndpointLon = QStringLiteral("076:54.106W");
-const QString kSampleCenterLat = QStringLiteral("42:07.037N");
-const QString kSampleCenterLon = QStringLiteral("076:54.423W");
-
 const QString kHeadingFromEndpoint = QString::fromLatin1(fieldRow(Field::FTdir).caption.data(),
                                                          static_cast<qsizetype>(fieldRow(Field::FTdir).caption.size()));
 const QString kHeadingFromCenter = QStringLiteral("Heading to either end of line (degrees True)");
@@ -47,7 +40,9 @@ const QString kHeadingFromCenter = QStringLiteral("Heading to either end of line
 // 65-pixel text box and "Endpoint 1 of line Longitude (ddd:mm.sssW)" inside its label.
 constexpr int kDefaultFontPixels = 11;
 
-QString fromEngine(const std::string& text) { return QString::fromStdString(text); }
+QString fromEngine(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 std::string toEngine(const QString& text) { return text.toStdString(); }
 
 }  // namespace
@@ -86,14 +81,14 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     // locked states (the state that the mode switch for Endpoint Known produces).
     addOption(0, "Endpoint Known", 528, 48, 1548, 300);
     addOption(1, "Center Known", 2544, 48, 1548, 300);
-    Elat1 = addTextBox(Field::Elat1, "42:07.173N", 3264, 384, 972, 300, false);
+    Elat1 = addTextBox(Field::Elat1, kSampleEndpoint.lat, 3264, 384, 972, 300, false);
     addFieldLabel(Field::Elat1, 336, 432, 2892, 300)->setBuddy(Elat1);
-    Elon1 = addTextBox(Field::Elon1, "076:54.106W", 3264, 864, 972, 300, false);
+    Elon1 = addTextBox(Field::Elon1, kSampleEndpoint.lon, 3264, 864, 972, 300, false);
     addFieldLabel(Field::Elon1, 48, 912, 3132, 300)->setBuddy(Elon1);
-    FTdir = addTextBox(Field::FTdir, "240", 3264, 1344, 972, 300, false);
+    FTdir = addTextBox(Field::FTdir, kSampleHeading, 3264, 1344, 972, 300, false);
     Headlabel = addFieldLabel(Field::FTdir, 96, 1392, 3132, 300);
     Headlabel->setBuddy(FTdir);
-    Lwidth = addTextBox(Field::Lwidth, "3300", 3264, 1776, 972, 300, false);
+    Lwidth = addTextBox(Field::Lwidth, kSampleLength, 3264, 1776, 972, 300, false);
     addFieldLabel(Field::Lwidth, 528, 1824, 2700, 300)->setBuddy(Lwidth);
     Calculate = addButton("Calculate", "Calculate", 1056, 2304, 2316, 444, 13.8);
     NSlat1 = addTextBox(Field::NSlat1, "", 3264, 2880, 972, 300, true);
@@ -139,10 +134,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     Form_Load();
 }
 
-QLineEdit* MainWindow::addTextBox(Field field, const char* text, int left, int top, int width, int height,
+QLineEdit* MainWindow::addTextBox(Field field, std::string_view text, int left, int top, int width, int height,
                                   bool locked) {
-    auto* box = new QLineEdit(QString::fromLatin1(text), this);
-    box->setObjectName(fromEngine(std::string(fieldRow(field).name)));
+    auto* box = new QLineEdit(fromEngine(text), this);
+    box->setObjectName(fromEngine(fieldRow(field).name));
     box->setGeometry(twips(left), twips(top), twips(width), twips(height));
     box->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     box->setTextMargins(0, 0, 0, 0);
@@ -152,8 +147,8 @@ QLineEdit* MainWindow::addTextBox(Field field, const char* text, int left, int t
 
 QLabel* MainWindow::addFieldLabel(Field field, int left, int top, int width, int height) {
     const FieldRow& row = fieldRow(field);
-    auto* label = new QLabel(fromEngine(std::string(row.caption)), this);
-    label->setObjectName(fromEngine(std::string(row.labelName)));
+    auto* label = new QLabel(fromEngine(row.caption), this);
+    label->setObjectName(fromEngine(row.labelName));
     label->setGeometry(twips(left), twips(top), twips(width), twips(height));
     // Right-aligned and set at the top, so that with the label 48 twips below its box the
     // caption stands on the line of the box's text.
@@ -188,7 +183,7 @@ QRadioButton* MainWindow::addOption(int index, const char* caption, int left, in
 }
 
 QLineEdit* MainWindow::textBox(Field field) const {
-    return findChild<QLineEdit*>(fromEngine(std::string(fieldRow(field).name)), Qt::FindDirectChildrenOnly);
+    return findChild<QLineEdit*>(fromEngine(fieldRow(field).name), Qt::FindDirectChildrenOnly);
 }
 
 QString MainWindow::fieldText(Field field) const {
@@ -212,16 +207,16 @@ void MainWindow::Kpoint_Click([[maybe_unused]] std::int16_t Index) {
         CenterLon->setReadOnly(true);
         CenterLat->clear();
         CenterLon->clear();
-        Elat1->setText(kSampleEndpointLat);
-        Elon1->setText(kSampleEndpointLon);
+        Elat1->setText(fromEngine(kSampleEndpoint.lat));
+        Elon1->setText(fromEngine(kSampleEndpoint.lon));
         Elat1->setReadOnly(false);
         Elon1->setReadOnly(false);
         Headlabel->setText(kHeadingFromEndpoint);
     } else {
         CenterLat->setReadOnly(false);
         CenterLon->setReadOnly(false);
-        CenterLat->setText(kSampleCenterLat);
-        CenterLon->setText(kSampleCenterLon);
+        CenterLat->setText(fromEngine(kSampleCenter.lat));
+        CenterLon->setText(fromEngine(kSampleCenter.lon));
         Elat1->clear();
         Elon1->clear();
         Elat1->setReadOnly(true);
@@ -316,12 +311,11 @@ LineTexts MainWindow::lineTexts() const {
 
 bool MainWindow::lineShownIsCurrent(const QString& command) {
     if (!shownLine) {
-        tell(QStringLiteral("Press Calculate first"), QMessageBox::Warning);
+        tell(fromEngine(kNoLineShown), QMessageBox::Warning);
         return false;
     }
     if (*shownLine != inputsNow()) {
-        tell(QStringLiteral("The inputs changed since the last Calculate: press Calculate, then ") + command,
-             QMessageBox::Warning);
+        tell(fromEngine(inputsChangedMessage(toEngine(command))), QMessageBox::Warning);
         return false;
     }
     return true;
@@ -400,7 +394,7 @@ void MainWindow::CopyLine_Click() {
     if (!lineShownIsCurrent(QStringLiteral("Copy Line"))) {
         return;
     }
-    QGuiApplication::clipboard()->setText(copyLineText(solved->result.texts));
+    QGuiApplication::clipboard()->setText(fromEngine(copyLineText(solved->result.texts)));
 }
 
 }  // namespace vantorel

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "export/airspace_file.h"
 #include "geodesy/line_state.h"
@@ -115,7 +116,7 @@ class MainWindow : public QWidget {
     // Where Add to Airspace File's dialog opens: the folder of the file chosen last in this run.
     QString lastAirspaceFolder;
 
-    QLineEdit* addTextBox(Field field, const char* text, int left, int top, int width, int height, bool locked);
+    QLineEdit* addTextBox(Field field, std::string_view text, int left, int top, int width, int height, bool locked);
     QLabel* addFieldLabel(Field field, int left, int top, int width, int height);
     QPushButton* addButton(const char* name, const char* caption, int left, int top, int width, int height,
                            double points);

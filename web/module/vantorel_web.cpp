@@ -36,6 +36,7 @@
 #include "geodesy/leading_number.h"
 #include "geodesy/typed_text.h"
 #include "solver/line_fields.h"
+#include "solver/line_messages.h"
 #include "solver/line_shapes.h"
 #include "solver/line_solution.h"
 #include "web/module/line_svg.h"
@@ -54,6 +55,9 @@ enum class Operation : int {
                     // the file
     Picture = 5,    // (mode, lat, lon, heading, length, name[, ten label sizes]): the SVG picture
     Batch = 6,      // (csv): the output CSV, then the messages, as `solve --batch --jobs 1` writes them
+    Texts = 7,      // (command): the sample points, the fields in order, the guards' messages for
+                    // the command, JSON
+    CopyLine = 8,   // (the twelve texts, in the order Texts gives the fields): Copy Line's text
 };
 
 enum Status : int { kDone = 0, kRefused = 1, kWrongCall = 2 };
@@ -280,6 +284,35 @@ int pictureOf(const std::vector<std::string_view>& args) {
     return kDone;
 }
 
+int texts(std::string_view command) {
+    JsonObject samples;
+    for (const SolveMode mode : {SolveMode::EndpointKnown, SolveMode::CenterKnown}) {
+        const SamplePoint point = samplePoint(mode);
+        samples.insert(std::string(solveModeName(mode)), JsonArray{point.lat, point.lon});
+    }
+    JsonArray fields;
+    for (const FieldRow& row : kFieldRows) {
+        fields.emplace_back(row.name);
+    }
+    return answerJson(JsonObject{{"samples", std::move(samples)},
+                                 {"fields", std::move(fields)},
+                                 {"noLineShown", kNoLineShown},
+                                 {"inputsChanged", inputsChangedMessage(command)}},
+                      kDone);
+}
+
+int copyLine(const std::vector<std::string_view>& args) {
+    if (args.size() != kFieldRows.size()) {
+        return kWrongCall;
+    }
+    LineTexts t;
+    for (std::size_t i = 0; i < kFieldRows.size(); ++i) {
+        t.*kFieldRows[i].text = std::string(args[i]);
+    }
+    parts.push_back(copyLineText(t));
+    return kDone;
+}
+
 // An input stream over bytes that stay where they are.
 class BytesBuffer : public std::streambuf {
    public:
@@ -361,6 +394,8 @@ int call(int operation, const unsigned char* data, std::size_t size) {
         case Operation::Export: return exportFile(args);
         case Operation::Picture: return pictureOf(args);
         case Operation::Batch: return args.size() == 1 ? batch(args[0]) : kWrongCall;
+        case Operation::Texts: return args.size() == 1 ? texts(args[0]) : kWrongCall;
+        case Operation::CopyLine: return copyLine(args);
     }
     return kWrongCall;
 }

@@ -25,6 +25,8 @@
   // The export's fields by the names the module gives them in a refusal.
   const EXPORT_FIELDS = { minimum: "MinimumHeight", maximum: "MaximumHeight", corridor: "CorridorWidth", name: "LineName" };
 
+  const LOADING = "The calculator is still loading; press Calculate again in a moment.";
+
   let engine = null;
   // The line shown: the inputs it was calculated from (as the fields then held them) and its
   // texts; none before a Calculate, after a mode switch and after a refused Calculate.
@@ -119,7 +121,7 @@
 
   function calculate() {
     if (!engine) {
-      say("The calculator is still loading; press Calculate again in a moment.", true);
+      say(LOADING, true);
       return;
     }
     const m = mode();
@@ -160,13 +162,18 @@
   // those it was calculated from. Otherwise says why, naming the command to press after
   // Calculate.
   function lineShownIsCurrent(command) {
+    if (!engine) {
+      say(LOADING, true);
+      return false;
+    }
+    const texts = engine.texts(command);
     if (!shown) {
-      say("Press Calculate first", true);
+      say(texts.noLineShown, true);
       return false;
     }
     const now = inputNow();
     if (["mode", "lat", "lon", "heading", "length"].some((key) => now[key] !== shown.input[key])) {
-      say("The inputs changed since the last Calculate: press Calculate, then " + command, true);
+      say(texts.inputsChanged, true);
       return false;
     }
     return true;
@@ -176,7 +183,7 @@
     if (!lineShownIsCurrent("Copy Line")) {
       return;
     }
-    const text = VantorelEngine.copyLineText(shown.texts);
+    const text = engine.copyLineText(shown.texts);
     try {
       await navigator.clipboard.writeText(text);
       say("The line is on the clipboard.");

@@ -6,7 +6,7 @@
 (function (root) {
   "use strict";
 
-  const Operation = { formats: 0, calculate: 1, heights: 2, corridor: 3, export: 4, picture: 5, batch: 6 };
+  const Operation = { formats: 0, calculate: 1, heights: 2, corridor: 3, export: 4, picture: 5, batch: 6, texts: 7, copyLine: 8 };
   const Status = { done: 0, refused: 1, wrongCall: 2 };
 
   // The names the module gives the modes; the page's radio values are the same.
@@ -121,6 +121,19 @@
       return { ok: false, ...this.json(parts[0]) };
     }
 
+    // The texts the window shows in the same words: {samples: {endpoint: [lat, lon], center},
+    // fields: the field names in the engine's order, noLineShown, inputsChanged} with the
+    // message for `command` ("Copy Line", "Export").
+    texts(command = "") {
+      return this.json(this.call(Operation.texts, [command]).parts[0]);
+    }
+
+    // Copy Line's text of a line's texts ({Elat1, ..., FTdir, Lwidth}), as the window copies it.
+    copyLineText(t) {
+      const { parts } = this.call(Operation.copyLine, this.texts().fields.map((name) => t[name]));
+      return this.text(parts[0]);
+    }
+
     // `vantorel-cli solve --batch --jobs 1` on the CSV's bytes: {out, err} bytes and the exit
     // status.
     batch(csv) {
@@ -134,22 +147,7 @@
     return new Engine(await factory(options || {}));
   }
 
-  // Copy Line's text: one labelled row per fact, a tab between the label and each text, as the
-  // window copies it.
-  function copyLineText(t) {
-    const rows = [
-      ["Heading (degrees true)", t.FTdir],
-      ["Length (feet)", t.Lwidth],
-      ["Endpoint 1", t.Elat1, t.Elon1],
-      ["Endpoint 1 whole second", t.NSlat1, t.NSlon1],
-      ["Center", t.CenterLat, t.CenterLon],
-      ["Endpoint 2", t.Elat2, t.Elon2],
-      ["Endpoint 2 whole second", t.NSlat2, t.NSlon2],
-    ];
-    return rows.map((cells) => cells.join("\t") + "\n").join("");
-  }
-
-  const api = { load, Engine, Modes, copyLineText };
+  const api = { load, Engine, Modes };
   if (typeof module === "object" && module.exports) {
     module.exports = api;
   } else {
