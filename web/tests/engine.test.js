@@ -137,8 +137,7 @@ test("a line's name is read and written as the command line's --title, in every 
         assert.ok(Buffer.from(wasm.bytes).equals(native.out), what + ": other bytes");
       } else {
         assert.equal(wasm.field, "name", what);
-        assert.equal(`vantorel-cli: --title: ${wasm.message.replace(/^Name of the line: (.*)\.$/, "$1")}\n`,
-                     native.err.toString(), what);
+        assert.equal(`vantorel-cli: --title: ${wasm.message}\n`, native.err.toString(), what);
       }
     }
   }
