@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "export/json_writer.h"
 #include "solver/line_fields.h"
 #include "solver/line_solution.h"
 
@@ -34,11 +35,6 @@ std::string plainText(const LineTexts& texts, std::string_view error);
 
 // One JSON object: "mode", the columns and "error", every value a string; ends with LF.
 std::string jsonText(SolveMode mode, const LineTexts& texts, std::string_view error);
-
-// Appends `text` as a JSON string in quotes. Quotes, backslashes and control characters are
-// escaped; valid UTF-8 is copied as it is and each byte that is not part of a valid UTF-8
-// sequence becomes U+FFFD, so the output is always valid UTF-8.
-void appendJsonString(std::string& out, std::string_view text);
 
 // The batch output's header row and one data row (each ended by LF). The header is made once.
 const std::string& csvHeader();

@@ -174,6 +174,12 @@ class JsonWriter {
     std::string error_;
 };
 
+// Appends `text` as a JSON string in quotes, with Qt's escapes: quotes, backslashes and control
+// characters escaped, UTF-8 copied as it is; each byte that is not part of a well-formed UTF-8
+// character becomes U+FFFD, so the output is always UTF-8 (the writer refuses such texts before
+// it writes them; the command line's JSON lines write them so).
+void appendJsonString(std::string& out, std::string_view text);
+
 // A whole document's bytes (an object or array at its top), or why there are none.
 Result<std::string> jsonDocumentBytes(const JsonValue& document);
 

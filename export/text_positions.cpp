@@ -17,8 +17,6 @@ namespace vantorel {
 namespace {
 
 constexpr std::int64_t kThousandthsPerMinute = 1000;
-constexpr std::int64_t kThousandthsPerDegree = 60 * kThousandthsPerMinute;
-constexpr std::int64_t kSecondsPerDegreeInt = 3600;
 constexpr std::int64_t kHalfTurnDeg = 180;
 constexpr std::int64_t kQuarterTurnDeg = 90;
 
@@ -26,7 +24,7 @@ constexpr std::int64_t kQuarterTurnDeg = 90;
 constexpr std::size_t kPositionTextRoom = 16;
 
 std::int64_t unitsPerDegree(TextAngle::Unit unit) {
-    return unit == TextAngle::Unit::Second ? kSecondsPerDegreeInt : kThousandthsPerDegree;
+    return unit == TextAngle::Unit::Second ? kWholeSecondsPerDegree : kThousandthsOfMinutePerDegree;
 }
 
 // A latitude at most 90 degrees; a longitude moved by whole turns into 0 to 180 degrees
@@ -59,7 +57,7 @@ std::optional<TextAngle> plainMinuteAngle(std::string_view text, std::size_t deg
     }
     TextAngle angle;
     angle.hemisphere = text.back();
-    angle.magnitude = *deg * kThousandthsPerDegree + *min * kThousandthsPerMinute + *thousandths;
+    angle.magnitude = *deg * kThousandthsOfMinutePerDegree + *min * kThousandthsPerMinute + *thousandths;
     angle.unit = TextAngle::Unit::ThousandthMinute;
     return inRange(angle, degreeWidth == 3);
 }
@@ -95,10 +93,6 @@ std::optional<TextAngle> wholeSecondAngle(std::string_view text, bool isLongitud
 
 }  // namespace
 
-void appendPadded(std::string& out, std::int64_t value, int width) {
-    appendDigits(out, static_cast<std::uint64_t>(value), static_cast<std::size_t>(width));
-}
-
 double TextAngle::degrees() const {
     const double deg = static_cast<double>(magnitude) / static_cast<double>(unitsPerDegree(unit));
     return (hemisphere == 'S' || hemisphere == 'W') ? -deg : deg;
@@ -107,13 +101,14 @@ double TextAngle::degrees() const {
 std::string TextAngle::cupText(int degreeWidth) const {
     // Seconds to thousandths of a minute: seconds * 1000 / 60, rounded half up.
     const std::int64_t thousandths = unit == Unit::Second ? (100 * magnitude + 3) / 6 : magnitude;
-    const std::int64_t rest = thousandths % kThousandthsPerDegree;
+    const std::int64_t rest = thousandths % kThousandthsOfMinutePerDegree;
     std::string out;
     out.reserve(kPositionTextRoom);
-    appendPadded(out, thousandths / kThousandthsPerDegree, degreeWidth);
-    appendPadded(out, rest / kThousandthsPerMinute, 2);
+    appendDigits(out, static_cast<std::uint64_t>(thousandths / kThousandthsOfMinutePerDegree),
+                 static_cast<std::size_t>(degreeWidth));
+    appendDigits(out, static_cast<std::uint64_t>(rest / kThousandthsPerMinute), 2);
     out.push_back('.');
-    appendPadded(out, rest % kThousandthsPerMinute, 3);
+    appendDigits(out, static_cast<std::uint64_t>(rest % kThousandthsPerMinute), 3);
     out.push_back(hemisphere);
     return out;
 }
@@ -123,17 +118,17 @@ std::string TextAngle::degreeSignText(int degreeWidth) const {
     const std::int64_t rest = magnitude % perDegree;
     std::string out;
     out.reserve(kPositionTextRoom);
-    appendPadded(out, magnitude / perDegree, degreeWidth);
+    appendDigits(out, static_cast<std::uint64_t>(magnitude / perDegree), static_cast<std::size_t>(degreeWidth));
     out += "\u00B0";
     if (unit == Unit::Second) {
-        appendPadded(out, rest / 60, 2);
+        appendDigits(out, static_cast<std::uint64_t>(rest / kWholeSecondsPerMinute), 2);
         out.push_back('\'');
-        appendPadded(out, rest % 60, 2);
+        appendDigits(out, static_cast<std::uint64_t>(rest % kWholeSecondsPerMinute), 2);
         out.push_back('"');
     } else {
-        appendPadded(out, rest / kThousandthsPerMinute, 2);
+        appendDigits(out, static_cast<std::uint64_t>(rest / kThousandthsPerMinute), 2);
         out.push_back('.');
-        appendPadded(out, rest % kThousandthsPerMinute, 3);
+        appendDigits(out, static_cast<std::uint64_t>(rest % kThousandthsPerMinute), 3);
         out.push_back('\'');
     }
     out.push_back(hemisphere);
@@ -141,13 +136,14 @@ std::string TextAngle::degreeSignText(int degreeWidth) const {
 }
 
 std::string TextAngle::wholeSecondText(int degreeWidth) const {
-    const std::int64_t rest = magnitude % kSecondsPerDegreeInt;
+    const std::int64_t rest = magnitude % kWholeSecondsPerDegree;
     std::string out;
     out.reserve(kPositionTextRoom);
     out.push_back(hemisphere);
-    appendPadded(out, magnitude / kSecondsPerDegreeInt, degreeWidth);
-    appendPadded(out, rest / 60, 2);
-    appendPadded(out, rest % 60, 2);
+    appendDigits(out, static_cast<std::uint64_t>(magnitude / kWholeSecondsPerDegree),
+                 static_cast<std::size_t>(degreeWidth));
+    appendDigits(out, static_cast<std::uint64_t>(rest / kWholeSecondsPerMinute), 2);
+    appendDigits(out, static_cast<std::uint64_t>(rest % kWholeSecondsPerMinute), 2);
     return out;
 }
 
@@ -206,8 +202,8 @@ std::array<NamedPoint, 5> namedPoints(const LineTextPoints& p, std::string_view 
 }
 
 std::string LineFacts::summary() const {
-    return joined({plainNumber(lengthFt), " ft long, heading ", plainNumber(headingDeg), " degrees true, from ",
-                   plainNumber(heights.minimumFt), " ft to ", std::to_string(heights.maximumFt),
+    return joined({numberText(lengthFt), " ft long, heading ", numberText(headingDeg), " degrees true, from ",
+                   numberText(heights.minimumFt), " ft to ", std::to_string(heights.maximumFt),
                    " ft above mean sea level"});
 }
 
@@ -238,8 +234,6 @@ Result<ExportLine> readExportLine(const LineTexts& f, const Heights& heights) {
     }
     return ExportLine{*facts, *points, std::string(kDefaultLineName)};
 }
-
-std::string plainNumber(double value) { return numberText(value); }
 
 double roundedToMicrodegrees(double deg) {
     return std::round(deg * 1e6) / 1e6 + 0.0;  // + 0.0 turns -0 into 0

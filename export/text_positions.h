@@ -17,10 +17,6 @@
 
 namespace vantorel {
 
-// Appends `value` (0 or more: no angle's part is negative) in decimal with at least `width`
-// digits, zeros in front.
-void appendPadded(std::string& out, std::int64_t value, int width);
-
 // The coordinate texts of the fields held exactly as digits, for the formats that write
 // them in other forms. A longitude past 180 degrees is moved to the other hemisphere by
 // whole-number arithmetic ("180:00.401E" is 179:59.599W), so every form of it lies within
@@ -102,9 +98,8 @@ struct ExportLine {
 };
 Result<ExportLine> readExportLine(const LineTexts& fields, const Heights& heights);
 
-// Numbers in the machine formats, the same whatever the user's locale: the shortest text
-// ("1500", "0.625"), and degrees to 6 decimals (about 0.1 m; never "-0.000000").
-std::string plainNumber(double value);
+// Degrees to 6 decimals (about 0.1 m; never "-0.000000"), the same whatever the user's
+// locale; other numbers are numberText's (export/number_text.h).
 double roundedToMicrodegrees(double deg);
 std::string microdegreeText(double deg);
 

@@ -35,7 +35,7 @@ void writeFinishWindow(XmlWriter& xml, const ExportLine& line, const std::vector
     xml.writeStartElement("Placemark");
     xml.writeTextElement("name", joined({line.name, " finish window"}));
     xml.writeTextElement("description",
-                         joined({"The finish window: from ", plainNumber(line.facts.heights.minimumFt), " ft to ",
+                         joined({"The finish window: from ", numberText(line.facts.heights.minimumFt), " ft to ",
                                  std::to_string(line.facts.heights.maximumFt),
                                  " ft above mean sea level between the whole-second points ",
                                  wholeSecondPair(line.points.second1), " and ", wholeSecondPair(line.points.second2)}));

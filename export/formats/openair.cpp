@@ -8,8 +8,10 @@
 #include "export/format_builders.h"
 #include "export/format_pieces.h"
 #include "export/latin1.h"
+#include "export/number_text.h"
 #include "export/text_positions.h"
 #include "geodesy/constants.h"
+#include "geodesy/digits.h"
 #include "geodesy/joined.h"
 #include "solver/line_shapes.h"
 
@@ -21,11 +23,12 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 // Appends "42:07:10" from whole seconds.
 void appendOpenAirSeconds(std::string& out, std::int64_t seconds, int degreeWidth) {
-    appendPadded(out, seconds / 3600, degreeWidth);
+    appendDigits(out, static_cast<std::uint64_t>(seconds / kWholeSecondsPerDegree),
+                 static_cast<std::size_t>(degreeWidth));
     out.push_back(':');
-    appendPadded(out, seconds / 60 % 60, 2);
+    appendDigits(out, static_cast<std::uint64_t>(seconds / kWholeSecondsPerMinute % kWholeMinutesPerDegree), 2);
     out.push_back(':');
-    appendPadded(out, seconds % 60, 2);
+    appendDigits(out, static_cast<std::uint64_t>(seconds % kWholeSecondsPerMinute), 2);
 }
 
 // "42:07:10 N" from whole seconds.
@@ -44,7 +47,7 @@ std::string openAirHundredths(double deg, int degreeWidth, char positive, char n
     std::string out;
     appendOpenAirSeconds(out, hundredths / 100, degreeWidth);
     out.push_back('.');
-    appendPadded(out, hundredths % 100, 2);
+    appendDigits(out, static_cast<std::uint64_t>(hundredths % 100), 2);
     out.push_back(' ');
     out.push_back(letter);
     return out;
@@ -52,7 +55,7 @@ std::string openAirHundredths(double deg, int degreeWidth, char positive, char n
 
 // "1500ft AMSL": OpenAir's strict readers take digits with an optional fraction and no sign.
 Result<std::string> openAirHeight(double feet, std::string_view which) {
-    const std::string number = plainNumber(feet);
+    const std::string number = numberText(feet);
     if (feet < 0.0) {
         return refused(joined({"The ", which, " finish height ", number,
                                " ft lies below sea level, which OpenAir cannot state (its heights carry no sign); give "
@@ -85,22 +88,22 @@ Result<OpenAirRing> openAirRing(const LineTextPoints& points, std::optional<doub
     switch (corridor.problem) {
         case Corridor::Problem::None: break;
         case Corridor::Problem::BadWidth:
-            return refused(joined({"The corridor width ", plainNumber(*corridorWidthFt),
-                                   " ft is not more than 0 and at most ", plainNumber(kMaxCorridorWidthFt), " ft."}));
+            return refused(joined({"The corridor width ", numberText(*corridorWidthFt),
+                                   " ft is not more than 0 and at most ", numberText(kMaxCorridorWidthFt), " ft."}));
         case Corridor::Problem::NoDirection:
             return refused(
                 "The two whole-second endpoints are the same point, so the line has no direction for a corridor; make "
                 "the line longer.");
         case Corridor::Problem::PastPole:
             return refused(
-                joined({"A corridor ", plainNumber(*corridorWidthFt), " ft wide would reach past the pole."}));
+                joined({"A corridor ", numberText(*corridorWidthFt), " ft wide would reach past the pole."}));
     }
     for (std::size_t i = 0; i <= 4; ++i) {
         const DegreePoint& c = corridor.corners.at(i % 4);
         ring.points.push_back(
             joined({"DP ", openAirHundredths(c.latDeg, 2, 'N', 'S'), " ", openAirHundredths(c.lonDeg, 3, 'E', 'W')}));
     }
-    ring.shape = joined({"* Points: a corridor ", plainNumber(*corridorWidthFt),
+    ring.shape = joined({"* Points: a corridor ", numberText(*corridorWidthFt),
                          " ft wide around the nearest whole seconds inside the endpoints, the ring closed back to its "
                          "first corner"});
     return ring;
@@ -133,7 +136,7 @@ Result<std::string> openAirBlock(const LineTexts& f, const ExportLine& line, std
     add({"* Centre ", f.CenterLat, " ", f.CenterLon});
     add({"* Endpoint 1 ", f.Elat1, " ", f.Elon1});
     add({"* Endpoint 2 ", f.Elat2, " ", f.Elon2});
-    add({"* Length ", plainNumber(facts.lengthFt), " ft (", plainNumber(facts.lengthFt / kFeetPerStatuteMile),
+    add({"* Length ", numberText(facts.lengthFt), " ft (", numberText(facts.lengthFt / kFeetPerStatuteMile),
          " statute miles), end to end bearing ", f.FTdir, " degrees true"});
     add({ring->shape});
     add({"AC UNC"});

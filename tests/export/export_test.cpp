@@ -21,6 +21,7 @@
 #include "export/line_name.h"
 #include "export/number_text.h"
 #include "export/text_positions.h"
+#include "geodesy/digits.h"
 
 namespace vantorel {
 namespace {
@@ -600,7 +601,7 @@ TEST(OtherFormats, PaddedNumbers) {
                  {INT64_MAX, 3, "9223372036854775807"}};
     for (const auto& c : cases) {
         std::string appended = "N";
-        appendPadded(appended, c.value, c.width);
+        appendDigits(appended, static_cast<std::uint64_t>(c.value), static_cast<std::size_t>(c.width));
         EXPECT_EQ(appended, std::string("N") + c.text) << c.value << ", width " << c.width;
     }
 }
