@@ -86,13 +86,19 @@
     $("Headlabel").textContent = HEADING_CAPTION[m];
   }
 
+  // Where on earth the line shown lies, in words, under the picture.
+  function showPlace() {
+    $("picture-place").textContent = shown ? shown.place : "";
+  }
+
   function showPicture() {
+    showPlace();
     const figure = $("picture");
     if (!shown) {
       VantorelPicture.showPlaceholder(figure, "Press Calculate to draw the line");
       return;
     }
-    const picture = engine.picture(shown.input, VantorelPicture.labelSizes(shown.texts));
+    const picture = engine.picture(shown.input);
     if (!picture.ok) {
       VantorelPicture.showPlaceholder(figure, picture.message);
       return;
@@ -139,7 +145,7 @@
     }
     clearFaults();
     if (result.ok) {
-      shown = { input: inputNow(), texts: result.texts };
+      shown = { input: inputNow(), texts: result.texts, place: result.place };
       lastLine = result.texts;
       showPicture();
       say(`Calculated: whole seconds ${result.texts.NSlat1} ${result.texts.NSlon1} and ` +
@@ -230,7 +236,7 @@
     }
     const fileName = fileNameFor(row, name);
     if (row.picture) {
-      const picture = engine.picture(shown.input, VantorelPicture.labelSizes(shown.texts), $("LineName").value);
+      const picture = engine.picture(shown.input, $("LineName").value);
       if (!picture.ok) {
         say(picture.message, true);
         markFault(EXPORT_FIELDS[picture.field]);
