@@ -1,26 +1,33 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What the scripts share for Debian's packages, sourced by them (not run on its own):
-#   as_root CMD ...          runs CMD as root: directly when this is root, through sudo otherwise,
-#                            and stops with what to do when neither is possible
+#   need_root WHAT           returns when this can act as root (it is root, or sudo lets it); stops
+#                            with what to do otherwise, naming WHAT needed it
+#   as_root CMD ...          runs CMD as root, through sudo when this is not root (after need_root)
 #   install_missing PKG ...  installs with apt-get those of the packages that are not installed
 # The script's name in the messages is that of the script that sourced this file.
 
-as_root() {
+need_root() {
     if [ "$(id -u)" -eq 0 ]; then
-        "$@"
-        return
+        return 0
     fi
     local why=""
     if ! command -v sudo >/dev/null 2>&1; then
         why="this user is not root and sudo is not installed"
     elif ! sudo -v; then
-        why="this user may not use sudo here"
+        why="sudo did not let this user act as root"
     fi
     if [ -n "$why" ]; then
-        echo "$(basename "$0"): $* needs root, but $why: run this as root, or install sudo and give this user the right to use it" >&2
+        echo "$(basename "$0"): $1 needs root, but $why: run this as root, or install sudo and give this user the right to use it" >&2
         exit 1
     fi
-    sudo "$@"
+}
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    else
+        sudo "$@"
+    fi
 }
 
 install_missing() {
@@ -34,6 +41,7 @@ install_missing() {
         return 0
     fi
     echo "Installing: ${missing[*]}"
+    need_root "installing them"
     as_root apt-get update -qq
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
