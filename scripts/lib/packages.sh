@@ -42,6 +42,8 @@ install_missing() {
     fi
     echo "Installing: ${missing[*]}"
     need_root "installing them"
-    as_root apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # apt has one lock for the machine: wait for another install to end rather than fail.
+    local wait=(-o DPkg::Lock::Timeout=900)
+    as_root apt-get "${wait[@]}" update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 }
