@@ -31,12 +31,9 @@ if npm install --prefix "$prefix" --no-audit --no-fund --loglevel=error --fetch-
     exit 0
 fi
 cat "$log"
-# npm names a failure to connect by its system error (npm 9: "npm ERR! code ECONNREFUSED",
-# npm 10 and later: "npm error code ECONNREFUSED").
-failure="$(grep -Eo 'code (ECONNREFUSED|ENOTFOUND|EAI_AGAIN|ETIMEDOUT|ECONNRESET|ENETUNREACH|EHOSTUNREACH|ENETDOWN|ERR_SOCKET_TIMEOUT)' "$log" |
-    head -n 1 || true)"
-if [ -n "$failure" ]; then
-    skip "npm cannot reach its registry $(npm config get registry) (${failure#code })"
+. "$(dirname "$0")/../../scripts/lib/npm.sh"
+if reason="$(npm_unreachable "$log")"; then
+    skip "$reason"
 fi
 echo "npm could not install @openaip/openair-parser $version (above)" >&2
 exit 1
