@@ -130,7 +130,7 @@ int addInto(const std::string& path, ExportFormat format, const std::string& nam
     }
     const Result<MergedFile> merged = mergeIntoAirspaceFile(*existing, format, name, block);
     if (!merged) {
-        return refuse(joined({"--into: the line cannot be added to ", vantorel::quoted(path), ": ",
+        return refuse(joined({"--into: The line cannot be added to ", vantorel::quoted(path), ": ",
                               merged.refusal().message, ". The file is unchanged."}));
     }
     if (const Result<void> written = writeFileWhole(QString::fromStdString(path), merged->bytes); !written) {

@@ -99,8 +99,8 @@ constexpr std::string_view kHelpBeforeFormats =
     "                          characters the format can carry (tnp and openair: ISO 8859-1), no\n"
     "                          control characters; without it the line is VANTOREL\n"
     "  --into FILE             (tnp and openair) add the line to that existing airspace file, or\n"
-    "                          replace the block of the same name, every other byte kept; the file\n"
-    "                          is replaced whole or left as it was\n";
+    "                          replace the line of the same name that Vantorel wrote there, every\n"
+    "                          other byte kept; the file is replaced whole or left as it was\n";
 
 constexpr std::string_view kHelpAfterFormats =
     "  --width PX              the picture's width in pixels, 200 to 10000 (default 1200); the height\n"

@@ -64,13 +64,14 @@ for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"]) {
   });
 }
 
-// scripts/serve-web on a free port: its address, and a stop that ends it. The server holds none
-// of this process's output (its messages are passed on), so that a server left behind cannot
-// keep the test runner waiting for this file's output to end; it stays in the test run's
-// process group, which scripts/test-web stops whole at the end.
-async function serve() {
+// scripts/serve-web on a free port, serving `folder` (the page built): its address, and a stop
+// that ends it. The server holds none of this process's output (its messages are passed on), so
+// that a server left behind cannot keep the test runner waiting for this file's output to end;
+// it stays in the test run's process group, which scripts/test-web stops whole at the end.
+async function serve(folder = dist) {
   const server = spawn(path.join(root, "scripts", "serve-web"), ["0"], {
     stdio: ["ignore", "pipe", "pipe"],
+    env: { ...process.env, VANTOREL_WEB_DIST: folder },
   });
   servers.add(server);
   server.stderr.on("data", (chunk) => process.stderr.write(chunk));
