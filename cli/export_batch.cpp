@@ -17,9 +17,11 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/batch_reader.h"
+#include "batch/csv.h"
+#include "batch/line_output.h"
 #include "cli/commands.h"
-#include "cli/csv.h"
-#include "cli/line_output.h"
+#include "cli/export_values.h"
 #include "cli/options.h"
 #include "edge/file_output.h"
 #include "export/airspace_file.h"
@@ -39,36 +41,12 @@ constexpr std::string_view kColumns[] = {"name", "mode", "lat", "lon", "heading"
 constexpr std::size_t kLineColumns = std::size(kColumns);
 constexpr std::string_view kCorridorColumn = "corridor";
 constexpr std::string_view kExportHeader = "name,mode,lat,lon,heading,length,base,tops";
+constexpr std::string_view kCorridorHeader = "name,mode,lat,lon,heading,length,base,tops,corridor";
 
-bool sameName(std::string_view field, std::string_view name) {
-    return field.size() == name.size() && std::equal(field.begin(), field.end(), name.begin(), [](char a, char b) {
-               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-           });
-}
-
-// Whether the first record is the header (any letter case), and whether it has the corridor
-// column; why not otherwise.
-Result<bool> readHeader(bool any, const std::vector<std::string>& fields, const std::string& error) {
-    if (!any) {
-        return refused("the input is empty");
-    }
-    if (!error.empty()) {
-        return refused(error);
-    }
-    if (fields.size() != kLineColumns && fields.size() != kLineColumns + 1) {
-        return refused(joined({"it has ", std::to_string(fields.size()), fields.size() == 1 ? " field" : " fields"}));
-    }
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const std::string_view wanted = i < kLineColumns ? kColumns[i] : kCorridorColumn;
-        if (!sameName(fields[i], wanted)) {
-            constexpr std::size_t kShown = 40;
-            const std::string_view field = fields[i];
-            return refused(joined({"field ", std::to_string(i + 1), " is \"", field.substr(0, kShown),
-                                   field.size() > kShown ? "..." : "", "\", not ", wanted}));
-        }
-    }
-    return fields.size() == kLineColumns + 1;
-}
+constexpr batch::BatchColumns kExportColumns{
+    kColumns, kCorridorColumn,
+    "name,mode,lat,lon,heading,length,base,tops, with a column corridor after them for "
+    "OpenAir corridors"};
 
 // One row of the file: its line, or why it cannot be written.
 struct RowLine {
@@ -82,33 +60,26 @@ AirspaceFields fieldsOf(const LineTexts& t) {
                           t.Lwidth,    t.FTdir,     t.NSlat1, t.NSlon1, t.NSlat2, t.NSlon2};
 }
 
-Result<RowLine> readRow(const std::vector<std::string>& fields, const std::string& error, bool corridorColumn,
-                        ExportFormat format, const std::set<std::string>& names) {
-    if (!error.empty()) {
-        return refused(error);
-    }
+Result<RowLine> readRow(const std::vector<std::string>& fields, bool corridorColumn, ExportFormat format,
+                        const std::set<std::string>& names) {
     const std::size_t wanted = kLineColumns + (corridorColumn ? 1 : 0);
-    if (fields.size() == 1 && fields.front().empty()) {
-        return refused(joined({"the row is empty; a row needs ", std::to_string(wanted), " fields"}));
-    }
-    if (fields.size() != wanted) {
-        return refused(
-            joined({"the row has ", std::to_string(fields.size()), " fields; a row needs ", std::to_string(wanted)}));
+    if (Result<void> shape = batch::checkRowShape(fields, wanted, corridorColumn ? kCorridorHeader : kExportHeader);
+        !shape) {
+        return std::move(shape).refusal();
     }
     RowLine row;
-    const bool latin1Only = holdsLatin1Only(format);
-    Result<std::string> name = readLineName(fields[0], latin1Only);
+    Result<std::string> name = lineNameOf(fields[0], holdsLatin1Only(format));
     if (!name) {
-        return refused("Name: " + name.refusal().message);
+        return std::move(name).refusal();
     }
     if (names.count(*name) != 0) {
-        return refused(joined(
-            {"Name: ", vantorel::quoted(*name), " names an earlier row too; every line needs a name of its own"}));
+        return refused(joined({"Name of the line: ", vantorel::quoted(*name),
+                               " names an earlier row too; every line needs a name of its own."}));
     }
     row.options.name = std::move(name).value();
-    const std::optional<SolveMode> mode = modeFromName(fields[1]);
+    const Result<SolveMode> mode = batch::modeFromName(fields[1]);
     if (!mode) {
-        return refused(joined({"Mode: ", vantorel::quoted(fields[1]), " is not a mode; write endpoint or center"}));
+        return mode.refusal();
     }
     LineState state;
     state.Pi = kPi;
@@ -120,21 +91,16 @@ Result<RowLine> readRow(const std::vector<std::string>& fields, const std::strin
     int whichFailed = 0;
     const Result<Heights> heights = readGivenHeights(fields[6], fields[7], whichFailed);
     if (!heights) {
-        return refused((whichFailed == 0 ? "Base: " : "Tops: ") + heights.refusal().message);
+        return heights.refusal();
     }
     row.heights = *heights;
     if (corridorColumn && !fields[8].empty()) {
         if (format != ExportFormat::OpenAir) {
-            return refused("Corridor: a corridor is written as OpenAir only; leave the column empty");
+            return refused("Corridor width: a corridor is written as OpenAir only; leave the column empty.");
         }
-        const Result<double> width = readCorridorWidthFeet(fields[8]);
+        const Result<double> width = corridorWidthOf(fields[8]);
         if (!width) {
-            return refused("Corridor: " + width.refusal().message);
-        }
-        if (!isCorridorWidth(*width)) {
-            return refused(joined({"Corridor: ", vantorel::quoted(fields[8]),
-                                   " is no width; give the total width in feet, more than 0 and at most ",
-                                   std::to_string(static_cast<int>(kMaxCorridorWidthFt))}));
+            return width.refusal();
         }
         row.options.corridorWidthFt = *width;
     }
@@ -150,32 +116,16 @@ std::string documentNameOf(const std::string& path) {
     return stem.empty() ? std::string(kDefaultLineName) : stem;
 }
 
-int writeRows(std::istream& in, std::string_view source, ExportFormat format, const std::string& documentName,
+int writeRows(const batch::BatchInput& input, ExportFormat format, const std::string& documentName,
               const std::string* output) {
-    const std::string name(source);
-    // Skip a byte order mark.
-    if (in.peek() == 0xEF) {
-        char mark[3] = {};
-        in.read(mark, 3);
-        if (std::string_view(mark, 3) != "\xEF\xBB\xBF") {
-            in.clear();
-            in.seekg(0);
-        }
-    }
-    csv::Reader reader(in);
-    std::vector<std::string> fields;
-    std::string error;
-    const bool any = reader.next(fields, error);
-    const Result<bool> header = readHeader(any, fields, error);
+    const std::string& name = input.source();
+    batch::BatchReader reader(input.stream());
+    const Result<std::size_t> header = reader.readHeader(kExportColumns);
     if (!header) {
-        std::fprintf(stderr,
-                     "vantorel-cli: %s: the first row must be %.*s, with a column corridor after them for "
-                     "OpenAir corridors; %s\n",
-                     name.c_str(), static_cast<int>(kExportHeader.size()), kExportHeader.data(),
-                     header.refusal().message.c_str());
+        std::fprintf(stderr, "vantorel-cli: %s: %s\n", name.c_str(), header.refusal().message.c_str());
         return 2;
     }
-    const bool corridorColumn = *header;
+    const bool corridorColumn = *header == kLineColumns + 1;
 
     // To a file: written as it comes into a temporary file put in place at the end. To
     // standard output: kept, and written when every row was.
@@ -184,10 +134,7 @@ int writeRows(std::istream& in, std::string_view source, ExportFormat format, co
     Result<void> written;
     if (output != nullptr) {
         if (output->empty()) {
-            std::fprintf(stderr,
-                         "vantorel-cli: --output is empty; give a file path, or leave --output out for "
-                         "standard output\n");
-            return 1;
+            return refuse(refused(std::string(kEmptyOutputMessage)));
         }
         file.emplace(QString::fromStdString(*output));
         written = file->open();
@@ -206,9 +153,10 @@ int writeRows(std::istream& in, std::string_view source, ExportFormat format, co
     std::set<std::string> names;
     std::size_t rows = 0;
     std::size_t failed = 0;
-    while (reader.next(fields, error)) {
+    std::vector<std::string> fields;
+    for (Result<csv::Record> read = reader.next(fields); !csv::atEnd(read); read = reader.next(fields)) {
         ++rows;
-        Result<RowLine> row = readRow(fields, error, corridorColumn, format, names);
+        Result<RowLine> row = read ? readRow(fields, corridorColumn, format, names) : std::move(read).refusal();
         Result<void> added;
         if (row) {
             names.insert(row->options.name);
@@ -250,8 +198,7 @@ int writeRows(std::istream& in, std::string_view source, ExportFormat format, co
         return 0;
     }
     if (std::fwrite(kept.data(), 1, kept.size(), stdout) != kept.size() || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "vantorel-cli: writing to standard output failed: %s\n", std::strerror(errno));
-        return 1;
+        return refuse(refused(joined({"Writing to standard output failed: ", std::strerror(errno), "."})));
     }
     return 0;
 }
@@ -262,18 +209,11 @@ int exportBatch(const std::string& path, ExportFormat format, const std::string*
     if (const Result<void> refusal = ContestFileWriter::refusesFormat(format); !refusal) {
         throw UsageError("--batch: " + refusal.refusal().message);
     }
-    if (path == "-") {
-        return writeRows(std::cin, "standard input", format, documentNameOf(path), output);
+    const Result<batch::BatchInput> input = batch::BatchInput::open(path);
+    if (!input) {
+        throw UsageError(input.refusal().message);
     }
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        throw UsageError("cannot read the batch file \"" + path + "\": it is a folder");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw UsageError("cannot read the batch file \"" + path + "\": " + std::strerror(errno));
-    }
-    return writeRows(in, path, format, documentNameOf(path), output);
+    return writeRows(*input, format, documentNameOf(path), output);
 }
 
 }  // namespace vantorel::cli

@@ -39,6 +39,19 @@ set(VANTOREL_EXPORT_SOURCES
     export/xml_formats.cpp
 )
 
+# The CSV reader and writer, alone, so that a fuzzer can drive the reader.
+set(VANTOREL_CSV_SOURCES
+    batch/csv.cpp
+)
+
+# The batches' front (the input, the byte order mark, the header, a row's shape), the batch
+# that solves every row, and the output forms of a solved line (plain, JSON, the batch's CSV).
+set(VANTOREL_BATCH_SOURCES
+    batch/batch_reader.cpp
+    batch/solve_batch.cpp
+    batch/line_output.cpp
+)
+
 # The picture of a line in plain numbers and words: its geometry, and its title, caption and
 # scale texts; the desktop picture paints them with Qt, the page's module writes them as SVG.
 set(VANTOREL_PICTURE_GEOMETRY_SOURCES

@@ -131,7 +131,7 @@ Result<Heights> readGivenHeights(std::string_view minimum, std::string_view maxi
     }
     if (!base->has_value()) {
         return refused(
-            joined({"the minimum finish height ", quoted(minimum), " reads as 0 feet; give a height other than 0"}));
+            joined({"Minimum finish height: ", quoted(minimum), " reads as 0 feet; give a height other than 0."}));
     }
     whichFailed = 1;
     // A maximum below the minimum is refused for every format.
@@ -141,7 +141,7 @@ Result<Heights> readGivenHeights(std::string_view minimum, std::string_view maxi
     }
     if (!tops->has_value()) {
         return refused(
-            joined({"the maximum finish height ", quoted(maximum), " rounds to 0 feet; give a height other than 0"}));
+            joined({"Maximum finish height: ", quoted(maximum), " rounds to 0 feet; give a height other than 0."}));
     }
     return Heights{**base, **tops};
 }

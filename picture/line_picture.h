@@ -41,8 +41,9 @@ Result<void> drawLinePicture(QPainter& painter, const LineResult& line, const Li
                              std::string_view lineName = {});
 
 // A width in pixels as typed for an option: the whole text one whole number from
-// kMinimumWidthPx to kMaximumWidthPx. Empty otherwise.
-std::optional<int> readWidthPx(const std::string& text);
+// kMinimumWidthPx to kMaximumWidthPx; refused otherwise ("Picture width: "5" is not a
+// width; give a whole number of pixels from 200 to 10000.").
+Result<int> readWidthPx(const std::string& text);
 
 // Whether this build writes SVG pictures: the Windows build has no Qt Svg and writes PNG only.
 constexpr bool kCanWriteSvg = VANTOREL_HAVE_SVG != 0;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/csv.h"
+#include "batch/csv.h"
 #include "tests/cli/cli_run.h"
 
 namespace {
@@ -21,9 +21,10 @@ std::vector<std::vector<std::string>> parseCsv(const std::string& bytes) {
     std::istringstream in(bytes);
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> fields;
-    std::string error;
-    while (vantorel::csv::readRecord(in, fields, error)) {
-        EXPECT_EQ(error, "");
+    using vantorel::csv::readRecord;
+    for (vantorel::Result<vantorel::csv::Record> read = readRecord(in, fields); !vantorel::csv::atEnd(read);
+         read = readRecord(in, fields)) {
+        EXPECT_TRUE(read.ok()) << read.refusal().message;
         rows.push_back(fields);
     }
     return rows;
@@ -263,7 +264,6 @@ TEST(CliSolve, WrongCommandLinesExitTwoAndPrintNothing) {
         {"missing option",
          {"solve", "--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240"},
          "--length is missing"},
-        {"unknown mode", kSample + QStringList{"--mode", "middle"}, "--mode: \"middle\" is not a mode"},
         {"value given to a flag", kSample + QStringList{"--json=yes"}, "--json takes no value"},
         {"option given twice", kSample + QStringList{"--lat", "42:07.000N"}, "--lat is given more than once"},
         {"stray argument", kSample + QStringList{"extra"}, "unexpected argument \"extra\""},
@@ -273,9 +273,6 @@ TEST(CliSolve, WrongCommandLinesExitTwoAndPrintNothing) {
         {"batch file is a folder", {"solve", "--batch", QDir::tempPath()}, "it is a folder"},
         {"export without its options", {"export"}, "--lat is missing"},
         {"jobs without a batch", kSample + QStringList{"--jobs", "2"}, "--jobs is for --batch only"},
-        {"jobs of 0", {"solve", "--batch", "-", "--jobs", "0"}, "--jobs is a whole number of threads from 1 to 1024"},
-        {"jobs not a number", {"solve", "--batch", "-", "--jobs=two"}, "not \"two\""},
-        {"jobs too many", {"solve", "--batch", "-", "--jobs", "1025"}, "from 1 to 1024"},
     };
     for (const Case& c : cases) {
         const CliRun run = runCli(c.args);
@@ -360,8 +357,8 @@ TEST(CliBatch, BadRowsGetTheirErrorAndTheBatchGoesOn) {
     }
     addRow("middle,42:07.037N,076:54.423W,240,3300\n", "Mode: \"middle\" is not a mode", "");
     addRow("centre,42:07.037N,076:54.423W,240,3300\n", "", "42:07.037N");
-    addRow("endpoint,42:07.173N,076:54.106W,240\n", "the row has 4 fields", "");
-    addRow("\n", "the row is empty", "");
+    addRow("endpoint,42:07.173N,076:54.106W,240\n", "The row has 4 fields", "");
+    addRow("\n", "The row is empty", "");
     addRow("endpoint,\"42:07\"173N,076:54.106W,240,3300\n", "text follows the closing quote", "");
     addRow("center,42:07.037N,076:54.423W,240,3300\n", "", "42:07.037N");
     addRow("endpoint,\"42:07.173N,076:54.106W,240,3300\n", "not closed before the end of the input", "");

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/batch.h"
+#include "batch/solve_batch.h"
 #include "export/airspace_file.h"
 #include "export/formats.h"
 #include "export/json_writer.h"
@@ -381,7 +381,7 @@ int batch(std::string_view csv) {
         return kWrongCall;
     }
     // One thread: the page's module has no workers, and the rows are the same for any number.
-    const int status = cli::runBatch(in, "standard input", outFile, errFile, 1);
+    const int status = batch::runBatch(in, "standard input", outFile, errFile, 1);
     std::fclose(outFile);
     std::fclose(errFile);
     parts.push_back(std::move(out));

@@ -1,22 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/line_output.h"
+#include "batch/line_output.h"
 
 #include <vector>
 
-#include "cli/csv.h"
+#include "batch/csv.h"
+#include "geodesy/joined.h"
 
-namespace vantorel::cli {
+namespace vantorel::batch {
 
 std::string_view modeName(SolveMode mode) { return mode == SolveMode::CenterKnown ? "center" : "endpoint"; }
 
-std::optional<SolveMode> modeFromName(std::string_view name) {
+Result<SolveMode> modeFromName(std::string_view name) {
     if (name == "endpoint") {
         return SolveMode::EndpointKnown;
     }
     if (name == "center" || name == "centre") {
         return SolveMode::CenterKnown;
     }
-    return std::nullopt;
+    return refused(joined({"Mode: ", quoted(name), " is not a mode; write endpoint or center."}));
 }
 
 std::string plainText(const LineTexts& texts, std::string_view error) {
@@ -142,4 +143,4 @@ void appendCsvRow(std::string& out, std::string_view error) {
     out.push_back('\n');
 }
 
-}  // namespace vantorel::cli
+}  // namespace vantorel::batch

@@ -6,13 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "geodesy/result.h"
 #include "solver/line_solution.h"
 
-namespace vantorel::cli {
+namespace vantorel::batch {
 
-// The name of a mode on the command line and in a batch row: "endpoint" or "center".
+// The name of a mode on the command line and in a batch row: "endpoint" or "center" (or
+// "centre"); any other name is refused: "Mode: "x" is not a mode; write endpoint or center.".
 std::string_view modeName(SolveMode mode);
-std::optional<SolveMode> modeFromName(std::string_view name);
+Result<SolveMode> modeFromName(std::string_view name);
 
 // The output columns of one line, in their fixed order, each with the window field it shows.
 struct Column {
@@ -51,4 +53,4 @@ void appendCsvRow(std::string& out, const LineTexts& texts, std::string_view err
 // bytes as appendCsvRow with empty texts.
 void appendCsvRow(std::string& out, std::string_view error);
 
-}  // namespace vantorel::cli
+}  // namespace vantorel::batch
