@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cctype>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -139,6 +141,45 @@ TEST(CliSolve, HelpAndVersion) {
     // The licence on a line of its own.
     EXPECT_TRUE(contains(version.out, "\nLicence GPL-3.0-or-later: GNU General Public License version 3 or later"))
         << version.out;
+}
+
+// --help is built from the commands' option tables; the manual page names every option the
+// help names, and every option the manual page describes is in the help.
+TEST(CliSolve, HelpAndTheManualPageNameTheSameOptions) {
+    const CliRun help = runCli({"--help"});
+    ASSERT_EQ(help.status, 0);
+    QFile pageFile(QStringLiteral(VANTOREL_MAN_PAGE));
+    ASSERT_TRUE(pageFile.open(QIODevice::ReadOnly));
+    const std::string page = QString::fromUtf8(pageFile.readAll()).replace(QStringLiteral("\\-"), "-").toStdString();
+    const auto optionsIn = [](const std::string& text, const std::string& before) {
+        std::set<std::string> options;
+        for (std::size_t at = text.find(before + "--"); at != std::string::npos;
+             at = text.find(before + "--", at + 1)) {
+            std::size_t end = at + before.size() + 2;
+            while (end < text.size() &&
+                   (std::islower(static_cast<unsigned char>(text[end])) != 0 || text[end] == '-')) {
+                ++end;
+            }
+            const std::string option = text.substr(at + before.size(), end - at - before.size());
+            // "--opt VALUE" is how any option is written, not an option.
+            if (option.size() > 2 && option != "--opt") {
+                options.insert(option);
+            }
+        }
+        return options;
+    };
+    const std::set<std::string> inHelp = optionsIn(help.out, "");
+    const std::set<std::string> inPage = optionsIn(page, "");
+    EXPECT_GT(inHelp.size(), 15U);
+    for (const std::string& option : inHelp) {
+        EXPECT_TRUE(inPage.count(option) != 0) << option << " is in --help but not in the manual page";
+    }
+    // The manual page's entries: ".BI --base " TEXT"", ".B --json".
+    for (const std::string& entry : {".BI ", ".B "}) {
+        for (const std::string& option : optionsIn(page, "\n" + entry)) {
+            EXPECT_TRUE(inHelp.count(option) != 0) << option << " is in the manual page but not in --help";
+        }
+    }
 }
 
 // Every input that the engine refuses: its message in a single solve and in a batch row.

@@ -137,8 +137,7 @@ test("a line's name is read and written as the command line's --title, in every 
         assert.ok(Buffer.from(wasm.bytes).equals(native.out), what + ": other bytes");
       } else {
         assert.equal(wasm.field, "name", what);
-        assert.equal(`vantorel-cli: --title: ${wasm.message.replace(/^Name of the line: (.*)\.$/, "$1")}\n`,
-                     native.err.toString(), what);
+        assert.equal(`vantorel-cli: ${wasm.message}\n`, native.err.toString(), what);
       }
     }
   }
@@ -163,8 +162,7 @@ test("heights are read and refused as the command line reads --base and --tops",
     const native = runCli(["export", ...lineArgs(LINES[0]), `--base=${base}`, `--tops=${tops}`]);
     assert.equal(wasm.ok, native.status === 0, `${base}..${tops}: ${wasm.message}`);
     if (!wasm.ok) {
-      const option = wasm.field === "minimum" ? "--base" : "--tops";
-      assert.equal(`vantorel-cli: ${option}: ${wasm.message}\n`, native.err.toString(), `${base}..${tops}`);
+      assert.equal(`vantorel-cli: ${wasm.message}\n`, native.err.toString(), `${base}..${tops}`);
     }
   }
   // The plain texts the fields are rewritten to.
@@ -186,6 +184,14 @@ test("the corridor's width is read as a length, more than 0 and at most 10000 fe
     const read = engine.corridor(width);
     assert.equal(read.ok, false, width);
     assert.match(read.message, /^Corridor width: /, width);
+    // The command line refuses it with the same words (an empty answer is the page's to ask for).
+    if (width === "") {
+      continue;
+    }
+    const native = runCli(["export", ...lineArgs(LINES[0]), "--base=1500", "--tops=3000", "--format=openair",
+                           `--corridor=${width}`]);
+    assert.equal(native.status, 1, width);
+    assert.equal(native.err.toString(), `vantorel-cli: ${read.message}\n`, width);
   }
 });
 
