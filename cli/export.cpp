@@ -55,10 +55,13 @@ void criticalOnly(QtMsgType type, const QMessageLogContext&, const QString& mess
     }
 }
 
-// Painting needs fonts and so a QGuiApplication; a command line has no display, so it paints
-// on the offscreen platform unless QT_QPA_PLATFORM names another.
-Result<std::string> buildPicture(ExportFormat format, const LineResult& line, const LineInput& input, int widthPx,
-                                 std::string_view lineName) {
+// The SVG is written without Qt. Painting the PNG needs fonts and so a QGuiApplication; a
+// command line has no display, so it paints on the offscreen platform unless QT_QPA_PLATFORM
+// names another.
+Result<std::string> buildPicture(ExportFormat format, const LineResult& line, int widthPx, std::string_view lineName) {
+    if (format != ExportFormat::Png) {
+        return picture::buildLinePicture(format, line, widthPx, lineName);
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -69,7 +72,7 @@ Result<std::string> buildPicture(ExportFormat format, const LineResult& line, co
     Result<std::string> file = refused("no picture was drawn");
     {
         const QGuiApplication application(argc, argv);
-        file = picture::buildLinePicture(format, line, input, widthPx, lineName);
+        file = picture::buildLinePicture(format, line, widthPx, lineName);
     }
     qInstallMessageHandler(previous);
     return file;
@@ -196,9 +199,6 @@ int runExport(std::span<const std::string_view> args) {
         return exportBatch(*batch, exportFormat, output);
     }
     const Result<LineInput> given = lineInputFrom(options);
-    if (exportFormat == ExportFormat::Svg && !picture::kCanWriteSvg) {
-        return refuse(refused(picture::kNoSvgMessage));
-    }
     const bool isPicture = isPictureFormat(exportFormat);
     const std::string* into = options.value("into");
     if (into != nullptr) {
@@ -283,13 +283,9 @@ int runExport(std::span<const std::string_view> args) {
         return refuse(line.refusal());
     }
     const AirspaceFields fields = fieldsOf(line.texts);
-    // The picture shows the heading and the length as Calculate read them.
-    LineInput shown = input;
-    shown.heading = line.texts.FTdir;
-    shown.length = line.texts.Lwidth;
     const std::string_view pictureName = options.has("title") ? std::string_view(title) : std::string_view();
     const Result<std::string> file =
-        isPicture ? buildPicture(exportFormat, line, shown, widthPx, pictureName)
+        isPicture ? buildPicture(exportFormat, line, widthPx, pictureName)
                   : buildAirspaceExport(exportFormat, fields, heights, ExportOptions{title, *corridorWidthFt});
     if (!file) {
         return refuse(file.refusal());

@@ -52,11 +52,17 @@ set(VANTOREL_BATCH_SOURCES
     batch/line_output.cpp
 )
 
-# The picture of a line in plain numbers and words: its geometry, and its title, caption and
-# scale texts; the desktop picture paints them with Qt, the page's module writes them as SVG.
-set(VANTOREL_PICTURE_GEOMETRY_SOURCES
+# The picture of a line, described once (its geometry, its words, the widths of its font's
+# characters, the shapes it is drawn with), and written as SVG; the command line's and the
+# window's PNG paint the same drawing with Qt (picture/line_picture.cpp).
+set(VANTOREL_PICTURE_SOURCES
     picture/picture_geometry.cpp
     picture/picture_texts.cpp
+    picture/font_widths.cpp
+    picture/drawing.cpp
+    picture/line_drawing.cpp
+    picture/svg_drawing.cpp
+    picture/line_svg.cpp
 )
 
 # `out` set to the files of `list` (one of the lists above) under the checkout at `root`.

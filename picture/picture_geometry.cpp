@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "geodesy/coord_text.h"
+#include "geodesy/math_functions.h"
 #include "geodesy/sphere.h"
 
 namespace vantorel::picture {
@@ -13,6 +14,22 @@ namespace vantorel::picture {
 namespace {
 
 constexpr double kRadiansPerSecond = kPi / kDegreesPerHalfTurn / kSecondsPerDegree;
+
+// The picture's numbers come from the engine's own sine, cosine and arctangent and from
+// square roots (correctly rounded everywhere), so that every platform and the page's module
+// draw the same picture to the last digit.
+double length(double x, double y) { return std::sqrt(x * x + y * y); }
+
+// The angle from the x axis to (x, y) for y >= 0: 0 to pi.
+double angleAbove(double y, double x) {
+    if (x > 0.0) {
+        return math::atan(y / x);
+    }
+    if (x < 0.0) {
+        return kPi - math::atan(y / -x);
+    }
+    return y > 0.0 ? kPi / 2.0 : 0.0;
+}
 
 // A whole-second text read back by the engine, in radians.
 std::optional<double> wholeSecondRadians(const std::optional<WholeSecondAngle>& angle) {
@@ -26,15 +43,15 @@ std::optional<double> wholeSecondRadians(const std::optional<WholeSecondAngle>& 
 
 EastNorthFeet projectFeet(const GeoPoint& point, const GeoPoint& centre) {
     const double dLon = longitudeWithinHalfTurn(point.lon - centre.lon, kPi);
-    const double halfSin = std::sin(dLon / 2.0);
-    const double cosLat = std::cos(point.lat);
+    const double halfSin = math::sin(dLon / 2.0);
+    const double cosLat = math::cos(point.lat);
     // Written without the difference of two nearly equal products, so that points a few
     // feet apart keep their digits.
-    const double east = cosLat * std::sin(dLon);
-    const double north = std::sin(point.lat - centre.lat) + 2.0 * std::sin(centre.lat) * cosLat * halfSin * halfSin;
-    const double cosArc = std::cos(point.lat - centre.lat) - 2.0 * std::cos(centre.lat) * cosLat * halfSin * halfSin;
-    const double sinArc = std::hypot(east, north);
-    const double arc = std::atan2(sinArc, cosArc);
+    const double east = cosLat * math::sin(dLon);
+    const double north = math::sin(point.lat - centre.lat) + 2.0 * math::sin(centre.lat) * cosLat * halfSin * halfSin;
+    const double cosArc = math::cos(point.lat - centre.lat) - 2.0 * math::cos(centre.lat) * cosLat * halfSin * halfSin;
+    const double sinArc = length(east, north);
+    const double arc = angleAbove(sinArc, cosArc);
     const double stretch = sinArc > 0.0 ? arc / sinArc : 1.0;
     return {kFeetPerRadian * stretch * east, kFeetPerRadian * stretch * north};
 }
@@ -69,11 +86,13 @@ std::array<EastNorthFeet, kPicturePoints> projectFivePoints(const FivePoints& po
 }
 
 double roundLength(double atMost) {
-    double power = std::pow(10.0, std::floor(std::log10(atMost)));
-    // log10 may land a hair off for an exact power of ten.
-    if (power > atMost) {
+    // The power of ten at or below `atMost`, by steps of ten (exact for the picture's lengths,
+    // where a logarithm may land a hair off).
+    double power = 1.0;
+    while (power > atMost && power > 1e-12) {
         power /= 10.0;
-    } else if (power * 10.0 <= atMost) {
+    }
+    while (power * 10.0 <= atMost && power < 1e300) {
         power *= 10.0;
     }
     for (const double step : {5.0, 2.0, 1.0}) {
@@ -160,8 +179,8 @@ std::vector<PixelRect> placeLabels(std::span<const PixelPoint> anchors, std::spa
         bool haveFirst = false;
         for (const double distance : kDistancesPx) {
             for (const double degrees : kDirectionsDegrees) {
-                const double ux = std::cos(degrees * kPi / kDegreesPerHalfTurn);
-                const double uy = -std::sin(degrees * kPi / kDegreesPerHalfTurn);
+                const double ux = math::cos(degrees * kPi / kDegreesPerHalfTurn);
+                const double uy = -math::sin(degrees * kPi / kDegreesPerHalfTurn);
                 // The label's centre, pushed out so that its near side is `distance` away.
                 const double cx = a.x + ux * (distance + s.width / 2.0);
                 const double cy = a.y + uy * (distance + s.height / 2.0);
@@ -199,8 +218,7 @@ std::vector<PixelRect> placeLabels(std::span<const PixelPoint> anchors, std::spa
 }
 
 std::vector<PixelRect> segmentObstacles(const PixelPoint& a, const PixelPoint& b, double stepPx, double sizePx) {
-    const double length = std::hypot(b.x - a.x, b.y - a.y);
-    const auto steps = static_cast<std::size_t>(std::min(length / stepPx, 10000.0)) + 1;
+    const auto steps = static_cast<std::size_t>(std::min(length(b.x - a.x, b.y - a.y) / stepPx, 10000.0)) + 1;
     std::vector<PixelRect> squares;
     squares.reserve(steps + 1);
     for (std::size_t i = 0; i <= steps; ++i) {

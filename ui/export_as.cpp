@@ -24,14 +24,10 @@ namespace {
 // still looks like a line on a map.
 const QString kOfferedCorridorFt = QStringLiteral("100");
 
-// The rows of the format table this build writes.
+// The rows of the format table, as the dialog offers them: every build writes every format.
 std::vector<const FormatRow*> writableRows() {
     std::vector<const FormatRow*> rows;
     for (const FormatRow& row : formatRows()) {
-        // A build without an SVG writer (Windows) offers no SVG picture.
-        if (row.format == ExportFormat::Svg && !picture::kCanWriteSvg) {
-            continue;
-        }
         rows.push_back(&row);
     }
     return rows;
@@ -177,8 +173,7 @@ void MainWindow::ExportAs_Click() {
     if (choice.isPicture()) {
         // The picture of a line nobody named keeps its own title.
         const std::string_view title = *name == kDefaultLineName ? std::string_view() : std::string_view(*name);
-        writeAndTell(path, picture::buildLinePicture(choice.format, solved->result, solved->input,
-                                                     picture::kDefaultWidthPx, title));
+        writeAndTell(path, picture::buildLinePicture(choice.format, solved->result, picture::kDefaultWidthPx, title));
         return;
     }
     const Heights heights = askHeights();

@@ -21,8 +21,8 @@ PictureWindow::PictureWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Vantorel - Picture of the Line"));
     // The picture's own proportions, at two thirds of its logical size; below a quarter of
     // it the labels cannot be read.
-    resize(picture::kLogicalWidthPx * 2 / 3, picture::kLogicalHeightPx * 2 / 3);
-    setMinimumSize(picture::kLogicalWidthPx / 4, picture::kLogicalHeightPx / 4);
+    resize(picture::kPictureWidthPx * 2 / 3, picture::kPictureHeightPx * 2 / 3);
+    setMinimumSize(picture::kPictureWidthPx / 4, picture::kPictureHeightPx / 4);
     note = new QLabel(kNoLine, this);
     note->setObjectName(QStringLiteral("PictureMessage"));
     note->setAlignment(Qt::AlignCenter);
@@ -32,8 +32,8 @@ PictureWindow::PictureWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAccessibleName(windowTitle());
 }
 
-void PictureWindow::showLine(const LineResult& line, const LineInput& input) {
-    drawn = Drawn{line, input};
+void PictureWindow::showLine(const LineResult& line) {
+    drawn = line;
     note->hide();
     setAccessibleDescription(QStringLiteral("The line calculated last, drawn to scale"));
     update();
@@ -57,12 +57,12 @@ void PictureWindow::paintEvent(QPaintEvent* /*event*/) {
     }
     // The picture is laid out on logical pixels; scaled alike both ways and centred, it keeps
     // north up and the line true to scale at any window size.
-    const double scale = std::min(static_cast<double>(width()) / picture::kLogicalWidthPx,
-                                  static_cast<double>(height()) / picture::kLogicalHeightPx);
-    painter.translate((width() - scale * picture::kLogicalWidthPx) / 2.0,
-                      (height() - scale * picture::kLogicalHeightPx) / 2.0);
+    const double scale = std::min(static_cast<double>(width()) / picture::kPictureWidthPx,
+                                  static_cast<double>(height()) / picture::kPictureHeightPx);
+    painter.translate((width() - scale * picture::kPictureWidthPx) / 2.0,
+                      (height() - scale * picture::kPictureHeightPx) / 2.0);
     painter.scale(scale, scale);
-    if (const Result<void> picture = picture::drawLinePicture(painter, drawn->line, drawn->input); !picture) {
+    if (const Result<void> picture = picture::drawLinePicture(painter, *drawn); !picture) {
         painter.resetTransform();
         painter.fillRect(rect(), Qt::white);
         painter.setPen(Qt::black);

@@ -22,8 +22,8 @@ class PictureWindow : public QWidget {
    public:
     explicit PictureWindow(QWidget* parent = nullptr);
 
-    // Draws this line (a successful calculateLine of `input`) from now on.
-    void showLine(const LineResult& line, const LineInput& input);
+    // Draws this line (a successful calculateLine) from now on.
+    void showLine(const LineResult& line);
     // Back to "Press Calculate to draw the line".
     void clearLine();
 
@@ -34,11 +34,7 @@ class PictureWindow : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
    private:
-    struct Drawn {
-        LineResult line;
-        LineInput input;
-    };
-    std::optional<Drawn> drawn;
+    std::optional<LineResult> drawn;
     QLabel* note = nullptr;
 };
 

@@ -39,7 +39,7 @@ ProgramWindow::ProgramWindow(QWidget* parent) : QMainWindow(parent) {
 
 void ProgramWindow::updatePicture() {
     if (const auto& solved = panel->solvedLine()) {
-        picture->showLine(solved->result, solved->input);
+        picture->showLine(solved->result);
     } else {
         picture->clearLine();
     }

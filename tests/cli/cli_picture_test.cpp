@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // vantorel-cli export --format svg|png run end to end: the SVG is XML that holds every
-// point's text and that librsvg renders, the PNG has the asked size and is drawn on, a bad
-// --width is refused by name, and a picture is written whole or not at all.
+// point's text and that librsvg renders as the PNG looks, the PNG has the asked size and is
+// drawn on, a bad --width is refused by name, and a picture is written whole or not at all.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <cmath>
 #include <string>
 
 #include "tests/cli/cli_run.h"
@@ -34,6 +35,11 @@ const PictureLine kLines[] = {
      {"--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240", "--length", "3300"},
      {"42:07.173N 076:54.106W", "42:07.037N 076:54.423W", "42:06.902N 076:54.740W", "N420710 W0765407",
       "N420655 W0765444"}},
+    {"centre_known",
+     {"--mode", "center", "--lat", "42:07.037N", "--lon", "076:54.423W", "--heading", "240", "--length", "3300"},
+     {}},
+    {"south_and_east", {"--lat", "33:51.200S", "--lon", "151:12.500E", "--heading", "30", "--length", "5000.5"}, {}},
+    {"across_the_equator", {"--lat", "00:00.010S", "--lon", "010:00.000E", "--heading", "0", "--length", "3300"}, {}},
     {"across_180_from_the_centre",
      {"--mode", "center", "--lat", "10:00.000S", "--lon", "180:00.000W", "--heading", "270", "--length", "3300"},
      {}},
@@ -64,6 +70,24 @@ QStringList svgTexts(const QByteArray& svg, QString& error) {
         error = xml.errorString();
     }
     return texts;
+}
+
+// How far apart two pictures of one size look: the mean difference of their grey levels
+// (0 to 255) once both are shrunk to a tenth, so that the two renderers' ways of smoothing
+// edges and setting text count for little and a shape missing or moved counts.
+double meanGreyDifference(const QImage& a, const QImage& b) {
+    const QSize small = a.size() / 10;
+    const QImage x =
+        a.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_Grayscale8);
+    const QImage y =
+        b.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_Grayscale8);
+    double sum = 0.0;
+    for (int row = 0; row < small.height(); ++row) {
+        for (int column = 0; column < small.width(); ++column) {
+            sum += std::abs(qGray(x.pixel(column, row)) - qGray(y.pixel(column, row)));
+        }
+    }
+    return sum / (small.width() * small.height());
 }
 
 // Pixels that are not the white background.
@@ -113,6 +137,15 @@ TEST(CliPicture, SvgIsXmlHoldingTheFiveLabelsAndLibrsvgRendersIt) {
         const QImage rendered(pngPath);
         EXPECT_EQ(rendered.size(), QSize(1200, 900)) << line.name;
         EXPECT_GT(drawnPixels(rendered), 1200 * 900 / 100) << line.name;
+
+        // The PNG is the same drawing painted by Qt: librsvg's rendering of the SVG and it differ
+        // only where the two renderers smooth and set text differently.
+        const CliRun png = runCli(exportArgs(line.line, {"--format", "png"}));
+        ASSERT_EQ(png.status, 0) << line.name << ": " << png.err;
+        const QImage painted = QImage::fromData(QByteArray::fromStdString(png.out), "PNG");
+        ASSERT_EQ(painted.size(), rendered.size()) << line.name;
+        // (0.18 to 0.2 for these lines.)
+        EXPECT_LT(meanGreyDifference(rendered, painted), 0.3) << line.name;
     }
 }
 

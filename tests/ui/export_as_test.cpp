@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -214,6 +215,31 @@ class ExportAsTest : public QObject {
         QVERIFY(!bytes.isEmpty());
         QCOMPARE(bytes, cliBytes(line, cliOptions));
         QCOMPARE(QDir(work.filePath("out")).entryList(QDir::Files), QStringList{written});
+    }
+
+    // The window's SVG is the bytes of `vantorel-cli export --format svg` (and of the page's
+    // picture: web/tests/engine.test.js holds the same table), and its PNG is the size of the
+    // command line's, for a table of lines.
+    void thePictureIsTheCommandLinesForEveryLine_data() {
+        QTest::addColumn<Line>("line");
+        QTest::newRow("the sample") << kSample;
+        QTest::newRow("the centre known") << Line{true, "42:07.037N", "076:54.423W", "240", "3300"};
+        QTest::newRow("south and east") << Line{false, "33:51.200S", "151:12.500E", "30", "5000.5"};
+        QTest::newRow("across the 180th meridian") << Line{true, "10:00.000S", "180:00.000W", "270", "3300"};
+        QTest::newRow("across the equator") << Line{false, "00:00.010S", "010:00.000E", "0", "3300"};
+        QTest::newRow("a long line") << Line{false, "42:07.173N", "076:54.106W", "240", "500000"};
+    }
+    void thePictureIsTheCommandLinesForEveryLine() {
+        QFETCH(Line, line);
+        enter(line);
+        exportAsWith({saveAs(pathOf("line.svg"), kSvg), prompt(kNoName), message()});
+        const QByteArray svg = readAll(pathOf("line.svg"));
+        QVERIFY(svg.startsWith("<?xml"));
+        QCOMPARE(svg, cliBytes(line, {"--format=svg"}));
+        exportAsWith({saveAs(pathOf("line.png"), kPng), prompt(kNoName), message()});
+        const QImage png = QImage::fromData(readAll(pathOf("line.png")), "PNG");
+        QCOMPARE(png.size(), QSize(1200, 900));
+        QCOMPARE(png.size(), QImage::fromData(cliBytes(line, {"--format=png"}), "PNG").size());
     }
 
     // The dialog offers the nine formats, the keyword file first; it opens in the documents

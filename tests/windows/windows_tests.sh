@@ -131,7 +131,8 @@ batch)
 formats)
     for line in "${lines[@]}"; do
         # shellcheck disable=SC2086
-        for format in tnp openair geojson kml gpx cup; do
+        # The SVG too: written without Qt, the same bytes on every platform.
+        for format in tnp openair geojson kml gpx cup svg; do
             compare "$format of $line" export $line --base 1500 --tops 3000 --format $format
             rm -f "$work/linux.file" "$work/windows.file"
             "$linux_cli" export $line --base 1500 --tops 3000 --format $format --output "$work/linux.file"
@@ -147,12 +148,6 @@ formats)
     done
     compare "a keyword file named by --name, heights typed with units" export ${lines[0]} --name "Finish 1" \
         --base "1500 ft MSL" --tops "3000ft" --format tnp
-    # The Windows build says in one line that it writes no SVG.
-    status=0
-    "$wine" "$win_cli" export ${lines[0]} --base 1500 --tops 3000 --format svg >"$work/svg.out" 2>"$work/svg.err" ||
-        status=$?
-    [ "$status" = 1 ] && [ ! -s "$work/svg.out" ] && [ "$(wc -l <"$work/svg.err")" = 1 ] &&
-        grep -q "use --format png" "$work/svg.err" || failed "--format svg: status $status, $(cat "$work/svg.err")"
     ;;
 locale)
     # Wine takes the user's regional settings from LANG. The file's numbers have a full stop for

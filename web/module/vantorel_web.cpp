@@ -32,11 +32,10 @@
 #include "geodesy/constants.h"
 #include "geodesy/field.h"
 #include "geodesy/joined.h"
-#include "geodesy/leading_number.h"
 #include "geodesy/typed_text.h"
+#include "picture/line_svg.h"
 #include "solver/line_shapes.h"
 #include "solver/line_solution.h"
-#include "web/module/line_svg.h"
 
 namespace vantorel::web {
 
@@ -50,7 +49,7 @@ enum class Operation : int {
     Corridor = 3,   // (width): the corridor's width read, or the refusal, JSON
     Export = 4,     // (format, corridor, mode, lat, lon, heading, length, minimum, maximum, width, name):
                     // the file
-    Picture = 5,    // (mode, lat, lon, heading, length, name[, ten label sizes]): the SVG picture
+    Picture = 5,    // (mode, lat, lon, heading, length, name): the SVG picture
     Batch = 6,      // (csv): the output CSV, then the messages, as `solve --batch --jobs 1` writes them
 };
 
@@ -295,37 +294,14 @@ int exportFile(const std::vector<std::string_view>& args) {
     return kDone;
 }
 
-// Ten numbers: width and height of each label.
-std::optional<LabelSizes> labelSizes(const std::vector<std::string_view>& args, std::size_t at) {
-    if (args.size() != at + 2 * picture::kPicturePoints) {
-        return std::nullopt;
-    }
-    LabelSizes sizes;
-    for (std::size_t i = 0; i < picture::kPicturePoints; ++i) {
-        sizes[i].width = leadingNumber(args[at + 2 * i]);
-        sizes[i].height = leadingNumber(args[at + 2 * i + 1]);
-        if (!(sizes[i].width > 0.0 && sizes[i].width < 2000.0 && sizes[i].height > 0.0 && sizes[i].height < 500.0)) {
-            return std::nullopt;
-        }
-    }
-    return sizes;
-}
-
 int pictureOf(const std::vector<std::string_view>& args) {
     const std::optional<LineInput> input = lineInput(args, 0);
-    if (!input || (args.size() != 6 && args.size() != 16)) {
+    if (!input || args.size() != 6) {
         return kWrongCall;
     }
     const LineResult line = solve(*input);
     if (!line.ok()) {
         return answerRefusal(line.refusal().message, fieldName(line.fieldAtFault()));
-    }
-    std::optional<LabelSizes> sizes = estimatedLabelSizes(line.texts);
-    if (args.size() == 16) {
-        sizes = labelSizes(args, 6);
-        if (!sizes) {
-            return kWrongCall;
-        }
     }
     // An empty name draws the picture of a line nobody named, as does the name nobody changed.
     std::string title;
@@ -338,7 +314,7 @@ int pictureOf(const std::vector<std::string_view>& args) {
             title = std::move(name).value();
         }
     }
-    Result<std::string> svg = lineSvg(line, *sizes, title);
+    Result<std::string> svg = picture::buildLineSvg(line, picture::kDefaultWidthPx, title);
     if (!svg) {
         return answerRefusal(svg.refusal().message, "");
     }

@@ -92,7 +92,7 @@
       VantorelPicture.showPlaceholder(figure, "Press Calculate to draw the line");
       return;
     }
-    const picture = engine.picture(shown.input, VantorelPicture.labelSizes(shown.texts));
+    const picture = engine.picture(shown.input);
     if (!picture.ok) {
       VantorelPicture.showPlaceholder(figure, picture.message);
       return;
@@ -224,7 +224,7 @@
     }
     const fileName = fileNameFor(row, name);
     if (row.picture) {
-      const picture = engine.picture(shown.input, VantorelPicture.labelSizes(shown.texts), $("LineName").value);
+      const picture = engine.picture(shown.input, $("LineName").value);
       if (!picture.ok) {
         say(picture.message, true);
         markFault(EXPORT_FIELDS[picture.field]);

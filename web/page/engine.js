@@ -109,12 +109,10 @@
       return { ok: false, ...this.json(parts[0]) };
     }
 
-    // The picture of the line as SVG text; `labelSizes` is [[width, height] x 5] in the order
-    // endpoint 1, centre, endpoint 2, the two whole seconds, or none to have them estimated;
+    // The picture of the line as SVG text, the bytes of `vantorel-cli export --format svg`;
     // `name` titles it, none or VANTOREL giving the title of a line nobody named.
-    picture(input, labelSizes, name = "") {
-      const sizes = labelSizes ? labelSizes.flat().map((n) => String(n)) : [];
-      const { status, parts } = this.call(Operation.picture, [...this.lineArgs(input), name, ...sizes]);
+    picture(input, name = "") {
+      const { status, parts } = this.call(Operation.picture, [...this.lineArgs(input), name]);
       if (status === Status.done) {
         return { ok: true, svg: this.text(parts[0]) };
       }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The WebAssembly module under Node.js against the native vantorel-cli: the same batch rows,
-// the same line texts and refusals, the same files byte for byte, the same picture's texts.
+// the same line texts and refusals, the same files and pictures byte for byte.
 "use strict";
 
 const { test, before } = require("node:test");
@@ -120,9 +120,6 @@ test("every format of a handful of lines is the command line's file, byte for by
   assert.ok(compared >= 150, `only ${compared} files compared`);
 });
 
-// The texts a picture shows, in the order they are drawn.
-const texts = (svg) => [...svg.matchAll(/<text[^>]*>([^<]*)<\/text>/g)].map((m) => m[1]).sort();
-
 test("a line's name is read and written as the command line's --title, in every format", () => {
   const rows = engine.formats().formats.filter((r) => !r.picture);
   const names = ["VANTOREL", "  Finish A  ", "Zürich Süd", "Łódź start", "", "a\tb", "x".repeat(41), "x".repeat(40)];
@@ -143,11 +140,11 @@ test("a line's name is read and written as the command line's --title, in every 
   }
   // The picture is titled by the name, the one nobody changed keeping the picture's own title.
   const title = (svg) => svg.match(/<title>([^<]*)<\/title>/)[1];
-  assert.equal(title(engine.picture(input(LINES[0]), null, "Finish A").svg), "Finish A finish line");
-  assert.equal(title(engine.picture(input(LINES[0]), null, "VANTOREL").svg), "Vantorel finish line");
+  assert.equal(title(engine.picture(input(LINES[0]), "Finish A").svg), "Finish A finish line");
+  assert.equal(title(engine.picture(input(LINES[0]), "VANTOREL").svg), "Vantorel finish line");
   const native = runCli(["export", ...lineArgs(LINES[0]), "--format=svg", "--title=Finish A"]);
-  assert.deepEqual(texts(engine.picture(input(LINES[0]), null, "Finish A").svg), texts(native.out.toString()));
-  assert.equal(engine.picture(input(LINES[0]), null, "a\nb").field, "name");
+  assert.equal(engine.picture(input(LINES[0]), "Finish A").svg, native.out.toString());
+  assert.equal(engine.picture(input(LINES[0]), "a\nb").field, "name");
 });
 
 test("heights are read and refused as the command line reads --base and --tops", () => {
@@ -195,13 +192,26 @@ test("the corridor's width is read as a length, more than 0 and at most 10000 fe
   }
 });
 
-test("the picture holds every text of the desktop picture: title, caption, scale, legend, labels", () => {
-  for (const line of [...SOLVED, ["endpoint", "42:07.173N", "076:54.106W", "450", "3000000"]]) {
+// The lines whose pictures the page, the command line and the window draw alike
+// (tests/ui/export_as_test.cpp and tests/cli/cli_picture_test.cpp hold the same table).
+const PICTURE_LINES = [
+  ["the sample", ["endpoint", "42:07.173N", "076:54.106W", "240", "3300"]],
+  ["the centre known", ["center", "42:07.037N", "076:54.423W", "240", "3300"]],
+  ["south and east", ["endpoint", "33:51.200S", "151:12.500E", "30", "5000.5"]],
+  ["across the 180th meridian", ["center", "10:00.000S", "180:00.000W", "270", "3300"]],
+  ["across the equator", ["endpoint", "00:00.010S", "010:00.000E", "0", "3300"]],
+  ["a long line", ["endpoint", "42:07.173N", "076:54.106W", "240", "500000"]],
+];
+
+test("the page's picture is the bytes of export --format svg, for a table of lines and every notation", () => {
+  const lines = [...PICTURE_LINES.map(([, line]) => line), ...SOLVED,
+                 ["endpoint", "42:07.173N", "076:54.106W", "450", "3000000"]];
+  for (const line of lines) {
     const picture = engine.picture(input(line));
     assert.ok(picture.ok, line.join(","));
     const native = runCli(["export", ...lineArgs(line), "--format=svg"]);
     assert.equal(native.status, 0, native.err.toString());
-    assert.deepEqual(texts(picture.svg), texts(native.out.toString()), line.join(","));
+    assert.equal(picture.svg, native.out.toString(), line.join(","));
     assert.match(picture.svg, /^<\?xml version="1.0" encoding="UTF-8"\?>\n<svg width="1200" height="900" viewBox="0 0 1200 900"/);
   }
   // Whole seconds too close to draw leave the grid out and say so.
