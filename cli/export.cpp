@@ -161,8 +161,8 @@ constexpr OptionSpec kSpecs[] = {
      "picture's title; 1 to 40\ncharacters the format can carry (tnp and openair: ISO 8859-1), no\ncontrol "
      "characters; without it the line is VANTOREL"},
     {"into", true, "FILE",
-     "(tnp and openair) add the line to that existing airspace file, or\nreplace the block of the same name, every "
-     "other byte kept; the file\nis replaced whole or left as it was"},
+     "(tnp and openair) add the line to that existing airspace file, or\nreplace the line of the same name that "
+     "Vantorel wrote there, every\nother byte kept; the file is replaced whole or left as it was"},
     {"format", true, "FORMAT", {}, appendFormatHelp},
     {"corridor", true, "FEET"},  // in the help with OpenAir's row of the formats
     {"width", true, "PX",

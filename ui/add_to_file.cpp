@@ -12,7 +12,6 @@
 #include "edge/file_output.h"
 #include "export/airspace_merge.h"
 #include "export/formats.h"
-#include "export/line_name.h"
 #include "ui/export_as.h"
 #include "ui/export_folder.h"
 #include "ui/main_window.h"
@@ -83,8 +82,7 @@ void MainWindow::AddToAirspaceFile_Click() {
                  .arg(QDir::toNativeSeparators(path), QString::fromStdString(reason)),
              QMessageBox::Warning);
     };
-    if (const Result<MergedFile> readable = mergeIntoAirspaceFile(existingBytes, row.format, kDefaultLineName, "");
-        !readable) {
+    if (const Result<void> readable = checkAirspaceFile(existingBytes, row.format); !readable) {
         cannotAdd(readable.refusal().message);
         return;
     }

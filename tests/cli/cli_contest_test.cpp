@@ -251,7 +251,7 @@ TEST(CliContest, IntoAddsOrReplacesAndKeepsEveryOtherByte) {
         std::string after;   // an airspace that follows the line's block once it is there
     } cases[] = {
         {"openair",
-         "\xEF\xBB\xBF* Contest airspaces\r\n\r\nAC D\r\nAN TMA North\r\nAL GND\r\nAH 3500ft MSL\r\n"
+         "\xEF\xBB\xBF* Contest airspaces\r\n\r\nAC D\r\nAY TMA\r\nAN TMA North\r\nAL GND\r\nAH 3500ft MSL\r\n"
          "DP 42:00:00 N 076:00:00 W\r\nDP 42:10:00 N 076:00:00 W\r\nDP 42:10:00 N 076:10:00 W\r\n",
          "\r\n* kept\r\nAC C\r\nAN CTR\r\nAL GND\r\nAH FL65\r\nDP 41:00:00 N 076:00:00 W\r\n"
          "DP 41:10:00 N 076:00:00 W\r\nDP 41:10:00 N 076:10:00 W\r\n"},
@@ -307,17 +307,25 @@ TEST(CliContest, IntoAddsOrReplacesAndKeepsEveryOtherByte) {
     }
 }
 
-TEST(CliContest, IntoRefusesAFileWhoseBlocksCannotBeToldApart) {
+TEST(CliContest, IntoRefusesWithTheLineAndKeepsTheFile) {
     const struct {
         const char* format;
         std::string file;
         const char* message;
     } cases[] = {
-        {"tnp", "INCLUDE = YES\r\nTITLE=A\r\n", "the airspace block that begins at line 1 has no End line"},
+        {"tnp", "# zones\r\nAC D\r\nAN Corvane\r\n",
+         "Airspace file: the line cannot be added to \"PATH\": line 2 (\"AC D\") is neither a comment (#) nor a "
+         "keyword line"},
         {"tnp", "INCLUDE = YES\r\nTITLE=Class A\r\nEnd\r\nINCLUDE = YES\r\nTITLE=Class A\r\nEnd\r\n",
-         "two airspaces are named \"Class A\" (lines 1 and 4)"},
-        {"openair", "AN Lonely\r\nAC D\r\n", "line 1 comes before the first airspace (AC)"},
-        {"openair", "AC D\r\nINCLUDE = YES\r\n", "line 2 is neither an OpenAir command nor a comment"},
+         "\"Class A\" already names 2 airspaces (lines 2 and 5), so which to replace is not clear. The file is "
+         "unchanged."},
+        // An airspace of the line's name that Vantorel did not write stays.
+        {"tnp", "TYPE=DANGER\nTITLE=Class A\nCIRCLE RADIUS=2 CENTRE=N420000 W0760000\n",
+         "the airspace \"Class A\" at line 2 is not a line that Vantorel wrote, so it is not replaced; give the line "
+         "another name. The file is unchanged."},
+        {"openair", "AN Lonely\r\nAC D\r\n", "line 1 (\"AN Lonely\") comes before the first airspace (AC)"},
+        {"openair", "AC D\r\nINCLUDE = YES\r\n",
+         "line 2 (\"INCLUDE = YES\") is neither an OpenAir command nor a comment"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -328,7 +336,8 @@ TEST(CliContest, IntoRefusesAFileWhoseBlocksCannotBeToldApart) {
                                               "--tops", "3000", "--into", path} +
                                   kSampleLine);
         EXPECT_EQ(run.status, 1);
-        EXPECT_TRUE(contains(run.err, c.message)) << run.err;
+        const std::string message = QString(c.message).replace("PATH", path).toStdString();
+        EXPECT_TRUE(contains(run.err, message)) << run.err;
         EXPECT_EQ(readAll(path), c.file);
     }
     // A file that is not there is refused; --output writes a new one.

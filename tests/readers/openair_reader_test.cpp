@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // openAIP's strict OpenAir parser reads the --corridor export of three lines: the heights,
 // a closed ring of 5 positions, and corners half the width either side of the whole-second
-// points.
+// points; and a contest's file with the line added into it.
 
 #include <QFile>
 #include <QJsonArray>
@@ -130,5 +130,84 @@ INSTANTIATE_TEST_SUITE_P(Lines, OpenAirParserReads, ::testing::ValuesIn(kLines),
     QString name = info.param.name;
     return name.replace('-', '_').toStdString();
 });
+
+// A contest's airspace file after export --into has added the line (as a corridor: the parser
+// needs a real polygon) is read with one airspace more, in the format's newer form (AC and AY)
+// and in its older one (AC CTR, which the parser's version 1 reads and which refuses any AY).
+// Every airspace name here is made up.
+
+QStringList namesRead(const QString& path, const QString& version, QString& error) {
+    const ProgramRun r =
+        run(QStringLiteral("node"), {VANTOREL_OPENAIR_READ_SCRIPT, VANTOREL_NPM_PREFIX, path, version});
+    const QJsonObject result = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    QStringList names;
+    if (!result["success"].toBool()) {
+        error = r.err + result["error"].toString();
+        return names;
+    }
+    for (const QJsonValue& feature : result["features"].toArray()) {
+        names << feature["properties"]["name"].toString();
+    }
+    return names;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(OpenAirParserReadsIntoFile, EveryAirspaceAndTheLine) {
+    if (!QFile::exists(QStringLiteral(VANTOREL_NPM_PREFIX "/node_modules/@openaip/openair-parser/package.json"))) {
+        GTEST_SKIP() << "@openaip/openair-parser is not installed in " VANTOREL_NPM_PREFIX
+                        " (the test openair_parser_install puts it there; it needs npm)";
+    }
+    const QByteArray polygon =
+        "AL GND\r\nAH 3500ft AMSL\r\nDP 42:00:00 N 076:00:00 W\r\nDP 42:10:00 N 076:00:00 W\r\n"
+        "DP 42:10:00 N 076:10:00 W\r\nDP 42:00:00 N 076:10:00 W\r\nDP 42:00:00 N 076:00:00 W\r\n";
+    const QByteArray circle = "AL 1000ft AMSL\r\nAH FL65\r\nV X=42:15:30 N 076:30:00 W\r\nDC 5\r\n";
+    const QByteArray arc =
+        "AL FL50\r\nAH FL95\r\nDP 41:30:00 N 076:00:00 W\r\nV D=+\r\nV X=41:30:00 N 076:10:00 W\r\n"
+        "DB 41:30:00 N 076:00:00 W,41:30:00 N 076:20:00 W\r\nDP 41:40:00 N 076:10:00 W\r\n"
+        "DP 41:30:00 N 076:00:00 W\r\n";
+    const struct {
+        const char* what;
+        QByteArray file;
+        QString version;
+    } cases[] = {
+        {"AC and AY, blank lines between",
+         "* Made-up contest airspace\r\n\r\nAC D\r\nAY CTR\r\nAN Corvane CTR\r\nAF 118.705\r\nAG Corvane Tower\r\n" +
+             polygon + "\r\nAC UNC\r\nAY Q\r\nAN Brindle Ridge\r\n" + circle +
+             "\r\nAC C\r\nAY TMA\r\nAN Hollow Fen\r\n" + arc,
+         "2.0"},
+        {"AC alone, no blank lines, LF",
+         QByteArray("* Made-up contest airspace\r\nAC CTR\r\nAN Corvane CTR\r\n" + polygon +
+                    "AC Q\r\nAN Brindle Ridge\r\n" + circle + "AC C\r\nAN Hollow Fen\r\n" + arc)
+             .replace("\r\n", "\n"),
+         "1.0"},
+    };
+    const QStringList line{"export",     "--format", "openair",     "--corridor", "100",  "--title",
+                           "Finish A",   "--base",   "1500",        "--tops",     "3000", "--lat",
+                           "42:07.173N", "--lon",    "076:54.106W", "--length",   "3300", "--heading"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("contest.txt"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.file);
+        file.close();
+        QString error;
+        const QStringList before = namesRead(path, c.version, error);
+        ASSERT_EQ(before, QStringList({"Corvane CTR", "Brindle Ridge", "Hollow Fen"})) << error.toStdString();
+
+        for (const char* heading : {"240", "250"}) {
+            const ProgramRun added = runCli(line + QStringList{heading, "--into", path});
+            ASSERT_EQ(added.status, 0) << added.err.toStdString();
+            const QStringList after = namesRead(path, c.version, error);
+            EXPECT_EQ(after, before + QStringList{"Finish A"}) << error.toStdString();
+            EXPECT_TRUE(readAll(path).startsWith(c.file));
+        }
+    }
+}
 
 }  // namespace

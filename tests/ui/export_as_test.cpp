@@ -429,7 +429,7 @@ class ExportAsTest : public QObject {
         calculate();
         QVERIFY(QDir().mkpath(pathOf("")));
         const QByteArray contest =
-            "* Contest\r\n\r\nAC D\r\nAN TMA\r\nAL GND\r\nAH FL65\r\nDP 42:00:00 N 076:00:00 W\r\n"
+            "* Contest\r\n\r\nAC D\r\nAY TMA\r\nAN TMA\r\nAL GND\r\nAH FL65\r\nDP 42:00:00 N 076:00:00 W\r\n"
             "DP 42:10:00 N 076:00:00 W\r\nDP 42:10:00 N 076:10:00 W\r\n";
         QFile file(pathOf("contest.air"));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -463,6 +463,48 @@ class ExportAsTest : public QObject {
         QVERIFY2(wrong.last().text.contains("is no airspace keyword file"), qPrintable(wrong.last().text));
         QVERIFY2(wrong.last().text.contains("The file is unchanged"), qPrintable(wrong.last().text));
         QCOMPARE(readAll(pathOf("contest.txt")), contest + "\r\n" + block);
+    }
+
+    // A keyword file in the form that navigation software ships (blocks that begin at TYPE= or
+    // TITLE= without End, an INCLUDE=NO section, a circle, LF line ends): the line goes after
+    // its last block, without End and with LF as the file has them, and is replaced in place;
+    // the file's own airspace of a name is refused and kept.
+    void addToAKeywordFileWithoutEnd() {
+        calculate();
+        QVERIFY(QDir().mkpath(pathOf("")));
+        const QByteArray contest =
+            "# Made-up zones\n#\nTYPE=CTA/CTR\nTITLE=Corvane CTR\nBASE=SFC\nTOPS=3500 ft\nRADIO=118.705\n"
+            "POINT=N420000 W0760000\nPOINT=N421000 W0760000\nPOINT=N421000 W0761000\n"
+            "INCLUDE=NO\nTITLE=Brindle Ridge\nTYPE=DANGER\nBASE=1000 ft\nTOPS=FL65\n"
+            "CIRCLE RADIUS=5 CENTRE=N421530 W0763000\nINCLUDE=YES\n";
+        QFile file(pathOf("zones.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contest);
+        file.close();
+        const QByteArray block = cliBytes(kSample, {"--base=1500", "--tops=3000", "--title=Finish A"})
+                                     .replace("End\r\n", "")
+                                     .replace("\r\n", "\n");
+        QVERIFY(block.startsWith("INCLUDE = YES\nTYPE=CTA/CTR\n"));
+        const auto addWith = [this](const QList<Step>& steps) {
+            program->activateWindow();
+            DialogScript script(steps);
+            program->findChild<QAction*>(QStringLiteral("AddToAirspaceFile"))->trigger();
+            [&] { QVERIFY2(script.unexpected.isEmpty(), qPrintable(script.unexpected)); }();
+            return script.seen;
+        };
+        for (const char* said : {"Added to ", "Replaced \"Finish A\" in "}) {
+            const QList<Seen> seen = addWith({openFile(pathOf("zones.txt"), kKeywordFile), prompt("Finish A"),
+                                              prompt("1500"), prompt("3000"), message()});
+            QCOMPARE(seen.last().text, QString::fromUtf8(said) + pathOf("zones.txt"));
+            QCOMPARE(readAll(pathOf("zones.txt")), contest + block);
+        }
+        const QList<Seen> clash = addWith({openFile(pathOf("zones.txt"), kKeywordFile), prompt("Corvane CTR"),
+                                           prompt("1500"), prompt("3000"), message()});
+        QCOMPARE(clash.last().text, QStringLiteral("The line cannot be added to ") + pathOf("zones.txt") +
+                                        QStringLiteral(": the airspace \"Corvane CTR\" at line 4 is not a line that "
+                                                       "Vantorel wrote, so it is not replaced; give the line another "
+                                                       "name. The file is unchanged."));
+        QCOMPARE(readAll(pathOf("zones.txt")), contest + block);
     }
 
     // The dialog asks before replacing a file; a file that cannot be replaced, or a line the

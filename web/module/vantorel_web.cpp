@@ -34,6 +34,7 @@
 #include "geodesy/joined.h"
 #include "geodesy/typed_text.h"
 #include "picture/line_svg.h"
+#include "picture/world_outline.h"
 #include "solver/line_shapes.h"
 #include "solver/line_solution.h"
 
@@ -44,7 +45,7 @@ namespace {
 // What the page asks of the module.
 enum class Operation : int {
     Formats = 0,    // (): the table of formats, JSON
-    Calculate = 1,  // (mode, lat, lon, heading, length): the line's texts or the refusal, JSON
+    Calculate = 1,  // (mode, lat, lon, heading, length): the line's texts and place, or the refusal, JSON
     Heights = 2,    // (minimum, maximum): both heights read, or the refusal, JSON
     Corridor = 3,   // (width): the corridor's width read, or the refusal, JSON
     Export = 4,     // (format, corridor, mode, lat, lon, heading, length, minimum, maximum, width, name):
@@ -152,7 +153,9 @@ int calculate(const LineInput& input) {
                      {"Elat2", t.Elat2},   {"Elon2", t.Elon2},   {"NSlat1", t.NSlat1},       {"NSlon1", t.NSlon1},
                      {"NSlat2", t.NSlat2}, {"NSlon2", t.NSlon2}, {"FTdir", t.FTdir},         {"Lwidth", t.Lwidth}};
     if (result.ok()) {
-        return answerJson(JsonObject{{"texts", std::move(texts)}}, kDone);
+        // Where on earth the centre lies, in words: "The centre lies in Kyrgyzstan."
+        return answerJson(JsonObject{{"texts", std::move(texts)}, {"place", picture::centrePlaceSentence(result)}},
+                          kDone);
     }
     return answerJson(JsonObject{{"texts", std::move(texts)},
                                  {"message", result.refusal().message},

@@ -86,7 +86,13 @@
     $("Headlabel").textContent = HEADING_CAPTION[m];
   }
 
+  // Where on earth the line shown lies, in words, under the picture.
+  function showPlace() {
+    $("picture-place").textContent = shown ? shown.place : "";
+  }
+
   function showPicture() {
+    showPlace();
     const figure = $("picture");
     if (!shown) {
       VantorelPicture.showPlaceholder(figure, "Press Calculate to draw the line");
@@ -139,7 +145,7 @@
     }
     clearFaults();
     if (result.ok) {
-      shown = { input: inputNow(), texts: result.texts };
+      shown = { input: inputNow(), texts: result.texts, place: result.place };
       lastLine = result.texts;
       showPicture();
       say(`Calculated: whole seconds ${result.texts.NSlat1} ${result.texts.NSlon1} and ` +

@@ -77,11 +77,13 @@
       return this.json(this.call(Operation.formats, []).parts[0]);
     }
 
-    // {ok, texts: {Elat1, ..., FTdir, Lwidth}, message, field}: the window's Calculate.
+    // {ok, texts: {Elat1, ..., FTdir, Lwidth}, place, message, field}: the window's Calculate,
+    // and where on earth the centre lies ("The centre lies in Kyrgyzstan.").
     calculate(input) {
       const { status, parts } = this.call(Operation.calculate, this.lineArgs(input));
       const answer = this.json(parts[0]);
-      return { ok: status === Status.done, texts: answer.texts, message: answer.message || "", field: answer.field || null };
+      return { ok: status === Status.done, texts: answer.texts, place: answer.place || "", message: answer.message || "",
+               field: answer.field || null };
     }
 
     // {ok, minimumText, maximumText, minimumFt, maximumFt} or {ok: false, message, field}

@@ -203,6 +203,23 @@ const PICTURE_LINES = [
   ["a long line", ["endpoint", "42:07.173N", "076:54.106W", "240", "500000"]],
 ];
 
+test("Calculate says where on earth the centre lies, as the picture's locator does", () => {
+  const places = [
+    [["endpoint", "42:07.173N", "076:54.106W", "240", "3300"], "in the United States of America"],
+    [["endpoint", "42.11955", "76.90177", "240", "3300"], "in Kyrgyzstan"],
+    [["center", "33:52.128S", "151:12.558E", "0", "3300"], "near the coast of Australia"],
+    [["center", "30:00.000N", "040:00.000W", "0", "3300"], "at sea"],
+    [["center", "16:36.000S", "180:00.000W", "90", "3300"], "near the coast of Fiji"],
+    [["center", "89:00.000S", "000:00.000E", "90", "3300"], "in Antarctica"],
+    [["center", "89:00.000N", "000:00.000E", "90", "3300"], "at sea"],
+  ];
+  for (const [line, words] of places) {
+    const calculated = engine.calculate(input(line));
+    assert.equal(calculated.place, `The centre lies ${words}.`, line.join(","));
+    assert.ok(engine.picture(input(line)).svg.includes(`>The centre lies ${words}.</text>`), line.join(","));
+  }
+});
+
 test("the page's picture is the bytes of export --format svg, for a table of lines and every notation", () => {
   const lines = [...PICTURE_LINES.map(([, line]) => line), ...SOLVED,
                  ["endpoint", "42:07.173N", "076:54.106W", "450", "3000000"]];

@@ -89,6 +89,11 @@ test("the sample line and the centre's sample give the command line's points", a
   const center = solved("center", "42:07.037N", "076:54.423W", "240", "3300");
   assert.deepEqual(await outputs(fresh.page), { ...center.texts, FTdir: "240", Lwidth: "3300" });
   assert.match(await fresh.page.innerHTML("#picture"), /<svg/);
+  // Where on earth, under the picture; the same line with the minus forgotten lies elsewhere.
+  assert.equal(await fresh.page.textContent("#picture-place"), "The centre lies in the United States of America.");
+  await fresh.page.fill("#CenterLon", "76.90177");
+  await fresh.page.click("#Calculate");
+  assert.equal(await fresh.page.textContent("#picture-place"), "The centre lies in Kyrgyzstan.");
   assert.deepEqual([...errors, ...fresh.errors], []);
   await fresh.context.close();
   await context.close();
@@ -250,7 +255,12 @@ test("every format downloads with the command line's bytes; the answers are read
     const doc = new DOMParser().parseFromString(text, "image/svg+xml");
     return { error: doc.querySelector("parsererror") !== null, texts: doc.querySelectorAll("text").length };
   }, svg.bytes.toString());
-  assert.deepEqual(parsed, { error: false, texts: 18 });
+  // The title, the caption, the north arrow, the scale, the legend, ten label lines and the
+  // locator's sentence; the bytes of the command line's picture.
+  assert.deepEqual(parsed, { error: false, texts: 19 });
+  const native = runCli(["export", "--lat=42:07.173N", "--lon=076:54.106W", "--heading=240", "--length=3300",
+                         "--format=svg"]);
+  assert.ok(svg.bytes.equals(native.out), "the page's SVG is not the command line's");
   const png = await downloadOf(page, "png");
   assert.equal(png.name, "finish.png");
   assert.equal(png.bytes.subarray(1, 4).toString(), "PNG");
