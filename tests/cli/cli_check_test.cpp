@@ -201,10 +201,11 @@ TEST(CheckCommand, ExitStatuses) {
         {kSampleLine + QStringList{"--direction", "240", finish}, 1,
          "lies within 10 degrees of the line's own heading"},
         {kSampleLine + QStringList{"--direction", "68", finish}, 1, "within 10 degrees"},
-        {kSampleLine + QStringList{"--direction", "240M", finish}, 1, "--direction: "},
+        {kSampleLine + QStringList{"--direction", "240M", finish}, 1, "vantorel-cli: Direction: \"240M\""},
         {kSampleLine + QStringList{"--altitude", "pressure", finish}, 1, "give the take-off field's elevation"},
         {kSampleLine + QStringList{"--after", "25:00:00", finish}, 1, "is neither a UTC time nor task"},
-        {kSampleLine + QStringList{"--base", "0", finish}, 1, "--base: "},
+        {kSampleLine + QStringList{"--base", "0", finish}, 1,
+         "vantorel-cli: Minimum finish height: \"0\" reads as 0 feet"},
         {kSampleLine + QStringList{log("empty.igc"), finish}, 1, "the file is empty"},
         {kSampleLine + QStringList{"--nonsense", finish}, 2, "unknown option --nonsense"},
         {kSampleLine, 2, "needs at least one flight log"},
@@ -212,7 +213,7 @@ TEST(CheckCommand, ExitStatuses) {
         {kSampleLine + QStringList{"--line-file", finish, finish}, 2, "cannot go with it"},
         {QStringList{"--line-file", finish, "--judge", "computed", finish}, 2, "--judge computed cannot go with"},
         {QStringList{"--line-file", finish, finish}, 1, "neither a keyword airspace file nor an OpenAir file"},
-        {kSampleLine + QStringList{"--jobs", "0", finish}, 2, "--jobs is a whole number"},
+        {kSampleLine + QStringList{"--jobs", "0", finish}, 1, "Threads: \"0\" is not a number of threads"},
         {kSampleLine + QStringList{"--format", "xml", finish}, 2, "--format is text, csv or json"},
     };
     for (const Row& row : rows) {
