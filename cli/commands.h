@@ -15,6 +15,10 @@ using Command = int (*)(std::span<const std::string_view> args);
 
 int runSolve(std::span<const std::string_view> args);
 int runExport(std::span<const std::string_view> args);
+int runCheck(std::span<const std::string_view> args);
+
+// check's part of --help: its usage and its options.
+std::string checkHelpText();
 
 // export --batch FILE: every row of the CSV file (standard input for -) a line, written into
 // one file in `format`, to `output` or to standard output, whole or not at all.

@@ -160,6 +160,7 @@ std::string helpText() {
         appendHelpOption(help, row.helpOption, row.help);
     }
     help += kHelpAfterFormats;
+    help += "\n" + checkHelpText();
     return help;
 }
 
@@ -173,6 +174,7 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"solve", runSolve},
     {"export", runExport},
+    {"check", runCheck},
 };
 
 int run(std::span<const std::string_view> words) {

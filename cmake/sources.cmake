@@ -17,6 +17,13 @@ set(VANTOREL_ENGINE_SOURCES
     solver/line_shapes.cpp
 )
 
+# Flight logs: the IGC reader and the crossing rule.
+set(VANTOREL_FLIGHT_SOURCES
+    flight/igc_reader.cpp
+    flight/crossing.cpp
+    flight/line_file.cpp
+)
+
 # The JSON and XML writers.
 set(VANTOREL_TEXT_WRITER_SOURCES
     export/json_number.cpp

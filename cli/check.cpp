@@ -1,0 +1,755 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// vantorel-cli check: flight logs judged against the line. The line comes from the same
+// options as solve, or from an airspace file Vantorel wrote; every log is read and judged by
+// the engine's checkFlight, and its report printed as text, CSV or JSON.
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/batch.h"
+#include "cli/commands.h"
+#include "cli/csv.h"
+#include "cli/line_output.h"
+#include "cli/options.h"
+#include "export/airspace_file.h"
+#include "export/text_positions.h"
+#include "flight/crossing.h"
+#include "flight/line_file.h"
+#include "geodesy/constants.h"
+#include "geodesy/joined.h"
+#include "geodesy/leading_number.h"
+#include "geodesy/typed_text.h"
+#include "solver/line_solution.h"
+
+namespace vantorel::cli {
+
+namespace {
+
+using namespace vantorel::flight;
+
+// The options of check, each with its help.
+struct CheckOption {
+    OptionSpec spec;
+    std::string_view shown;  // the option as the help shows it
+    std::string_view help;
+};
+
+constexpr CheckOption kCheckOptions[] = {
+    {kLineOptions[0], "--mode endpoint|center", "which point --lat and --lon give, as for solve"},
+    {kLineOptions[1], "--lat TEXT", "latitude of that point, as for solve"},
+    {kLineOptions[2], "--lon TEXT", "longitude of that point, as for solve"},
+    {kLineOptions[3], "--heading TEXT", "degrees true, from endpoint 1 toward endpoint 2, as for solve"},
+    {kLineOptions[4], "--length TEXT", "feet, end to end, as for solve"},
+    {{"line-file", true},
+     "--line-file FILE",
+     "the line from an airspace file Vantorel wrote (keyword file or OpenAir,\none line or a contest's), "
+     "instead of the five options above"},
+    {{"title", true}, "--title NAME", "with --line-file: the name of the line to judge (TITLE=, AN)"},
+    {{"base", true},
+     "--base TEXT",
+     "minimum finish height, feet MSL, read as export reads it (with --line-file:\nthe file's BASE= or AL "
+     "unless given)"},
+    {{"tops", true}, "--tops TEXT", "maximum finish height, feet MSL (with --line-file: TOPS= or AH)"},
+    {{"direction", true},
+     "--direction DEG|task",
+     "the true course of a finish (or start): a crossing toward the side it points\nto is \"with\"; task: each "
+     "log's declared last leg (first leg for a start);\nrefused within 10 degrees of the line's heading"},
+    {{"kind", true},
+     "--kind finish|start",
+     "finish (the default): the first crossing with the direction counts; start:\nthe last one"},
+    {{"after", true},
+     "--after TIME|task",
+     "finish: look from this UTC time (HH:MM:SS) or from the closest approach to\nthe declared last turn point"},
+    {{"before", true},
+     "--before TIME|task",
+     "start: look up to this UTC time or the closest approach to the declared\nfirst turn point"},
+    {{"altitude", true},
+     "--altitude gnss|pressure",
+     "the height judged: the GNSS altitude as recorded (the default), or the\npressure altitude corrected to "
+     "the take-off field (needs --field-elevation)"},
+    {{"field-elevation", true},
+     "--field-elevation TEXT",
+     "the take-off field's elevation, feet (or m) above sea level; 0 and below allowed"},
+    {{"judge", true},
+     "--judge published|computed",
+     "the line judged: the whole-second endpoints the files carry (the default), or\nthe computed endpoints"},
+    {{"format", true},
+     "--format text|csv|json",
+     "the report: for a person (the default), one CSV row per flight, or JSON"},
+    {{"jobs", true},
+     "--jobs N",
+     "read the logs on N threads, 1 to 1024 (default: every core); the output is\nthe same"},
+    {{"help", false}, "--help", "this help"},
+};
+
+constexpr std::size_t kMaxJobs = 1024;
+
+// A refused value: exit status 1 with the message.
+struct Refused {
+    std::string message;
+};
+
+[[noreturn]] void refuse(std::string message) { throw Refused{std::move(message)}; }
+
+std::string fixed(double value, int decimals) {
+    char text[64];
+    const auto done = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    std::string out(text, done.ptr);
+    if (out.starts_with('-') && out.find_first_not_of("-0.") == std::string::npos) {
+        out.erase(0, 1);  // no "-0.00"
+    }
+    return out;
+}
+
+// Feet as a person reads them: "7,550".
+std::string groupedFeet(double feet) {
+    const auto whole = static_cast<long long>(std::llround(feet));
+    std::string digits = std::to_string(std::llabs(whole));
+    for (std::size_t at = digits.size(); at > 3; at -= 3) {
+        digits.insert(at - 3, ",");
+    }
+    return (whole < 0 ? "-" : "") + digits;
+}
+
+// The line judged and what the output says of it.
+struct Line {
+    JudgedLine judged;
+    std::string json;  // the "line" object
+    std::string heading;
+};
+
+std::size_t jobsOf(const ParsedOptions& options) {
+    const std::string* text = options.value("jobs");
+    if (text == nullptr) {
+        return defaultBatchJobs();
+    }
+    std::size_t jobs = 0;
+    bool ok = !text->empty() && text->size() <= 4;
+    for (const char c : *text) {
+        ok = ok && c >= '0' && c <= '9';
+        jobs = jobs * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (!ok || jobs < 1 || jobs > kMaxJobs) {
+        throw UsageError("--jobs is a whole number of threads from 1 to " + std::to_string(kMaxJobs) + ", not \"" +
+                         *text + "\"");
+    }
+    return jobs;
+}
+
+std::string fileBytes(const std::string& path, std::string_view what) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        refuse(joined({what, ": ", vantorel::quoted(path), ": it is a folder; give a file."}));
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        refuse(joined(
+            {what, ": ", vantorel::quoted(path), ": it cannot be read (", std::strerror(errno), "); give a file."}));
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string lineJson(const LineTexts& texts, std::string_view mode, std::string_view judged,
+                     const std::vector<std::pair<std::string_view, std::string>>& more) {
+    std::string out = "{\"mode\": ";
+    appendJsonString(out, mode);
+    for (const Column& column : kColumns) {
+        out += ", ";
+        appendJsonString(out, column.name);
+        out += ": ";
+        appendJsonString(out, texts.*column.text);
+    }
+    out += ", \"error\": \"\", \"judged\": ";
+    appendJsonString(out, judged);
+    for (const auto& [key, value] : more) {
+        out += ", ";
+        appendJsonString(out, key);
+        out += ": ";
+        appendJsonString(out, value);
+    }
+    out += "}";
+    return out;
+}
+
+DegreePoint degreesOfRadians(const GeoPoint& p) {
+    return {p.lat * kDegreesPerHalfTurn / kPi, p.lon * kDegreesPerHalfTurn / kPi};
+}
+
+// The minimum and maximum heights, as export reads them; either alone allowed.
+void readHeights(const ParsedOptions& options, CheckSettings& settings) {
+    const std::string* base = options.value("base");
+    const std::string* tops = options.value("tops");
+    if (base != nullptr && tops != nullptr) {
+        int whichFailed = 0;
+        const Result<Heights> given = readGivenHeights(*base, *tops, whichFailed);
+        if (!given) {
+            refuse((whichFailed == 0 ? "--base: " : "--tops: ") + given.refusal().message);
+        }
+        settings.baseFt = given->minimumFt;
+        settings.topsFt = given->maximumFt;
+        return;
+    }
+    if (base != nullptr) {
+        const Result<std::optional<double>> minimum = readMinimumHeight(*base);
+        if (!minimum) {
+            refuse("--base: " + minimum.refusal().message);
+        }
+        if (!minimum->has_value()) {
+            refuse("--base: the minimum finish height \"" + *base + "\" reads as 0 feet; give a height other than 0.");
+        }
+        settings.baseFt = **minimum;
+    }
+    if (tops != nullptr) {
+        const Result<std::optional<std::int16_t>> maximum = readMaximumHeight(*tops);
+        if (!maximum) {
+            refuse("--tops: " + maximum.refusal().message);
+        }
+        if (!maximum->has_value()) {
+            refuse("--tops: the maximum finish height \"" + *tops + "\" rounds to 0 feet; give a height other than 0.");
+        }
+        settings.topsFt = **maximum;
+    }
+}
+
+TimeBound boundOf(const ParsedOptions& options, std::string_view name) {
+    TimeBound bound;
+    const std::string* text = options.value(name);
+    if (text == nullptr) {
+        return bound;
+    }
+    if (*text == "task") {
+        bound.kind = TimeBound::Kind::Task;
+        return bound;
+    }
+    const std::optional<std::int64_t> time = readTimeOfDay(*text);
+    if (!time) {
+        refuse(joined({"--", name, ": ", vantorel::quoted(*text),
+                       " is neither a UTC time nor task; write HH:MM:SS, e.g. 14:05:00, or task."}));
+    }
+    bound.kind = TimeBound::Kind::Time;
+    bound.timeOfDay = *time;
+    return bound;
+}
+
+CheckSettings settingsOf(const ParsedOptions& options) {
+    CheckSettings settings;
+    if (const std::string* kind = options.value("kind")) {
+        if (*kind == "start") {
+            settings.kind = LineKind::Start;
+        } else if (*kind != "finish") {
+            throw UsageError("--kind is finish or start, not \"" + *kind + "\"");
+        }
+    }
+    if (settings.kind == LineKind::Finish && options.has("before")) {
+        throw UsageError("--before bounds a start (--kind start); a finish is looked for --after");
+    }
+    if (settings.kind == LineKind::Start && options.has("after")) {
+        throw UsageError("--after bounds a finish; a start (--kind start) is looked for --before");
+    }
+    settings.after = boundOf(options, "after");
+    settings.before = boundOf(options, "before");
+    if (const std::string* altitude = options.value("altitude")) {
+        if (*altitude == "pressure") {
+            settings.altitude = AltitudeSource::Pressure;
+        } else if (*altitude != "gnss") {
+            throw UsageError("--altitude is gnss or pressure, not \"" + *altitude + "\"");
+        }
+    }
+    const std::string* field = options.value("field-elevation");
+    if (settings.altitude == AltitudeSource::Pressure) {
+        if (field == nullptr) {
+            refuse(
+                "--altitude pressure: the pressure altitude is a height on the standard atmosphere, not above sea "
+                "level; give the take-off field's elevation with --field-elevation, e.g. --field-elevation 820ft.");
+        }
+        const Result<std::string> read = readHeightText(*field);
+        if (!read) {
+            refuse("--field-elevation: " + read.refusal().message + ".");
+        }
+        settings.fieldElevationFt = leadingNumber(*read);
+    } else if (field != nullptr) {
+        throw UsageError("--field-elevation is for --altitude pressure");
+    }
+    readHeights(options, settings);
+    if (const std::string* direction = options.value("direction")) {
+        if (*direction == "task") {
+            settings.directionFromTask = true;
+        } else {
+            const Result<std::string> read = readHeadingText(*direction);
+            if (!read) {
+                refuse("--direction: " + read.refusal().message + ".");
+            }
+            settings.directionDeg = leadingNumber(*read);
+        }
+    }
+    return settings;
+}
+
+Line lineOf(const ParsedOptions& options, CheckSettings& settings) {
+    const std::string* judge = options.value("judge");
+    const bool computed = judge != nullptr && *judge == "computed";
+    if (judge != nullptr && !computed && *judge != "published") {
+        throw UsageError("--judge is published or computed, not \"" + *judge + "\"");
+    }
+    Line out{JudgedLine::between({0, 0}, {0, 1}).value(), "", ""};
+    if (const std::string* path = options.value("line-file")) {
+        for (const CheckOption& o : kCheckOptions) {
+            if (&o - kCheckOptions < 5 && options.has(o.spec.name)) {
+                throw UsageError("--line-file gives the line; --" + std::string(o.spec.name) + " cannot go with it");
+            }
+        }
+        if (computed) {
+            throw UsageError(
+                "--judge computed cannot go with --line-file: the file carries only the published line (its "
+                "whole-second endpoints)");
+        }
+        const std::string bytes = fileBytes(*path, "--line-file");
+        const Result<std::vector<FileLine>> lines = readLineFile(bytes, *path);
+        if (!lines) {
+            refuse(lines.refusal().message);
+        }
+        const std::string* title = options.value("title");
+        const Result<FileLine> picked =
+            pickLine(*lines, title ? std::optional<std::string>(*title) : std::nullopt, *path);
+        if (!picked) {
+            refuse(picked.refusal().message);
+        }
+        const Result<JudgedLine> judged = JudgedLine::between(picked->second1, picked->second2);
+        if (!judged) {
+            refuse(judged.refusal().message);
+        }
+        if (!options.has("base") && picked->baseFt) {
+            settings.baseFt = picked->baseFt;
+        }
+        if (!options.has("tops") && picked->topsFt) {
+            settings.topsFt = picked->topsFt;
+        }
+        LineTexts texts;
+        texts.Elat1 = picked->end1Lat;
+        texts.Elon1 = picked->end1Lon;
+        texts.CenterLat = picked->centreLat;
+        texts.CenterLon = picked->centreLon;
+        texts.Elat2 = picked->end2Lat;
+        texts.Elon2 = picked->end2Lon;
+        texts.NSlat1 = picked->second1Lat;
+        texts.NSlon1 = picked->second1Lon;
+        texts.NSlat2 = picked->second2Lat;
+        texts.NSlon2 = picked->second2Lon;
+        out.judged = *judged;
+        out.json = lineJson(texts, "endpoint", "published", {{"line_file", *path}, {"title", picked->name}});
+    } else {
+        if (options.has("title")) {
+            throw UsageError("--title picks a line of --line-file");
+        }
+        const LineInput input = lineInputFrom(options);
+        LineState state;
+        state.Pi = kPi;
+        const LineResult line = calculateLine(input, state);
+        if (!line.ok()) {
+            refuse(line.refusal().message);
+        }
+        DegreePoint end1;
+        DegreePoint end2;
+        if (computed) {
+            end1 = degreesOfRadians(line.solution().Endpoint1);
+            end2 = degreesOfRadians(line.solution().Endpoint2);
+        } else {
+            const std::optional<TextPoint> s1 = wholeSecondPoint(line.texts.NSlat1, line.texts.NSlon1);
+            const std::optional<TextPoint> s2 = wholeSecondPoint(line.texts.NSlat2, line.texts.NSlon2);
+            if (!s1 || !s2) {
+                refuse(std::string(kNoWholeSecondPoints));
+            }
+            end1 = s1->degrees();
+            end2 = s2->degrees();
+        }
+        const Result<JudgedLine> judged = JudgedLine::between(end1, end2);
+        if (!judged) {
+            refuse(judged.refusal().message);
+        }
+        out.judged = *judged;
+        out.json = lineJson(line.texts, modeName(input.mode), computed ? "computed" : "published", {});
+    }
+    out.heading = fixed(out.judged.headingDeg(), 1);
+    if (settings.directionDeg && out.judged.sideOfCourse(*settings.directionDeg) == 0) {
+        refuse(joined({"--direction: ", vantorel::quoted(options.value("direction") ? *options.value("direction") : ""),
+                       " lies within 10 degrees of the line's own heading (", out.heading,
+                       " degrees true, or the reverse), so it tells no side of the line; give the course a glider "
+                       "finishes on, across the line."}));
+    }
+    return out;
+}
+
+// The logs named on the command line: files, the .igc files of folders (sorted by name, not
+// recursive), or - for standard input.
+std::vector<std::string> flightsOf(const ParsedOptions& options) {
+    std::vector<std::string> flights;
+    for (const std::string_view word : options.positional) {
+        const std::string path(word);
+        std::error_code error;
+        if (path != "-" && std::filesystem::is_directory(path, error)) {
+            std::vector<std::string> inFolder;
+            for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
+                std::string extension = entry.path().extension().string();
+                std::transform(extension.begin(), extension.end(), extension.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                std::error_code ignored;
+                if (extension == ".igc" && !entry.is_directory(ignored)) {
+                    inFolder.push_back(entry.path().string());
+                }
+            }
+            if (error) {
+                refuse(joined({"Flight logs: the folder ", vantorel::quoted(path), " cannot be read (", error.message(),
+                               "); give a folder of .igc files."}));
+            }
+            std::sort(inFolder.begin(), inFolder.end());
+            flights.insert(flights.end(), inFolder.begin(), inFolder.end());
+        } else {
+            flights.push_back(path);
+        }
+    }
+    if (flights.empty()) {
+        throw UsageError(
+            "check needs at least one flight log (a file, a folder of .igc files, or - for standard input)");
+    }
+    return flights;
+}
+
+FlightReport checkOne(const std::string& path, const Line& line, const CheckSettings& settings) {
+    if (path == "-") {
+        return checkFlight(std::cin, "standard input", line.judged, settings);
+    }
+    std::error_code ignored;
+    FlightReport report;
+    if (std::filesystem::is_directory(path, ignored)) {
+        report.error = joined({"Flight log ", vantorel::quoted(path), ": it is a folder; give an IGC file."});
+        return report;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        report.error = joined({"Flight log ", vantorel::quoted(path), ": it cannot be read (", std::strerror(errno),
+                               "); give an IGC file."});
+        return report;
+    }
+    return checkFlight(in, path, line.judged, settings);
+}
+
+std::string optionalFeet(const std::optional<double>& feet) { return feet ? fixed(*feet, 1) : "null"; }
+
+void appendJson(std::string& out, const std::string& path, const FlightReport& r) {
+    const auto key = [&out](std::string_view name) {
+        appendJsonString(out, name);
+        out += ": ";
+    };
+    out += "{";
+    key("file");
+    appendJsonString(out, path);
+    out += ", ";
+    key("error");
+    appendJsonString(out, r.error);
+    out += ", ";
+    key("date");
+    appendJsonString(out, r.date ? dateText(*r.date) : "");
+    for (const auto& [name, value] : {std::pair<std::string_view, const std::string*>{"pilot", &r.pilot},
+                                      {"competition_id", &r.competitionId},
+                                      {"glider_id", &r.gliderId},
+                                      {"glider_type", &r.gliderType}}) {
+        out += ", ";
+        key(name);
+        appendJsonString(out, *value);
+    }
+    out += ", ";
+    key("fixes");
+    out += std::to_string(r.fixes);
+    out += ", ";
+    key("skipped");
+    out += "[";
+    for (std::size_t i = 0; i < r.skipped.size(); ++i) {
+        out += i == 0 ? "{" : ", {";
+        key("line");
+        out += std::to_string(r.skipped[i].line) + ", ";
+        key("reason");
+        appendJsonString(out, r.skipped[i].reason);
+        out += "}";
+    }
+    out += "], ";
+    key("skipped_total");
+    out += std::to_string(r.skippedCount) + ", ";
+    key("notes");
+    out += "[";
+    for (std::size_t i = 0; i < r.notes.size(); ++i) {
+        out += i == 0 ? "" : ", ";
+        appendJsonString(out, r.notes[i]);
+    }
+    out += "], ";
+    key("crossings");
+    out += "[";
+    for (std::size_t i = 0; i < r.crossings.size(); ++i) {
+        const Crossing& c = r.crossings[i];
+        out += i == 0 ? "{" : ", {";
+        key("time");
+        appendJsonString(out, centisecondText(c.centiseconds));
+        out += ", ";
+        key("day");
+        out += std::to_string(c.centiseconds / (kSecondsPerDay * 100)) + ", ";
+        key("seconds");
+        out += fixed(static_cast<double>(c.centiseconds) / 100.0, 2) + ", ";
+        key("direction");
+        appendJsonString(out, directionName(c.direction));
+        out += ", ";
+        key("course_deg");
+        out += fixed(c.courseDeg, 1) + ", ";
+        key("along_ft");
+        out += fixed(c.alongFt, 1) + ", ";
+        key("end_margin_ft");
+        out += fixed(c.endMarginFt, 1) + ", ";
+        key("pressure_alt_ft");
+        out += fixed(c.pressureAltFt, 1) + ", ";
+        key("gnss_alt_ft");
+        out += optionalFeet(c.gnssAltFt) + ", ";
+        key("height_ft");
+        out += optionalFeet(c.heightFt) + ", ";
+        key("window");
+        appendJsonString(out, windowName(c.window));
+        out += ", ";
+        key("fix_before");
+        appendJsonString(out, clockText(c.fixBefore));
+        out += ", ";
+        key("fix_after");
+        appendJsonString(out, clockText(c.fixAfter));
+        out += ", ";
+        key("gap_s");
+        out += std::to_string(c.fixAfter - c.fixBefore) + "}";
+    }
+    out += "], ";
+    key("counts");
+    out += r.counts ? std::to_string(*r.counts) : "null";
+    out += ", ";
+    key("why");
+    appendJsonString(out, r.why);
+    out += "}";
+}
+
+void appendCsv(std::string& out, const std::string& path, const FlightReport& r) {
+    std::vector<std::string> fields{path, r.pilot, r.competitionId, r.date ? dateText(*r.date) : ""};
+    if (r.counts) {
+        const Crossing& c = r.crossings[*r.counts];
+        fields.insert(fields.end(),
+                      {centisecondText(c.centiseconds), std::string(directionName(c.direction)),
+                       c.heightFt ? fixed(*c.heightFt, 1) : "", std::string(windowName(c.window)), fixed(c.alongFt, 1),
+                       fixed(c.endMarginFt, 1), std::to_string(c.fixAfter - c.fixBefore)});
+    } else {
+        fields.insert(fields.end(), 7, "");
+    }
+    fields.push_back(r.error.empty() ? std::to_string(r.crossings.size() + r.unlistedCrossings) : "");
+    fields.push_back(r.error);
+    std::vector<std::string_view> views(fields.begin(), fields.end());
+    csv::appendRecord(out, views);
+}
+
+std::string crossingLine(const Crossing& c) {
+    std::string dayNote = c.centiseconds >= kSecondsPerDay * 100
+                              ? " (day +" + std::to_string(c.centiseconds / (kSecondsPerDay * 100)) + ")"
+                              : "";
+    std::string direction(directionName(c.direction));
+    return joined({centisecondText(c.centiseconds),
+                   " UTC",
+                   dayNote,
+                   direction.empty() ? "" : ", ",
+                   direction,
+                   direction.empty() ? "" : " the direction",
+                   ", course ",
+                   fixed(c.courseDeg, 0),
+                   ", height ",
+                   c.heightFt ? groupedFeet(*c.heightFt) + " ft" : "unknown",
+                   c.window == Window::None ? "" : " (" + std::string(windowName(c.window)) + ")",
+                   ", ",
+                   groupedFeet(std::abs(c.alongFt)),
+                   " ft from the centre toward endpoint ",
+                   c.alongFt >= 0 ? "2" : "1",
+                   ", ",
+                   groupedFeet(c.endMarginFt),
+                   " ft inside the nearer end; fixes ",
+                   clockText(c.fixBefore),
+                   "-",
+                   clockText(c.fixAfter),
+                   " (",
+                   std::to_string(c.fixAfter - c.fixBefore),
+                   " s apart)"});
+}
+
+void appendText(std::string& out, const std::string& path, const FlightReport& r) {
+    out += path + "\n";
+    if (!r.error.empty()) {
+        out += "  not read: " + r.error + "\n\n";
+        return;
+    }
+    std::string who = r.pilot.empty() ? "pilot unknown" : r.pilot;
+    if (!r.competitionId.empty()) {
+        who += " (" + r.competitionId + ")";
+    }
+    if (!r.gliderType.empty() || !r.gliderId.empty()) {
+        who += ", " + r.gliderType + (r.gliderType.empty() || r.gliderId.empty() ? "" : " ") + r.gliderId;
+    }
+    out += joined({"  ", who, ", ", r.date ? dateText(*r.date) : "date unknown", ", ", std::to_string(r.fixes),
+                   " fixes", r.skippedCount == 0 ? "" : ", " + std::to_string(r.skippedCount) + " left out", "\n"});
+    if (r.counts) {
+        out += "  counts: crossing " + std::to_string(*r.counts + 1) + " at " + crossingLine(r.crossings[*r.counts]) +
+               "\n";
+    }
+    out += (r.counts ? "  picked as " : "  none counts: ") + r.why + "\n";
+    if (r.crossings.empty()) {
+        out += "  no crossing of the line";
+        if (r.closest) {
+            out += joined({"; closest approach ", groupedFeet(r.closest->distanceFt), " ft ", r.closest->bearingWord,
+                           " of the centre at ", clockText(r.closest->time)});
+        }
+        out += "\n";
+    }
+    for (std::size_t i = 0; i < r.crossings.size(); ++i) {
+        out += "  " + std::to_string(i + 1) + ". " + crossingLine(r.crossings[i]) + "\n";
+    }
+    for (const std::string& note : r.notes) {
+        out += "  note: " + note + "\n";
+    }
+    constexpr std::size_t kShownSkips = 10;
+    for (std::size_t i = 0; i < r.skipped.size() && i < kShownSkips; ++i) {
+        out += "  left out: line " + std::to_string(r.skipped[i].line) + ": " + r.skipped[i].reason + "\n";
+    }
+    if (r.skippedCount > kShownSkips) {
+        out += "  left out: " + std::to_string(r.skippedCount - kShownSkips) + " more (--format json lists them)\n";
+    }
+    out += "\n";
+}
+
+bool writeAll(const std::string& text) {
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
+
+int checkAll(const ParsedOptions& options) {
+    const std::string* format = options.value("format");
+    const std::string formatName = format != nullptr ? *format : "text";
+    if (formatName != "text" && formatName != "csv" && formatName != "json") {
+        throw UsageError("--format is text, csv or json, not \"" + formatName + "\"");
+    }
+    const std::vector<std::string> flights = flightsOf(options);
+    if (std::count(flights.begin(), flights.end(), "-") > 1) {
+        throw UsageError("standard input (-) can be given once");
+    }
+    const std::size_t jobs = std::min(jobsOf(options), flights.size());
+    CheckSettings settings = settingsOf(options);
+    const Line line = lineOf(options, settings);
+
+    std::vector<FlightReport> reports(flights.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < flights.size(); i = next++) {
+            reports[i] = checkOne(flights[i], line, settings);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t j = 1; j < jobs; ++j) {
+        threads.emplace_back(work);
+    }
+    work();
+    for (std::thread& t : threads) {
+        t.join();
+    }
+
+    std::string out;
+    int status = 0;
+    if (formatName == "json") {
+        out = "{\"line\": " + line.json + ", \"flights\": [";
+    } else if (formatName == "csv") {
+        csv::appendRecord(out, std::vector<std::string_view>{"file", "pilot", "competition_id", "date", "time",
+                                                             "direction", "height_ft", "window", "along_ft",
+                                                             "end_margin_ft", "gap_s", "crossings", "error"});
+    }
+    for (std::size_t i = 0; i < flights.size(); ++i) {
+        const FlightReport& r = reports[i];
+        if (!r.error.empty()) {
+            std::fprintf(stderr, "vantorel-cli: %s\n", r.error.c_str());
+            status = 1;
+        }
+        if (formatName == "json") {
+            if (i > 0) {
+                out += ", ";
+            }
+            appendJson(out, flights[i], r);
+        } else if (formatName == "csv") {
+            appendCsv(out, flights[i], r);
+        } else {
+            appendText(out, flights[i], r);
+        }
+    }
+    if (formatName == "json") {
+        out += "]}\n";
+    }
+    if (!writeAll(out)) {
+        std::fprintf(stderr, "vantorel-cli: writing the output failed: %s\n", std::strerror(errno));
+        status = 1;
+    }
+    return status;
+}
+
+}  // namespace
+
+std::string checkHelpText() {
+    std::string help =
+        "  vantorel-cli check [LINE OPTIONS | --line-file FILE [--title NAME]] [OPTIONS] FLIGHT...\n"
+        "\n"
+        "check reads flight logs (IGC files; a FLIGHT is a file, a folder of .igc files or - for\n"
+        "standard input) and lists every crossing of the line, its time, direction and height, and\n"
+        "which crossing counts:\n";
+    for (const CheckOption& o : kCheckOptions) {
+        std::string row = "  " + std::string(o.shown);
+        if (row.size() >= 28) {
+            row += "\n";  // a long option has its text on the next line
+            row.append(28, ' ');
+        } else {
+            row.resize(28, ' ');
+        }
+        std::string text(o.help);
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+            text.insert(at + 1, std::string(28, ' '));
+        }
+        help += row + text + "\n";
+    }
+    help +=
+        "\nExit status: 0 every log was read (whether or not it crossed); 1 a value was refused or a\n"
+        "log could not be read (the others are still reported); 2 the command line is wrong.\n";
+    return help;
+}
+
+int runCheck(std::span<const std::string_view> args) {
+    std::vector<OptionSpec> specs;
+    for (const CheckOption& o : kCheckOptions) {
+        specs.push_back(o.spec);
+    }
+    const ParsedOptions options = parseOptions(args, specs);
+    if (options.has("help")) {
+        std::fputs(checkHelpText().c_str(), stdout);
+        return 0;
+    }
+    try {
+        return checkAll(options);
+    } catch (const Refused& refused) {
+        std::fprintf(stderr, "vantorel-cli: %s\n", refused.message.c_str());
+        return 1;
+    }
+}
+
+}  // namespace vantorel::cli
