@@ -62,6 +62,11 @@ set(VANTOREL_PICTURE_SOURCES
     picture/line_svg.cpp
 )
 
+# The picture of flight logs checked against a line: the same drawing, with the flight sources.
+set(VANTOREL_CHECK_PICTURE_SOURCES
+    picture/check_drawing.cpp
+)
+
 # `out` set to the files of `list` (one of the lists above) under the checkout at `root`.
 function(vantorel_sources_under out root list)
     list(TRANSFORM ${list} PREPEND "${root}/" OUTPUT_VARIABLE files)
