@@ -168,7 +168,7 @@ class CheckLogsTest : public QObject {
         auto* direction = checks->findChild<QLineEdit*>(QStringLiteral("Direction"));
         QTest::keyClicks(direction, QStringLiteral("330"));
         QTest::keyClick(direction, Qt::Key_Return);
-        for (const auto& [name, text] : {std::pair{"Base", "500"}, std::pair{"Tops", "1500"}}) {
+        for (const auto& [name, text] : {std::pair{"Base", "2500"}, std::pair{"Tops", "4000"}}) {
             auto* edit = checks->findChild<QLineEdit*>(QLatin1StringView(name));
             QTest::keyClicks(edit, QLatin1StringView(text));
             QTest::keyClick(edit, Qt::Key_Return);
