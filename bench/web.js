@@ -34,7 +34,7 @@ function sizes() {
   }
   const raw = files.reduce((n, f) => n + f.raw, 0);
   const gzip = files.reduce((n, f) => n + f.gzip, 0);
-  console.log(`  ${"everything".padEnd(24)} ${kb(raw).padStart(10)} ${kb(gzip).padStart(10)} gzip (goal: under 300 KB)`);
+  console.log(`  ${"everything".padEnd(24)} ${kb(raw).padStart(10)} ${kb(gzip).padStart(10)} gzip (goal: under 350 KB)`);
 }
 
 async function startTimes() {
@@ -78,6 +78,8 @@ async function startTimes() {
   console.log(`  navigation to the engine ready:               ${ms(withModule)}`);
   console.log(`  navigation to the page ready, same load:      ${ms(pageWithModule)}`);
   console.log(`  navigation to the page ready, module refused: ${ms(withoutModule)}`);
+  console.log(`  ratio: the engine ready in ${(median(withModule) / median(withoutModule)).toFixed(2)} times the time of the ` +
+              `page with its module refused (medians; best ${(best(withModule) / best(withoutModule)).toFixed(2)}; goal: at most 1.5)`);
 }
 
 async function batchSpeed() {

@@ -60,12 +60,26 @@ set(VANTOREL_PICTURE_SOURCES
     picture/line_drawing.cpp
     picture/svg_drawing.cpp
     picture/line_svg.cpp
+    picture/world_outline.cpp
 )
 
 # The picture of flight logs checked against a line: the same drawing, with the flight sources.
 set(VANTOREL_CHECK_PICTURE_SOURCES
     picture/check_drawing.cpp
 )
+
+# `out` set to the source that the build makes in `binary_dir` from the world's outline
+# (third_party/world-atlas) under the checkout at `root`, for VANTOREL_PICTURE_SOURCES: made
+# by CMake itself, so that every build (native, MinGW, emscripten) makes it the same way.
+function(vantorel_world_outline_source out root binary_dir)
+    set(input ${root}/third_party/world-atlas/countries-110m.json)
+    set(output ${binary_dir}/world_outline_data.cpp)
+    add_custom_command(OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output} -P ${root}/cmake/world_outline.cmake
+        DEPENDS ${input} ${root}/cmake/world_outline.cmake
+        COMMENT "The world's outline from world-atlas" VERBATIM)
+    set(${out} ${output} PARENT_SCOPE)
+endfunction()
 
 # `out` set to the files of `list` (one of the lists above) under the checkout at `root`.
 function(vantorel_sources_under out root list)

@@ -350,6 +350,11 @@ void Judge::followTrack(const Fix& fix, double measure) {
 }
 
 void Judge::fix(const Fix& fix) {
+    if (fix.afterClockReset) {
+        // No crossing across a reset of the recorder's clock, whatever the fix's validity.
+        anchor_.reset();
+        onLine_.reset();
+    }
     if (!fix.valid) {
         invalidSince_ = true;
         return;  // V fixes are bridged
@@ -400,10 +405,6 @@ void Judge::fix(const Fix& fix) {
         b.code = 0;
     }
 
-    if (fix.afterClockReset) {
-        anchor_.reset();
-        onLine_.reset();
-    }
     if (!anchor_) {
         anchor_ = b;
         return;

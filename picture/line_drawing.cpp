@@ -10,6 +10,7 @@
 #include "export/text_positions.h"
 #include "geodesy/constants.h"
 #include "picture/picture_texts.h"
+#include "picture/world_outline.h"
 #include "solver/line_shapes.h"
 
 namespace vantorel::picture {
@@ -111,6 +112,90 @@ void drawLabel(Drawing& drawing, const PixelRect& box, const PixelPoint& anchor,
     drawing.add(textInBox(inner, std::move(text), kLabelTextFont, kTextRgb, Vertical::Bottom));
 }
 
+// A place on the locator's map.
+PixelPoint onLocator(const LonLat& p) {
+    return {kLocatorMap.x + (p.lon + 180.0) / 360.0 * kLocatorMap.width,
+            kLocatorMap.y + (90.0 - p.lat) / 180.0 * kLocatorMap.height};
+}
+
+// A ring of the outline on the locator's map, as one or two rings of pixels: its longitudes
+// made continuous across the 180th meridian (the data cuts rings there), a ring around a pole
+// closed along the pole, and a ring that runs off one side of the map drawn again from the
+// other. Its points are kept to a tenth of a pixel, and those that land within half a pixel of
+// the one before are left out: the map is small, and the document stays small too.
+void addLocatorRing(std::vector<std::vector<PixelPoint>>& rings, const std::vector<LonLat>& ring) {
+    std::vector<LonLat> continuous;
+    for (const LonLat& p : ring) {
+        LonLat q = p;
+        if (!continuous.empty()) {
+            while (q.lon - continuous.back().lon > 180.0) {
+                q.lon -= 360.0;
+            }
+            while (q.lon - continuous.back().lon < -180.0) {
+                q.lon += 360.0;
+            }
+        }
+        continuous.push_back(q);
+    }
+    if (continuous.size() < 3) {
+        return;
+    }
+    if (std::abs(continuous.back().lon - continuous.front().lon) > 180.0) {
+        const double pole = continuous.front().lat < 0.0 ? -90.0 : 90.0;
+        continuous.push_back({continuous.back().lon, pole});
+        continuous.push_back({continuous.front().lon, pole});
+    }
+    const auto [west, east] = std::minmax_element(continuous.begin(), continuous.end(),
+                                                  [](const LonLat& a, const LonLat& b) { return a.lon < b.lon; });
+    std::vector<double> shifts{0.0};
+    if (west->lon < -180.0) {
+        shifts.push_back(360.0);
+    }
+    if (east->lon > 180.0) {
+        shifts.push_back(-360.0);
+    }
+    for (const double shift : shifts) {
+        std::vector<PixelPoint> pixels;
+        for (const LonLat& p : continuous) {
+            const PixelPoint exact = onLocator({p.lon + shift, p.lat});
+            const PixelPoint q{std::round(exact.x * 10.0) / 10.0, std::round(exact.y * 10.0) / 10.0};
+            if (pixels.empty() || distancePx(pixels.back(), q) >= 0.5) {
+                pixels.push_back(q);
+            }
+        }
+        if (pixels.size() >= 3) {
+            rings.push_back(std::move(pixels));
+        }
+    }
+}
+
+// The locator: the world's countries on a small map, the line's centre marked with a ring that
+// shows at any place, and the sentence that says where it lies. Gives the box the sentence
+// takes, for the labels to keep off.
+PixelRect drawLocator(Drawing& drawing, const LineResult& line) {
+    drawing.add(RectShape{kLocatorMap, 0.0, std::nullopt, Fill{kSeaRgb}});
+    drawing.clipTo(kLocatorMap);
+    PolygonShape land{{}, Stroke{kBorderRgb, 0.5}, Fill{kLandRgb}};
+    for (const OutlineCountry& country : worldCountries()) {
+        for (const auto& ring : country.rings) {
+            addLocatorRing(land.rings, ring);
+        }
+    }
+    drawing.add(std::move(land));
+    const double degrees = kDegreesPerHalfTurn / kPi;
+    const GeoPoint& centre = line.solution().Center;
+    const PixelPoint at = onLocator({centre.lon * degrees, centre.lat * degrees});
+    drawing.add(CircleShape{at, 6.0, Stroke{kSecondRgb, 2.0}, std::nullopt});
+    drawing.add(CircleShape{at, 2.0, std::nullopt, Fill{kSecondRgb}});
+    drawing.unclipped();
+    drawing.add(RectShape{kLocatorMap, 0.0, Stroke{kBorderRgb, 1.0}, std::nullopt});
+    std::string sentence = centrePlaceSentence(line);
+    const PixelRect box{kLocatorMap.x, kLocatorSentenceTopPx, std::ceil(textWidthPx(sentence, kSmallFont)),
+                        std::ceil(lineHeightPx(kSmallFont))};
+    drawing.add(textInBox(box, std::move(sentence), kSmallFont, kTextRgb, Vertical::Middle));
+    return {kLocatorMap.x, kLocatorMap.y, std::max(kLocatorMap.width, box.width), box.bottom() - kLocatorMap.y};
+}
+
 }  // namespace
 
 LabelSize labelSize(std::string_view name, std::string_view text) {
@@ -136,7 +221,7 @@ Result<Drawing> lineDrawing(const LineResult& line, std::string_view lineName) {
     drawing.widthPx = kPictureWidthPx;
     drawing.heightPx = kPictureHeightPx;
     drawing.title = pictureTitle(lineName);
-    drawing.description = "The solved line, its centre and its whole-second endpoints";
+    drawing.description = "The solved line, its centre and its whole-second endpoints, and where on earth it lies";
 
     // The grids stay between the title and the scale bar.
     drawing.clipTo({0, kTitleBand.bottom(), kPictureWidthPx, kScaleBand.y - kTitleBand.bottom()});
@@ -171,6 +256,7 @@ Result<Drawing> lineDrawing(const LineResult& line, std::string_view lineName) {
     drawNorthArrow(drawing);
     drawScaleBar(drawing, frame);
     drawLegend(drawing, grid1 && grid2);
+    const PixelRect locator = drawLocator(drawing, line);
 
     const LineTexts& t = line.texts;
     const auto both = [](const std::string& lat, const std::string& lon) { return lat + " " + lon; };
@@ -178,7 +264,7 @@ Result<Drawing> lineDrawing(const LineResult& line, std::string_view lineName) {
     const std::array<std::string, kPicturePoints> texts{both(t.Elat1, t.Elon1), both(t.CenterLat, t.CenterLon),
                                                         both(t.Elat2, t.Elon2), both(t.NSlat1, t.NSlon1),
                                                         both(t.NSlat2, t.NSlon2)};
-    std::vector<PixelRect> obstacles{kTitleBand, kNorthArrow, kScaleBand, kLegendBand};
+    std::vector<PixelRect> obstacles{kTitleBand, kNorthArrow, kScaleBand, kLegendBand, locator};
     for (const auto& [a, b] : {std::pair{PicturePoint::Endpoint1, PicturePoint::Endpoint2},
                                std::pair{PicturePoint::Nearest1, PicturePoint::Nearest2}}) {
         const auto squares = segmentObstacles(at(a), at(b), 4.0, 4.0);

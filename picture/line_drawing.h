@@ -4,7 +4,8 @@
 // The picture of a solved line, described once: the computed line, its centre, the
 // whole-second points and the segment between them, the whole seconds around each end, a
 // north arrow, a scale bar in feet and metres, the heading and the length, every point
-// labelled with its text. The SVG (picture/line_svg.h) and the PNG and the window's picture
+// labelled with its text, and a locator: the world with the centre marked and the sentence
+// that says which country or sea holds it. The SVG (picture/line_svg.h) and the PNG and the window's picture
 // (picture/line_picture.h) are this drawing. Standard library only.
 
 #include <optional>

@@ -36,6 +36,10 @@ inline constexpr PixelRect kTitleBand{0, 0, kPictureWidthPx, 64};
 inline constexpr PixelRect kNorthArrow{1110, 72, 70, 120};
 inline constexpr PixelRect kScaleBand{16, 800, 470, 92};
 inline constexpr PixelRect kLegendBand{600, 800, 592, 92};
+// The locator: the world (longitude and latitude as plain lines, 360 by 180 degrees) with the
+// line's place marked, and under it the sentence that says where the centre lies.
+inline constexpr PixelRect kLocatorMap{16, 76, 224, 112};
+inline constexpr double kLocatorSentenceTopPx = 192;
 
 // A whole-second grid finer than this (pixels between lines) would be a grey smear.
 inline constexpr double kFinestGridPx = 5.0;
@@ -48,6 +52,9 @@ inline constexpr std::uint32_t kLineRgb = 0x1f4e9e;    // the computed line and 
 inline constexpr std::uint32_t kSecondRgb = 0xc62828;  // the whole-second points and segment
 inline constexpr std::uint32_t kGridRgb = 0xb8b8b8;    // the whole seconds around each end
 inline constexpr std::uint32_t kTextRgb = 0x202020;
+inline constexpr std::uint32_t kSeaRgb = 0xeef4fa;     // the locator's sea
+inline constexpr std::uint32_t kLandRgb = 0xd6d6d6;    // its land
+inline constexpr std::uint32_t kBorderRgb = 0x9a9a9a;  // its coasts and borders
 
 // The fonts: the title, the caption under it, the north arrow's letter, the scale bar's and
 // the legend's texts, and the labels' (the point's name, bold, above its text).

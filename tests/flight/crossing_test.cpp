@@ -354,6 +354,21 @@ TEST(Heights, NoPressureAltitudeSaysSo) {
     EXPECT_EQ(r.notes.back(), "no pressure altitude in this log (every one 00000): use --altitude gnss");
 }
 
+// A recorder that reset its clock (here at a V fix) and came up on the other side of the line:
+// no crossing is made of the two fixes either side of the reset.
+TEST(Report, NoCrossingAcrossAClockReset) {
+    std::vector<TrackFix> track{{kNoon, -100, kEqCentreLon}, {kNoon + 2, -100, kEqCentreLon}};
+    track.push_back({kNoon - 3600, 100, kEqCentreLon, 1000, 900, 'V'});
+    for (int s = 10; s <= 620; s += 10) {
+        track.push_back({kNoon - 3600 + s, 100, kEqCentreLon});
+    }
+    const JudgedLine line = JudgedLine::between(kEq1, kEq2).value();
+    const FlightReport r = checkFlight(igcLog(track), "f.igc", line, toward(0));
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.fixes, track.size());
+    EXPECT_TRUE(r.crossings.empty());
+}
+
 TEST(Report, ClosestApproachOfAFlightThatNeverCrossed) {
     // 0.5' north of the centre at the nearest: 3040 ft.
     const JudgedLine line = JudgedLine::between(kEq1, kEq2).value();

@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/contest_rows.h"
+#include "cli/csv.h"
 #include "export/airspace_file.h"
 #include "export/formats.h"
 #include "export/json_writer.h"
@@ -34,6 +36,8 @@
 #include "geodesy/joined.h"
 #include "geodesy/typed_text.h"
 #include "picture/line_svg.h"
+#include "picture/picture_texts.h"
+#include "picture/world_outline.h"
 #include "solver/line_shapes.h"
 #include "solver/line_solution.h"
 
@@ -44,13 +48,16 @@ namespace {
 // What the page asks of the module.
 enum class Operation : int {
     Formats = 0,    // (): the table of formats, JSON
-    Calculate = 1,  // (mode, lat, lon, heading, length): the line's texts or the refusal, JSON
+    Calculate = 1,  // (mode, lat, lon, heading, length): the line's texts and place, or the refusal, JSON
     Heights = 2,    // (minimum, maximum): both heights read, or the refusal, JSON
     Corridor = 3,   // (width): the corridor's width read, or the refusal, JSON
     Export = 4,     // (format, corridor, mode, lat, lon, heading, length, minimum, maximum, width, name):
                     // the file
     Picture = 5,    // (mode, lat, lon, heading, length, name): the SVG picture
     Batch = 6,      // (csv): the output CSV, then the messages, as `solve --batch --jobs 1` writes them
+    // The page's list of lines (see "The list of lines" below).
+    ExportBatch = 7,  // (format, document name, csv): the file, the messages and the status of export --batch
+    ListRows = 8,     // (csv): the rows of an export batch's CSV as texts, or why its header is refused, JSON
 };
 
 enum Status : int { kDone = 0, kRefused = 1, kWrongCall = 2 };
@@ -152,7 +159,12 @@ int calculate(const LineInput& input) {
                      {"Elat2", t.Elat2},   {"Elon2", t.Elon2},   {"NSlat1", t.NSlat1},       {"NSlon1", t.NSlon1},
                      {"NSlat2", t.NSlat2}, {"NSlon2", t.NSlon2}, {"FTdir", t.FTdir},         {"Lwidth", t.Lwidth}};
     if (result.ok()) {
-        return answerJson(JsonObject{{"texts", std::move(texts)}}, kDone);
+        // Where on earth the centre lies, in words ("The centre lies in Kyrgyzstan."), and the
+        // heading as it was read, as the picture states it.
+        return answerJson(JsonObject{{"texts", std::move(texts)},
+                                     {"place", picture::centrePlaceSentence(result)},
+                                     {"headingCaption", picture::headingCaption(t.FTdir)}},
+                          kDone);
     }
     return answerJson(JsonObject{{"texts", std::move(texts)},
                                  {"message", result.refusal().message},
@@ -243,6 +255,21 @@ Result<std::string> readName(std::string_view typed, ExportFormat format) {
     return name;
 }
 
+// The answer a writer's refusal is about, by the words it begins with: a height OpenAir cannot
+// state, a corridor that cannot be drawn; none for the others.
+std::string writerFieldAtFault(std::string_view message) {
+    if (message.starts_with("The minimum finish height")) {
+        return "minimum";
+    }
+    if (message.starts_with("The maximum finish height")) {
+        return "maximum";
+    }
+    if (message.starts_with("The corridor width") || message.starts_with("A corridor")) {
+        return "corridor";
+    }
+    return "";
+}
+
 int exportFile(const std::vector<std::string_view>& args) {
     if (args.size() != 11) {
         return kWrongCall;
@@ -288,7 +315,7 @@ int exportFile(const std::vector<std::string_view>& args) {
     Result<std::string> file =
         buildAirspaceExport(row->format, fields, *read, ExportOptions{std::move(name).value(), corridorWidthFt});
     if (!file) {
-        return answerRefusal(file.refusal().message, "");
+        return answerRefusal(file.refusal().message, writerFieldAtFault(file.refusal().message));
     }
     parts.push_back(std::move(file).value());
     return kDone;
@@ -366,6 +393,101 @@ int batch(std::string_view csv) {
     return kDone;
 }
 
+// The list of lines: the page keeps a contest's lines as the rows of an export batch and writes
+// them with the command line's own rows, so that its file is `vantorel-cli export --batch`'s.
+
+int exportBatch(const std::vector<std::string_view>& args) {
+    if (args.size() != 3) {
+        return kWrongCall;
+    }
+    const FormatRow* row = nullptr;
+    for (const FormatRow& candidate : formatRows()) {
+        if (candidate.name == args[0] && !candidate.corridor && !candidate.isPicture()) {
+            row = &candidate;
+        }
+    }
+    if (row == nullptr) {
+        return kWrongCall;
+    }
+    BytesBuffer buffer(args[2].data(), args[2].size());
+    std::istream in(&buffer);
+    std::string out;
+    std::string err;
+    std::FILE* errFile = stringFile(err);
+    if (errFile == nullptr) {
+        return kWrongCall;
+    }
+    const int status = cli::writeContestRows(
+        in, "the list", row->format, std::string(args[1]), [] { return 0; },
+        [&out](std::string_view bytes) { out += bytes; }, errFile);
+    std::fclose(errFile);
+    parts.push_back(status == 0 ? std::move(out) : std::string());
+    parts.push_back(std::move(err));
+    parts.push_back(std::to_string(status));
+    return kDone;
+}
+
+// The rows of an export batch's CSV as they are typed, each {name, mode, lat, lon, heading,
+// length, base, tops, corridor}; the header is checked as export --batch checks it, the rows are
+// read when they are calculated or written.
+int listRows(std::string_view csv) {
+    {
+        BytesBuffer buffer(csv.data(), csv.size());
+        std::istream in(&buffer);
+        std::string err;
+        std::FILE* errFile = stringFile(err);
+        if (errFile == nullptr) {
+            return kWrongCall;
+        }
+        // Stops once the header is read: 3 then says that it was the header export --batch wants.
+        constexpr int kHeaderRead = 3;
+        const int status = cli::writeContestRows(
+            in, "the file", ExportFormat::GeoJson, std::string(), [] { return kHeaderRead; }, [](std::string_view) {},
+            errFile);
+        std::fclose(errFile);
+        if (status != kHeaderRead) {
+            constexpr std::string_view kPrefix = "vantorel-cli: ";
+            std::string message = err.starts_with(kPrefix) ? err.substr(kPrefix.size()) : err;
+            while (!message.empty() && message.back() == '\n') {
+                message.pop_back();
+            }
+            return answerRefusal(message, "");
+        }
+    }
+    std::string_view text = csv;
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3);
+    }
+    BytesBuffer buffer(text.data(), text.size());
+    std::istream in(&buffer);
+    csv::Reader reader(in);
+    std::vector<std::string> fields;
+    std::string error;
+    reader.next(fields, error);
+    const std::size_t columns = fields.size();  // the header's: 8, or 9 with the corridor
+    static constexpr std::string_view kKeys[] = {"name",   "mode", "lat",  "lon",     "heading",
+                                                 "length", "base", "tops", "corridor"};
+    JsonArray rows;
+    while (reader.next(fields, error)) {
+        if (fields.size() == 1 && fields.front().empty()) {
+            continue;  // an empty line, as at the end of a file
+        }
+        if (!error.empty() || fields.size() != columns) {
+            return answerRefusal(joined({"line ", std::to_string(reader.line()), ": ",
+                                         error.empty() ? joined({"the row has ", std::to_string(fields.size()),
+                                                                 " fields; a row needs ", std::to_string(columns)})
+                                                       : error}),
+                                 "");
+        }
+        JsonObject row;
+        for (std::size_t i = 0; i < std::size(kKeys); ++i) {
+            row.insert(std::string(kKeys[i]), i < fields.size() ? fields[i] : std::string());
+        }
+        rows.emplace_back(std::move(row));
+    }
+    return answerJson(JsonObject{{"rows", std::move(rows)}}, kDone);
+}
+
 std::optional<std::vector<std::string_view>> splitArguments(const unsigned char* data, std::size_t size) {
     std::vector<std::string_view> args;
     std::size_t at = 0;
@@ -403,6 +525,8 @@ int call(int operation, const unsigned char* data, std::size_t size) {
         case Operation::Export: return exportFile(args);
         case Operation::Picture: return pictureOf(args);
         case Operation::Batch: return args.size() == 1 ? batch(args[0]) : kWrongCall;
+        case Operation::ExportBatch: return exportBatch(args);
+        case Operation::ListRows: return args.size() == 1 ? listRows(args[0]) : kWrongCall;
     }
     return kWrongCall;
 }

@@ -6,7 +6,7 @@
 (function (root) {
   "use strict";
 
-  const Operation = { formats: 0, calculate: 1, heights: 2, corridor: 3, export: 4, picture: 5, batch: 6 };
+  const Operation = { formats: 0, calculate: 1, heights: 2, corridor: 3, export: 4, picture: 5, batch: 6, exportBatch: 7, listRows: 8 };
   const Status = { done: 0, refused: 1, wrongCall: 2 };
 
   // The names the module gives the modes; the page's radio values are the same.
@@ -77,11 +77,13 @@
       return this.json(this.call(Operation.formats, []).parts[0]);
     }
 
-    // {ok, texts: {Elat1, ..., FTdir, Lwidth}, message, field}: the window's Calculate.
+    // {ok, texts: {Elat1, ..., FTdir, Lwidth}, place, message, field}: the window's Calculate,
+    // and where on earth the centre lies ("The centre lies in Kyrgyzstan.").
     calculate(input) {
       const { status, parts } = this.call(Operation.calculate, this.lineArgs(input));
       const answer = this.json(parts[0]);
-      return { ok: status === Status.done, texts: answer.texts, message: answer.message || "", field: answer.field || null };
+      return { ok: status === Status.done, texts: answer.texts, place: answer.place || "", message: answer.message || "",
+               field: answer.field || null, headingCaption: answer.headingCaption || "" };
     }
 
     // {ok, minimumText, maximumText, minimumFt, maximumFt} or {ok: false, message, field}
@@ -125,6 +127,22 @@
       const { parts } = this.call(Operation.batch, [csv]);
       return { out: parts[0], err: parts[1], status: Number(this.text(parts[2])) };
     }
+
+    // The list of lines.
+
+    // `vantorel-cli export --batch --format F` on the CSV's bytes (headed by
+    // ListColumns), the KML document named `documentName`: {out, err} bytes and the exit status.
+    exportBatch(format, documentName, csv) {
+      const { parts } = this.call(Operation.exportBatch, [format, documentName, csv]);
+      return { out: parts[0], err: parts[1], status: Number(this.text(parts[2])) };
+    }
+
+    // The rows of such a CSV as texts, [{name, mode, lat, lon, heading, length, base, tops,
+    // corridor}], or {ok: false, message} when its header is not the batch's.
+    listRows(csv) {
+      const { status, parts } = this.call(Operation.listRows, [csv]);
+      return { ok: status === Status.done, ...this.json(parts[0]) };
+    }
   }
 
   // Starts the module made by `factory` (createVantorelModule) and gives its Engine.
@@ -147,7 +165,18 @@
     return rows.map((cells) => cells.join("\t") + "\n").join("");
   }
 
-  const api = { load, Engine, Modes, copyLineText };
+  // An export batch's CSV of rows {name, mode, lat, lon, heading, length, base, tops,
+  // corridor}: the corridor column only when a row has a corridor. Every field is quoted, so
+  // that any text reaches the module as it is.
+  const ListColumns = ["name", "mode", "lat", "lon", "heading", "length", "base", "tops"];
+  function listCsv(rows) {
+    const corridor = rows.some((row) => row.corridor);
+    const columns = corridor ? [...ListColumns, "corridor"] : ListColumns;
+    const quoted = (text) => '"' + String(text ?? "").replace(/"/g, '""') + '"';
+    return [columns.join(","), ...rows.map((row) => columns.map((key) => quoted(row[key])).join(","))].join("\n") + "\n";
+  }
+
+  const api = { load, Engine, Modes, copyLineText, listCsv };
   if (typeof module === "object" && module.exports) {
     module.exports = api;
   } else {

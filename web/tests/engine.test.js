@@ -197,6 +197,23 @@ const PICTURE_LINES = [
   ["a long line", ["endpoint", "42:07.173N", "076:54.106W", "240", "500000"]],
 ];
 
+test("Calculate says where on earth the centre lies, as the picture's locator does", () => {
+  const places = [
+    [["endpoint", "42:07.173N", "076:54.106W", "240", "3300"], "in the United States of America"],
+    [["endpoint", "42.11955", "76.90177", "240", "3300"], "in Kyrgyzstan"],
+    [["center", "33:52.128S", "151:12.558E", "0", "3300"], "near the coast of Australia"],
+    [["center", "30:00.000N", "040:00.000W", "0", "3300"], "at sea"],
+    [["center", "16:36.000S", "180:00.000W", "90", "3300"], "near the coast of Fiji"],
+    [["center", "89:00.000S", "000:00.000E", "90", "3300"], "in Antarctica"],
+    [["center", "89:00.000N", "000:00.000E", "90", "3300"], "at sea"],
+  ];
+  for (const [line, words] of places) {
+    const calculated = engine.calculate(input(line));
+    assert.equal(calculated.place, `The centre lies ${words}.`, line.join(","));
+    assert.ok(engine.picture(input(line)).svg.includes(`>The centre lies ${words}.</text>`), line.join(","));
+  }
+});
+
 test("the page's picture is the bytes of export --format svg, for a table of lines and every notation", () => {
   const lines = [...PICTURE_LINES.map(([, line]) => line), ...SOLVED,
                  ["endpoint", "42:07.173N", "076:54.106W", "450", "3000000"]];
@@ -222,4 +239,42 @@ test("a wrong call is an error, not an answer", () => {
   assert.throws(() => engine.calculate({ mode: "sideways", lat: "", lon: "", heading: "", length: "" }), /no such mode/);
   assert.throws(() => engine.call(99, []), /could not take the call/);
   assert.throws(() => engine.call(1, ["endpoint"]), /could not take the call/);
+});
+
+test("the list's file: export --batch's bytes and messages for the same rows, and its rows read back", () => {
+  const { listCsv } = require(path.join(require("./support.js").dist, "engine.js"));
+  const row = (name, mode, lat, lon, heading, length, base, tops, corridor = "") =>
+    ({ name, mode, lat, lon, heading, length, base, tops, corridor });
+  const lists = [
+    ["three lines", [row("Finish A", "endpoint", "42:07.173N", "076:54.106W", "240", "3300", "1500", "3000"),
+                     row("B, \"east\"", "center", "42.11955", "-76.90177", "60", "1 km", "500 m", "3000"),
+                     row("C", "endpoint", "10:00.000S", "179:59.900E", "90", "5000", "1500", "3000")]],
+    ["corridors", [row("A", "endpoint", "42:07.173N", "076:54.106W", "240", "3300", "1500", "3000", "250"),
+                   row("B", "endpoint", "43:00.000N", "077:30.000W", "100", "5000", "1500", "3000")]],
+    ["refused rows", [row("A", "endpoint", "42:07.173N", "076:54.106W", "240M", "3300", "1500", "3000"),
+                      row("A", "endpoint", "42:07.173N", "076:54.106W", "240", "3300", "-200", "3000"),
+                      row("Łódź", "centre", "42:07.173N", "076:54.106W", "240", "3300", "1500", "1000")]],
+  ];
+  for (const [what, rows] of lists) {
+    const csv = listCsv(rows);
+    for (const format of ["tnp", "openair", "geojson", "kml", "gpx", "cup"]) {
+      const wasm = engine.exportBatch(format, "VANTOREL", enc(csv));
+      const native = runCli(["export", "--batch", "-", `--format=${format}`], enc(csv));
+      const case_ = `${what}, ${format}`;
+      assert.equal(wasm.status, native.status, case_);
+      assert.ok(Buffer.from(wasm.out).equals(native.out), case_ + ": the file differs");
+      assert.equal(Buffer.from(wasm.err).toString(), native.err.toString().replaceAll("standard input", "the list"), case_);
+    }
+    const read = engine.listRows(enc(csv));
+    assert.equal(read.ok, true, what);
+    assert.deepEqual(read.rows, rows, what);
+  }
+  // A header export --batch refuses is refused with its reason.
+  const wrong = engine.listRows(enc("mode,lat,lon,heading,length\nendpoint,42:07.173N,076:54.106W,240,3300\n"));
+  assert.equal(wrong.ok, false);
+  const native = runCli(["export", "--batch", "-"], enc("mode,lat,lon,heading,length\n"));
+  assert.equal("vantorel-cli: " + wrong.message + "\n", native.err.toString().replace("standard input", "the file"));
+  // A row of another length than the header's is refused where it stands.
+  assert.deepEqual(engine.listRows(enc("name,mode,lat,lon,heading,length,base,tops\na,endpoint,1,2,3,4,5,6,7\n")),
+                   { ok: false, field: null, message: "line 2: the row has 9 fields; a row needs 8" });
 });

@@ -59,8 +59,9 @@ function solved(mode, lat, lon, heading, length) {
   return { texts, error: json.error };
 }
 
-async function message(page) {
-  return (await page.textContent("#message")).trim();
+// The message beside Calculate, or in the box `box` beside another control.
+async function message(page, box = "message") {
+  return (await page.textContent("#" + box)).trim();
 }
 
 async function fill(page, values) {
@@ -89,6 +90,11 @@ test("the sample line and the centre's sample give the command line's points", a
   const center = solved("center", "42:07.037N", "076:54.423W", "240", "3300");
   assert.deepEqual(await outputs(fresh.page), { ...center.texts, FTdir: "240", Lwidth: "3300" });
   assert.match(await fresh.page.innerHTML("#picture"), /<svg/);
+  // Where on earth, under the picture; the same line with the minus forgotten lies elsewhere.
+  assert.equal(await fresh.page.textContent("#picture-place"), "The centre lies in the United States of America.");
+  await fresh.page.fill("#CenterLon", "76.90177");
+  await fresh.page.click("#Calculate");
+  assert.equal(await fresh.page.textContent("#picture-place"), "The centre lies in Kyrgyzstan.");
   assert.deepEqual([...errors, ...fresh.errors], []);
   await fresh.context.close();
   await context.close();
@@ -180,21 +186,21 @@ test("Export and Copy Line write only the line shown, while the inputs are those
   const downloads = [];
   page.on("download", (download) => downloads.push(download));
   await page.click('[data-format="tnp"]');
-  assert.equal(await message(page), "Press Calculate first");
+  assert.equal(await message(page, "export-message"), "Press Calculate first");
   await page.click("#CopyLine");
-  assert.equal(await message(page), "Press Calculate first");
+  assert.equal(await message(page, "line-message"), "Press Calculate first");
   await page.click("#Calculate");
   await page.fill("#Lwidth", "3400");
   await page.fill("#MinimumHeight", "1500");
   await page.fill("#MaximumHeight", "3000");
   await page.click('[data-format="kml"]');
-  assert.equal(await message(page), "The inputs changed since the last Calculate: press Calculate, then Export");
+  assert.equal(await message(page, "export-message"), "The inputs changed since the last Calculate: press Calculate, then Export");
   await page.click("#CopyLine");
-  assert.equal(await message(page), "The inputs changed since the last Calculate: press Calculate, then Copy Line");
+  assert.equal(await message(page, "line-message"), "The inputs changed since the last Calculate: press Calculate, then Copy Line");
   await page.click("#Calculate");
   await page.check("#Kpoint1");
   await page.click('[data-format="gpx"]');
-  assert.equal(await message(page), "Press Calculate first");
+  assert.equal(await message(page, "export-message"), "Press Calculate first");
   assert.equal(downloads.length, 0);
   await context.close();
 });
@@ -220,7 +226,7 @@ test("every format downloads with the command line's bytes; the answers are read
   const expected = [
     ["tnp", "Vantorel.txt", cliFile("tnp", "1500", "3281")],
     ["openair", "Vantorel.air", cliFile("openair", "1500", "3281")],
-    ["openair-corridor", "Vantorel.air", cliFile("openair", "1500", "3281", "250")],
+    ["openair-corridor", "Vantorel-corridor.air", cliFile("openair", "1500", "3281", "250")],
     ["geojson", "Vantorel.geojson", cliFile("geojson", "1500", "3281")],
     ["kml", "Vantorel.kml", cliFile("kml", "1500", "3281")],
     ["gpx", "Vantorel.gpx", cliFile("gpx", "1500", "3281")],
@@ -230,7 +236,7 @@ test("every format downloads with the command line's bytes; the answers are read
     const file = await downloadOf(page, format);
     assert.equal(file.name, name, format);
     assert.ok(file.bytes.equals(bytes), `${format}: not the command line's bytes`);
-    assert.equal(await message(page), `File written as ${name} (in your downloads)`);
+    assert.equal(await message(page, "export-message"), `File written as ${name} (in your downloads)`);
   }
   // The answers rewritten to the plain texts they were read as.
   assert.equal(await page.inputValue("#MinimumHeight"), "1500");
@@ -250,7 +256,12 @@ test("every format downloads with the command line's bytes; the answers are read
     const doc = new DOMParser().parseFromString(text, "image/svg+xml");
     return { error: doc.querySelector("parsererror") !== null, texts: doc.querySelectorAll("text").length };
   }, svg.bytes.toString());
-  assert.deepEqual(parsed, { error: false, texts: 18 });
+  // The title, the caption, the north arrow, the scale, the legend, ten label lines and the
+  // locator's sentence; the bytes of the command line's picture.
+  assert.deepEqual(parsed, { error: false, texts: 19 });
+  const native = runCli(["export", "--lat=42:07.173N", "--lon=076:54.106W", "--heading=240", "--length=3300",
+                         "--format=svg"]);
+  assert.ok(svg.bytes.equals(native.out), "the page's SVG is not the command line's");
   const png = await downloadOf(page, "png");
   assert.equal(png.name, "finish.png");
   assert.equal(png.bytes.subarray(1, 4).toString(), "PNG");
@@ -284,12 +295,12 @@ test("refused answers are not written: the message, and the field at fault takes
     ["tnp", "3000", "1500", "MaximumHeight", native("3000", "1500")],
     ["gpx", "1500.6", "1500.4", "MaximumHeight", native("1500.6", "1500.4")],
     ["cup", "1500", "FL55", "MaximumHeight", native("1500", "FL55")],
-    ["openair", "-200", "1500", null, native("-200", "1500", "openair")],
+    ["openair", "-200", "1500", "MinimumHeight", native("-200", "1500", "openair")],
   ];
   for (const [format, base, tops, field, expected] of cases) {
     await fill(page, { MinimumHeight: base, MaximumHeight: tops });
     await page.click(`[data-format="${format}"]`);
-    const said = await message(page);
+    const said = await message(page, "export-message");
     if (expected instanceof RegExp) {
       assert.match(said, expected);
     } else {
@@ -303,16 +314,16 @@ test("refused answers are not written: the message, and the field at fault takes
   }
   await fill(page, { MinimumHeight: "1500", MaximumHeight: "3000", CorridorWidth: "1,000" });
   await page.click('[data-format="openair-corridor"]');
-  assert.match(await message(page), /^Corridor width: "1,000" uses digit grouping/);
+  assert.match(await message(page, "export-message"), /^Corridor width: "1,000" uses digit grouping/);
   assert.equal(await page.evaluate(() => document.activeElement.id), "CorridorWidth");
   await fill(page, { CorridorWidth: "100", LineName: "Łódź" });
   await page.click('[data-format="tnp"]');
-  assert.match(await message(page), /^Name of the line: the name "Łódź" holds the character /);
+  assert.match(await message(page, "export-message"), /^Name of the line: the name "Łódź" holds the character /);
   assert.equal(await page.evaluate(() => document.activeElement.id), "LineName");
   await page.fill("#LineName", "VANTOREL");
   await page.fill("#FileName", "");
   await page.click('[data-format="tnp"]');
-  assert.match(await message(page), /^File Name: /);
+  assert.match(await message(page, "export-message"), /^File Name: /);
   assert.equal(downloads.length, 0);
   await context.close();
 });
@@ -323,7 +334,7 @@ test("Copy Line puts the window's text on the clipboard", async () => {
   await page.fill("#Lwidth", "3300 ft");
   await page.click("#Calculate");
   await page.click("#CopyLine");
-  assert.equal(await message(page), "The line is on the clipboard.");
+  assert.equal(await message(page, "line-message"), "The line is on the clipboard.");
   assert.equal(await page.evaluate(() => navigator.clipboard.readText()),
     "Heading (degrees true)\t240\nLength (feet)\t3300\nEndpoint 1\t42:07.173N\t076:54.106W\n" +
     "Endpoint 1 whole second\tN420710\tW0765407\nCenter\t42:07.037N\t076:54.423W\n" +
@@ -347,8 +358,8 @@ test("the keyboard alone: Tab through the fields, Enter calculates, What You Can
   await page.focus("#help-open");
   await page.keyboard.press("Enter");
   assert.equal(await page.isVisible("#help"), true);
-  assert.match(await page.textContent("#help table"), /42:07\.173N/);
-  assert.match(await page.textContent("#help"), /Yards, flight levels and heights above ground stay refused/);
+  assert.match(await page.textContent("#help dl"), /42:07\.173N/);
+  assert.match((await page.textContent("#help")).replace(/\s+/g, " "), /Heights above ground \(AGL\), flight levels \(FL55\) and yards stay refused/);
   await page.keyboard.press("Escape");
   assert.equal(await page.isVisible("#help"), false);
   assert.equal(await page.evaluate(() => document.activeElement.id), "help-open");
@@ -373,11 +384,20 @@ test("on a phone (360 x 740): no sideways scrolling, fields to touch, the keyboa
   assert.equal(await page.evaluate(() => {
     const help = document.querySelector(".help-body");
     return help.scrollWidth <= help.clientWidth;
-  }), true, "the table of What You Can Type fits the screen");
+  }), true, "What You Can Type fits the screen");
+  // No word broken across lines: every example on one line, and every line of text breaks
+  // between words only.
+  assert.deepEqual(await page.evaluate(() =>
+    [...document.querySelectorAll(".help-body code")].filter((code) => code.getClientRects().length > 1).map((code) => code.textContent)), []);
+  assert.deepEqual(await page.evaluate(() => {
+    const help = document.querySelector(".help-body");
+    return ["overflowWrap", "wordBreak", "hyphens"].map((property) => getComputedStyle(help)[property]);
+  }), ["normal", "normal", "manual"]);
   await page.click("#help-close");
   const small = await page.evaluate(() =>
     // A radio button is touched by its caption, which is the option's label.
-    [...document.querySelectorAll('input:not([type="radio"]), button, label.option')]
+    // A file chooser is touched by its caption, which looks like a button.
+    [...document.querySelectorAll('input:not([type="radio"]):not([type="file"]), button, select, a.button, label.option, label.button')]
       .filter((e) => e.offsetParent !== null)
       .map((e) => ({ id: e.id || e.textContent, box: e.getBoundingClientRect() }))
       .filter(({ box }) => box.height < 24 || (box.height < 44 && box.width < 44))

@@ -30,9 +30,11 @@ async function loadEngine() {
   return load(factory, { wasmBinary: fs.readFileSync(path.join(dist, "vantorel-engine.wasm")) });
 }
 
-// scripts/serve-web on a free port: its address, and a stop that ends it.
-async function serve() {
-  const server = spawn(path.join(root, "scripts", "serve-web"), ["0"], { stdio: ["ignore", "pipe", "inherit"] });
+// scripts/serve-web on a free port, serving `folder` (the page built): its address, and a
+// stop that ends it.
+async function serve(folder = dist) {
+  const server = spawn(path.join(root, "scripts", "serve-web"), ["0"],
+                       { stdio: ["ignore", "pipe", "inherit"], env: { ...process.env, VANTOREL_WEB_DIST: folder } });
   const url = await new Promise((resolve, reject) => {
     let seen = "";
     server.stdout.on("data", (chunk) => {
