@@ -142,10 +142,24 @@ class CheckLogsTest : public QObject {
 
         QTemporaryDir out;
         const QString path = out.filePath(QStringLiteral("table.csv"));
-        DialogScript script({saveAs(path)});
-        QTest::mouseClick(checks->findChild<QPushButton*>(QStringLiteral("SaveTableAs")), Qt::LeftButton);
-        QVERIFY2(script.unexpected.isEmpty(), qPrintable(script.unexpected));
-        QCOMPARE(readAll(path), expected);
+        {
+            DialogScript script({saveAs(path)});
+            QTest::mouseClick(checks->findChild<QPushButton*>(QStringLiteral("SaveTableAs")), Qt::LeftButton);
+            QVERIFY2(script.unexpected.isEmpty(), qPrintable(script.unexpected));
+            QCOMPARE(readAll(path), expected);
+        }
+
+        // Save Picture As, no row selected: the bytes of check --picture.
+        table->clearSelection();
+        const QString svg = out.filePath(QStringLiteral("picture.svg"));
+        DialogScript pictureScript({saveAs(svg)});
+        QTest::mouseClick(checks->findChild<QPushButton*>(QStringLiteral("SavePictureAs")), Qt::LeftButton);
+        QVERIFY2(pictureScript.unexpected.isEmpty(), qPrintable(pictureScript.unexpected));
+        QCOMPARE(pictureScript.seen.size(), 1);
+        const QString cliSvg = out.filePath(QStringLiteral("cli.svg"));
+        QVERIFY(!cliCsv({"--direction=task", "--picture=" + cliSvg, log}).isEmpty());
+        QVERIFY2(readAll(svg).startsWith("<?xml"), readAll(svg).left(80).constData());
+        QCOMPARE(readAll(svg), readAll(cliSvg));
     }
 
     // The screenshot of docs/check-flight-logs.png: VANTOREL_SCREENSHOT_LOGS names a folder of
