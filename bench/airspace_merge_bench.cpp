@@ -62,7 +62,7 @@ std::string keywordCountry() {
 }
 
 std::string lineBlock(ExportFormat format) {
-    AirspaceFields f;
+    LineTexts f;
     f.Elat1 = "42:07.173N";
     f.Elon1 = "076:54.106W";
     f.CenterLat = "42:07.037N";

@@ -185,7 +185,7 @@ bool solveRow(BatchRow& row, std::size_t rowNumber, std::string_view source, Lin
     }
     std::optional<SolveMode> mode;
     if (error.empty()) {
-        mode = modeFromName(fields[0]);
+        mode = solveModeNamed(fields[0]);
         if (!mode) {
             error.append("Mode: \"").append(fields[0]).append("\" is not a mode; write endpoint or center");
         }

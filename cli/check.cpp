@@ -210,34 +210,28 @@ void readHeights(const ParsedOptions& options, CheckSettings& settings) {
     const std::string* base = options.value("base");
     const std::string* tops = options.value("tops");
     if (base != nullptr && tops != nullptr) {
-        int whichFailed = 0;
-        const Result<Heights> given = readGivenHeights(*base, *tops, whichFailed);
+        const Result<Heights> given = readGivenHeights(*base, *tops);
         if (!given) {
-            refuse((whichFailed == 0 ? "--base: " : "--tops: ") + given.refusal().message);
+            refuse((given.refusal().answer == Answer::MinimumHeight ? "--base: " : "--tops: ") +
+                   given.refusal().message);
         }
         settings.baseFt = given->minimumFt;
         settings.topsFt = given->maximumFt;
         return;
     }
     if (base != nullptr) {
-        const Result<std::optional<double>> minimum = readMinimumHeight(*base);
+        const Result<double> minimum = readGivenMinimumHeight(*base);
         if (!minimum) {
             refuse("--base: " + minimum.refusal().message);
         }
-        if (!minimum->has_value()) {
-            refuse("--base: the minimum finish height \"" + *base + "\" reads as 0 feet; give a height other than 0.");
-        }
-        settings.baseFt = **minimum;
+        settings.baseFt = *minimum;
     }
     if (tops != nullptr) {
-        const Result<std::optional<std::int16_t>> maximum = readMaximumHeight(*tops);
+        const Result<std::int16_t> maximum = readGivenMaximumHeight(*tops);
         if (!maximum) {
             refuse("--tops: " + maximum.refusal().message);
         }
-        if (!maximum->has_value()) {
-            refuse("--tops: the maximum finish height \"" + *tops + "\" rounds to 0 feet; give a height other than 0.");
-        }
-        settings.topsFt = **maximum;
+        settings.topsFt = *maximum;
     }
 }
 
@@ -400,7 +394,7 @@ Line lineOf(const ParsedOptions& options, CheckSettings& settings) {
             refuse(judged.refusal().message);
         }
         out.judged = *judged;
-        out.json = lineJson(line.texts, modeName(input.mode), computed ? "computed" : "published", {});
+        out.json = lineJson(line.texts, solveModeName(input.mode), computed ? "computed" : "published", {});
         out.computed = computed;
         out.end1Text =
             computed ? line.texts.Elat1 + " " + line.texts.Elon1 : line.texts.NSlat1 + " " + line.texts.NSlon1;

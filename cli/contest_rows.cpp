@@ -16,6 +16,7 @@
 #include "cli/line_output.h"
 #include "export/airspace_file.h"
 #include "export/contest_file.h"
+#include "export/formats.h"
 #include "export/line_name.h"
 #include "geodesy/constants.h"
 #include "geodesy/joined.h"
@@ -62,15 +63,10 @@ Result<bool> readHeader(bool any, const std::vector<std::string>& fields, const 
 
 // One row of the file: its line, or why it cannot be written.
 struct RowLine {
-    AirspaceFields fields;
+    LineTexts fields;
     Heights heights;
     ExportOptions options;
 };
-
-AirspaceFields fieldsOf(const LineTexts& t) {
-    return AirspaceFields{t.CenterLat, t.CenterLon, t.Elat1,  t.Elon1,  t.Elat2,  t.Elon2,
-                          t.Lwidth,    t.FTdir,     t.NSlat1, t.NSlon1, t.NSlat2, t.NSlon2};
-}
 
 Result<RowLine> readRow(const std::vector<std::string>& fields, const std::string& error, bool corridorColumn,
                         ExportFormat format, const std::set<std::string>& names) {
@@ -96,7 +92,7 @@ Result<RowLine> readRow(const std::vector<std::string>& fields, const std::strin
             {"Name: ", vantorel::quoted(*name), " names an earlier row too; every line needs a name of its own"}));
     }
     row.options.name = std::move(name).value();
-    const std::optional<SolveMode> mode = modeFromName(fields[1]);
+    const std::optional<SolveMode> mode = solveModeNamed(fields[1]);
     if (!mode) {
         return refused(joined({"Mode: ", vantorel::quoted(fields[1]), " is not a mode; write endpoint or center"}));
     }
@@ -106,25 +102,20 @@ Result<RowLine> readRow(const std::vector<std::string>& fields, const std::strin
     if (!line.ok()) {
         return line.refusal();
     }
-    row.fields = fieldsOf(line.texts);
-    int whichFailed = 0;
-    const Result<Heights> heights = readGivenHeights(fields[6], fields[7], whichFailed);
+    row.fields = line.texts;
+    const Result<Heights> heights = readGivenHeights(fields[6], fields[7]);
     if (!heights) {
-        return refused((whichFailed == 0 ? "Base: " : "Tops: ") + heights.refusal().message);
+        return refused((heights.refusal().answer == Answer::MinimumHeight ? "Base: " : "Tops: ") +
+                       heights.refusal().message);
     }
     row.heights = *heights;
     if (corridorColumn && !fields[8].empty()) {
-        if (format != ExportFormat::OpenAir) {
+        if (!takesCorridor(format)) {
             return refused("Corridor: a corridor is written as OpenAir only; leave the column empty");
         }
-        const Result<double> width = readCorridorWidthFeet(fields[8]);
+        const Result<double> width = readCorridorWidth(fields[8]);
         if (!width) {
             return refused("Corridor: " + width.refusal().message);
-        }
-        if (!isCorridorWidth(*width)) {
-            return refused(joined({"Corridor: ", vantorel::quoted(fields[8]),
-                                   " is no width; give the total width in feet, more than 0 and at most ",
-                                   std::to_string(static_cast<int>(kMaxCorridorWidthFt))}));
         }
         row.options.corridorWidthFt = *width;
     }

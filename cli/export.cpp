@@ -32,11 +32,6 @@ namespace vantorel::cli {
 
 namespace {
 
-AirspaceFields fieldsOf(const LineTexts& t) {
-    return AirspaceFields{t.CenterLat, t.CenterLon, t.Elat1,  t.Elon1,  t.Elat2,  t.Elon2,
-                          t.Lwidth,    t.FTdir,     t.NSlat1, t.NSlon1, t.NSlat2, t.NSlon2};
-}
-
 // A value that cannot be used: the message on standard error, exit status 1.
 int refuse(const std::string& message) {
     std::fprintf(stderr, "vantorel-cli: %s\n", message.c_str());
@@ -84,21 +79,17 @@ Result<std::string> buildPicture(ExportFormat format, const LineResult& line, in
 }
 
 // --corridor FEET: OpenAir only, a positive number of feet read as a length is read.
-std::optional<double> corridorOf(const ParsedOptions& options, const std::string& format) {
+std::optional<double> corridorOf(const ParsedOptions& options, const FormatRow& format) {
     const std::string* text = options.value("corridor");
     if (text == nullptr) {
         return std::nullopt;
     }
-    if (format != "openair") {
-        throw UsageError("--corridor is for --format openair only, not " + format);
+    if (!format.takesCorridor) {
+        throw UsageError("--corridor is for --format openair only, not " + std::string(format.name));
     }
-    const Result<double> width = readCorridorWidthFeet(*text);
+    const Result<double> width = readCorridorWidth(*text);
     if (!width) {
         throw UsageError("--corridor: " + width.refusal().message);
-    }
-    if (!isCorridorWidth(*width)) {
-        throw UsageError("--corridor is the corridor's total width in feet, a number more than 0 and at most " +
-                         std::to_string(static_cast<int>(kMaxCorridorWidthFt)) + ", not \"" + *text + "\"");
     }
     return *width;
 }
@@ -177,8 +168,9 @@ int runExport(std::span<const std::string_view> args) {
     const bool isPicture = isPictureFormat(exportFormat);
     const std::string* into = options.value("into");
     if (into != nullptr) {
-        if (exportFormat != ExportFormat::KeywordFile && exportFormat != ExportFormat::OpenAir) {
-            throw UsageError("--into adds the line to an airspace file of --format tnp or openair, not " + formatName);
+        if (!known->addsIntoFile) {
+            throw UsageError("--into adds the line to an airspace file of --format " +
+                             addableFormatNames(", ", " or ") + ", not " + formatName);
         }
         if (options.has("output")) {
             throw UsageError("--into and --output both name where the line goes: give one");
@@ -200,7 +192,7 @@ int runExport(std::span<const std::string_view> args) {
         }
         widthPx = *read;
     }
-    const std::optional<double> corridorWidthFt = corridorOf(options, formatName);
+    const std::optional<double> corridorWidthFt = corridorOf(options, *known);
     const std::string* name = options.value("name");
     if (name != nullptr && name->empty()) {
         return refuse("--name is empty; the window ends an export without writing when the name is empty");
@@ -209,40 +201,30 @@ int runExport(std::span<const std::string_view> args) {
     std::string title(kDefaultLineName);
     if (const std::string* typed = options.value("title")) {
         const bool latin1Only = holdsLatin1Only(exportFormat);
-        Result<std::string> read = readLineName(*typed, latin1Only);
+        Result<std::string> read = readLineNameAnswer(*typed, latin1Only);
         if (!read) {
             return refuse("--title: " + read.refusal().message);
         }
         title = std::move(read).value();
     }
 
-    // There is nobody to ask again, so a height that reads as 0 is an error here.
+    // There is nobody to ask again, so a height that reads as 0 is an error here. A picture
+    // given one height still reads and checks that one.
     Heights heights;
     if (base != nullptr && tops != nullptr) {
-        int whichFailed = 0;
-        const Result<Heights> given = readGivenHeights(*base, *tops, whichFailed);
+        const Result<Heights> given = readGivenHeights(*base, *tops);
         if (!given) {
-            return refuse((whichFailed == 0 ? "--base: " : "--tops: ") + given.refusal().message);
+            return refuse((given.refusal().answer == Answer::MinimumHeight ? "--base: " : "--tops: ") +
+                          given.refusal().message);
         }
         heights = *given;
     } else if (base != nullptr) {
-        // A picture given one height: that one is still read and checked.
-        const Result<std::optional<double>> minimum = readMinimumHeight(*base);
-        if (!minimum) {
+        if (const Result<double> minimum = readGivenMinimumHeight(*base); !minimum) {
             return refuse("--base: " + minimum.refusal().message);
         }
-        if (!minimum->has_value()) {
-            return refuse("--base: the minimum finish height \"" + *base +
-                          "\" reads as 0 feet; give a height other than 0");
-        }
     } else if (tops != nullptr) {
-        const Result<std::optional<std::int16_t>> maximum = readMaximumHeight(*tops);
-        if (!maximum) {
+        if (const Result<std::int16_t> maximum = readGivenMaximumHeight(*tops); !maximum) {
             return refuse("--tops: " + maximum.refusal().message);
-        }
-        if (!maximum->has_value()) {
-            return refuse("--tops: the maximum finish height \"" + *tops +
-                          "\" rounds to 0 feet; give a height other than 0");
         }
     }
 
@@ -252,7 +234,7 @@ int runExport(std::span<const std::string_view> args) {
     if (!line.ok()) {
         return refuse(line.refusal().message);
     }
-    const AirspaceFields fields = fieldsOf(line.texts);
+    const LineTexts& fields = line.texts;
     const std::string_view pictureName = options.has("title") ? std::string_view(title) : std::string_view();
     const Result<std::string> file =
         isPicture ? buildPicture(exportFormat, line, widthPx, pictureName)

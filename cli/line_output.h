@@ -6,31 +6,28 @@
 #include <string>
 #include <string_view>
 
+#include "export/json_writer.h"
+#include "solver/line_fields.h"
 #include "solver/line_solution.h"
 
 namespace vantorel::cli {
 
-// The name of a mode on the command line and in a batch row: "endpoint" or "center".
-std::string_view modeName(SolveMode mode);
-std::optional<SolveMode> modeFromName(std::string_view name);
-
-// The output columns of one line, in their fixed order, each with the window field it shows.
+// The output columns of one line, in their fixed order: the fields with a column in the
+// field table (solver/line_fields.h), in its order.
 struct Column {
     std::string_view name;
     std::string LineTexts::*text;
 };
-inline constexpr std::array<Column, 10> kColumns{{
-    {"endpoint1_lat", &LineTexts::Elat1},
-    {"endpoint1_lon", &LineTexts::Elon1},
-    {"center_lat", &LineTexts::CenterLat},
-    {"center_lon", &LineTexts::CenterLon},
-    {"endpoint2_lat", &LineTexts::Elat2},
-    {"endpoint2_lon", &LineTexts::Elon2},
-    {"nearest1_lat", &LineTexts::NSlat1},
-    {"nearest1_lon", &LineTexts::NSlon1},
-    {"nearest2_lat", &LineTexts::NSlat2},
-    {"nearest2_lon", &LineTexts::NSlon2},
-}};
+inline constexpr std::array<Column, 10> kColumns = [] {
+    std::array<Column, 10> columns{};
+    std::size_t at = 0;
+    for (const FieldRow& row : kFieldRows) {
+        if (!row.column.empty()) {
+            columns.at(at++) = Column{row.column, row.text};
+        }
+    }
+    return columns;
+}();
 inline constexpr std::string_view kErrorColumn = "error";
 
 // "name: text" lines, one per column and then "error: message" (empty on success).
@@ -38,11 +35,6 @@ std::string plainText(const LineTexts& texts, std::string_view error);
 
 // One JSON object: "mode", the columns and "error", every value a string; ends with LF.
 std::string jsonText(SolveMode mode, const LineTexts& texts, std::string_view error);
-
-// Appends `text` as a JSON string in quotes. Quotes, backslashes and control characters are
-// escaped; valid UTF-8 is copied as it is and each byte that is not part of a valid UTF-8
-// sequence becomes U+FFFD, so the output is always valid UTF-8.
-void appendJsonString(std::string& out, std::string_view text);
 
 // The batch output's header row and one data row (each ended by LF). The header is made once.
 const std::string& csvHeader();

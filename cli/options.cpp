@@ -54,7 +54,7 @@ ParsedOptions parseOptions(std::span<const std::string_view> args, std::span<con
 LineInput lineInputFrom(const ParsedOptions& options) {
     LineInput input;
     if (const std::string* mode = options.value("mode")) {
-        const std::optional<SolveMode> known = modeFromName(*mode);
+        const std::optional<SolveMode> known = solveModeNamed(*mode);
         if (!known) {
             throw UsageError("--mode: \"" + *mode + "\" is not a mode; write endpoint or center");
         }

@@ -15,6 +15,7 @@ set(VANTOREL_ENGINE_SOURCES
     solver/whole_second.cpp
     solver/line_solution.cpp
     solver/line_shapes.cpp
+    solver/line_messages.cpp
 )
 
 # Flight logs: the IGC reader and the crossing rule.
@@ -40,13 +41,18 @@ set(VANTOREL_EXPORT_SOURCES
     export/keyword_blocks.cpp
     export/openair_blocks.cpp
     export/contest_file.cpp
+    export/format_pieces.cpp
     export/formats.cpp
+    export/formats/cup.cpp
+    export/formats/geojson.cpp
+    export/formats/gpx.cpp
+    export/formats/keyword_file.cpp
+    export/formats/kml.cpp
+    export/formats/openair.cpp
     export/latin1.cpp
     export/line_name.cpp
     export/number_text.cpp
-    export/other_formats.cpp
     export/text_positions.cpp
-    export/xml_formats.cpp
 )
 
 # The picture of a line, described once (its geometry, its words, the widths of its font's

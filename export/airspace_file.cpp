@@ -11,12 +11,11 @@
 #include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
 #include "geodesy/typed_text.h"
+#include "solver/line_fields.h"
 
 namespace vantorel {
 
 namespace {
-
-constexpr std::string_view kLineEnd = "\r\n";
 
 // Whether a prompt's answer holds nothing but blanks (of any script), as an emptied field
 // or Cancel gives it.
@@ -123,27 +122,70 @@ Result<std::optional<std::int16_t>> readMaximumHeight(std::string_view answer, d
     return std::move(order).refusal();
 }
 
-Result<Heights> readGivenHeights(std::string_view minimum, std::string_view maximum, int& whichFailed) {
-    whichFailed = 0;
-    const Result<std::optional<double>> base = readMinimumHeight(minimum);
+namespace {
+
+// A height read for the export: the refusal about that answer.
+template <typename T>
+Result<T> aboutAnswer(Result<T> read, Answer answer) {
+    if (read) {
+        return read;
+    }
+    Refusal refusal = std::move(read).refusal();
+    refusal.answer = answer;
+    return refusal;
+}
+
+Refusal zeroMinimum(std::string_view minimum) {
+    return refused(
+        joined({"Minimum finish height: ", quoted(minimum), " reads as 0 feet; give a height other than 0."}),
+        Answer::MinimumHeight);
+}
+
+Refusal zeroMaximum(std::string_view maximum) {
+    return refused(
+        joined({"Maximum finish height: ", quoted(maximum), " rounds to 0 feet; give a height other than 0."}),
+        Answer::MaximumHeight);
+}
+
+}  // namespace
+
+Result<double> readGivenMinimumHeight(std::string_view minimum) {
+    const Result<std::optional<double>> base = aboutAnswer(readMinimumHeight(minimum), Answer::MinimumHeight);
     if (!base) {
         return base.refusal();
     }
     if (!base->has_value()) {
-        return refused(
-            joined({"the minimum finish height ", quoted(minimum), " reads as 0 feet; give a height other than 0"}));
+        return zeroMinimum(minimum);
     }
-    whichFailed = 1;
-    // A maximum below the minimum is refused for every format.
-    const Result<std::optional<std::int16_t>> tops = readMaximumHeight(maximum, **base);
+    return **base;
+}
+
+Result<std::int16_t> readGivenMaximumHeight(std::string_view maximum) {
+    const Result<std::optional<std::int16_t>> tops = aboutAnswer(readMaximumHeight(maximum), Answer::MaximumHeight);
     if (!tops) {
         return tops.refusal();
     }
     if (!tops->has_value()) {
-        return refused(
-            joined({"the maximum finish height ", quoted(maximum), " rounds to 0 feet; give a height other than 0"}));
+        return zeroMaximum(maximum);
     }
-    return Heights{**base, **tops};
+    return **tops;
+}
+
+Result<Heights> readGivenHeights(std::string_view minimum, std::string_view maximum) {
+    const Result<double> base = readGivenMinimumHeight(minimum);
+    if (!base) {
+        return base.refusal();
+    }
+    // A maximum below the minimum is refused for every format.
+    const Result<std::optional<std::int16_t>> tops =
+        aboutAnswer(readMaximumHeight(maximum, *base), Answer::MaximumHeight);
+    if (!tops) {
+        return tops.refusal();
+    }
+    if (!tops->has_value()) {
+        return zeroMaximum(maximum);
+    }
+    return Heights{*base, **tops};
 }
 
 Result<void> checkHeightOrder(const Heights& heights) {
@@ -168,28 +210,23 @@ Result<double> readLengthFeet(std::string_view text) {
     return feet;
 }
 
-Result<void> checkFieldCharacters(const AirspaceFields& f) {
-    const struct {
-        Field field;
-        const std::string& text;
-    } all[] = {
-        {Field::CenterLat, f.CenterLat}, {Field::CenterLon, f.CenterLon}, {Field::Elat1, f.Elat1},
-        {Field::Elon1, f.Elon1},         {Field::Elat2, f.Elat2},         {Field::Elon2, f.Elon2},
-        {Field::Lwidth, f.Lwidth},       {Field::FTdir, f.FTdir},         {Field::NSlat1, f.NSlat1},
-        {Field::NSlon1, f.NSlon1},       {Field::NSlat2, f.NSlat2},       {Field::NSlon2, f.NSlon2},
-    };
-    for (const auto& entry : all) {
-        if (const std::optional<char32_t> bad = unwritableCharacter(entry.text)) {
-            return refused(joined({fieldLabel(entry.field), ": the character ", characterName(*bad),
+Result<void> checkFieldCharacters(const LineTexts& f) {
+    // In the order the file holds them, so that the first one at fault is the first the file shows.
+    constexpr Field kFileOrder[] = {Field::CenterLat, Field::CenterLon, Field::Elat1,  Field::Elon1,
+                                    Field::Elat2,     Field::Elon2,     Field::Lwidth, Field::FTdir,
+                                    Field::NSlat1,    Field::NSlon1,    Field::NSlat2, Field::NSlon2};
+    for (const Field field : kFileOrder) {
+        if (const std::optional<char32_t> bad = unwritableCharacter(textOf(f, field))) {
+            return refused(joined({fieldLabel(field), ": the character ", characterName(*bad),
                                    " cannot be written to the airspace file, which holds 8-bit (ISO 8859-1) text "
                                    "only."}),
-                           entry.field);
+                           field);
         }
     }
     return {};
 }
 
-Result<void> checkFields(const AirspaceFields& f) {
+Result<void> checkFields(const LineTexts& f) {
     if (Result<void> characters = checkFieldCharacters(f); !characters) {
         return characters;
     }
@@ -200,63 +237,23 @@ Result<void> checkFields(const AirspaceFields& f) {
     return {};
 }
 
-Result<void> checkLineName(std::string_view name, bool latin1Only) {
-    Result<std::string> read = readLineName(name, latin1Only);
+Result<std::string> readLineNameAnswer(std::string_view typed, bool latin1Only) {
+    Result<std::string> read = readLineName(typed, latin1Only);
     if (!read) {
-        return refused("Name of the line: " + read.refusal().message + ".");
+        return refused("Name of the line: " + read.refusal().message + ".", Answer::LineName);
+    }
+    return read;
+}
+
+Result<void> checkLineName(std::string_view name, bool latin1Only) {
+    Result<std::string> read = readLineNameAnswer(name, latin1Only);
+    if (!read) {
+        return std::move(read).refusal();
     }
     if (*read != name) {
         return refused(joined({"Name of the line: ", quoted(name), " has blanks around it."}));
     }
     return {};
-}
-
-Result<std::string> buildAirspaceFile(const AirspaceFields& f, const Heights& heights, std::string_view name) {
-    if (Result<void> named = checkLineName(name, true); !named) {
-        return std::move(named).refusal();
-    }
-    // As checkFields, reading the length once.
-    if (Result<void> characters = checkFieldCharacters(f); !characters) {
-        return std::move(characters).refusal();
-    }
-    const Result<double> feet = readLengthFeet(f.Lwidth);
-    if (!feet) {
-        return feet.refusal();
-    }
-    if (Result<void> order = checkHeightOrder(heights); !order) {
-        return std::move(order).refusal();
-    }
-    const std::string miles = numberText(*feet / kFeetPerStatuteMile);
-    const std::string base = numberText(heights.minimumFt);
-    const std::string tops = std::to_string(heights.maximumFt);
-    // The seventeen lines, each ended by CR LF, made in one text and turned into 8-bit bytes
-    // at once.
-    std::string text;
-    text.reserve(1024);
-    const auto line = [&](std::initializer_list<std::string_view> pieces) {
-        for (const std::string_view piece : pieces) {
-            text += piece;
-        }
-        text += kLineEnd;
-    };
-    line({"INCLUDE = YES"});
-    line({"TYPE=CTA/CTR"});
-    line({"#"});
-    line({"TITLE=", name});
-    line({"#     IS CENTERED ON ", f.CenterLat, " ", f.CenterLon});
-    line({"#     Endpoint 1 is ", f.Elat1, " ", f.Elon1});
-    line({"#     Endpoint 2 is ", f.Elat2, " ", f.Elon2});
-    line({"#     IS ", miles, " MILES WIDE"});
-    line({"#     AND HAS AN END TO END BEARING OF ", f.FTdir, " DEGREES TRUE"});
-    line({"#     THE APPROXIMATE ENDPOINTS ARE BELOW"});
-    line({"#     THESE ARE ROUNDED TO NEAREST SECOND THAT FALLS INSIDE THE ACTUAL ENDPOINTS"});
-    line({"#"});
-    line({"BASE=", base});
-    line({"TOPS=", tops});
-    line({"POINT=", f.NSlat1, " ", f.NSlon1});
-    line({"POINT=", f.NSlat2, " ", f.NSlon2});
-    line({"End"});
-    return latin1Bytes(text);
 }
 
 }  // namespace vantorel

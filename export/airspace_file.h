@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The airspace keyword file, and what every export reads from the fields and asks of the user:
-// the field texts, the two heights, the length. Standard library only: texts are UTF-8.
+// What every export reads from the fields and asks of the user: the field texts, the two
+// heights, the length. Standard library only: texts are UTF-8.
 
 #include <cstdint>
 #include <optional>
@@ -10,19 +10,12 @@
 #include <string_view>
 
 #include "geodesy/result.h"
+#include "solver/line_solution.h"
 
 namespace vantorel {
 
-// The field texts that the airspace file copies, as they stand in the window (UTF-8).
-struct AirspaceFields {
-    std::string CenterLat, CenterLon;
-    std::string Elat1, Elon1;
-    std::string Elat2, Elon2;
-    std::string Lwidth;  // length, feet
-    std::string FTdir;   // heading, degrees true
-    std::string NSlat1, NSlon1;
-    std::string NSlat2, NSlon2;
-};
+// The export takes a line's texts as LineTexts (solver/line_solution.h), as the window holds
+// them (UTF-8).
 
 // The two answers about heights: feet above mean sea level.
 struct Heights {
@@ -45,11 +38,15 @@ Result<std::optional<std::int16_t>> readMaximumHeight(std::string_view answer);
 // only the rounding to whole feet puts it below, the refusal says so.
 Result<std::optional<std::int16_t>> readMaximumHeight(std::string_view answer, double minimumFt);
 
-// Both heights as a command line or a batch row gives them, where nobody can be asked again:
-// a height that reads as 0 is refused as well ("the minimum finish height "0" reads as 0 feet;
-// give a height other than 0"). The refusal names which: prefix it with the option or column.
-// `whichFailed` tells which of the two was refused: 0 the minimum, 1 the maximum.
-Result<Heights> readGivenHeights(std::string_view minimum, std::string_view maximum, int& whichFailed);
+// One height where nobody can be asked again (a command line, a batch row, the page): a height
+// that reads as 0 is refused as well ("Minimum finish height: "0" reads as 0 feet; give a
+// height other than 0."). The refusal's answer is the height's.
+Result<double> readGivenMinimumHeight(std::string_view minimum);
+Result<std::int16_t> readGivenMaximumHeight(std::string_view maximum);
+
+// Both heights so given, the maximum checked against the minimum: the refusal's answer says
+// which of the two was refused (MinimumHeight or MaximumHeight).
+Result<Heights> readGivenHeights(std::string_view minimum, std::string_view maximum);
 
 // A maximum below the minimum leaves no height to finish at: the refusal of the pair, naming
 // both heights, or nothing when the maximum is at least the minimum (equal heights are
@@ -63,10 +60,10 @@ Result<double> readLengthFeet(std::string_view text);
 // What can make the field texts unwritable, checked before anything is asked or opened: a
 // length that readLengthFeet refuses, and characters that the file's 8-bit text (ISO 8859-1)
 // cannot hold or that would break its lines.
-Result<void> checkFields(const AirspaceFields& fields);
+Result<void> checkFields(const LineTexts& fields);
 
 // checkFields without the length: the characters alone.
-Result<void> checkFieldCharacters(const AirspaceFields& fields);
+Result<void> checkFieldCharacters(const LineTexts& fields);
 
 // How a line is written beside its texts and heights: its name (as readLineName reads it; the
 // name nobody gave keeps every file as it ever was) and, for OpenAir, the total width of a
@@ -76,12 +73,8 @@ struct ExportOptions {
     std::optional<double> corridorWidthFt;
 };
 
-// The 17-line airspace file, CR LF after every line, 8-bit (ISO 8859-1) text, the line's name
-// in TITLE=. Its two numbers (the length in miles, the minimum height) are written with a full
-// stop whatever the regional settings: the navigation software that reads the file takes a
-// comma for the end of the number.
-Result<std::string> buildAirspaceFile(const AirspaceFields& fields, const Heights& heights,
-                                      std::string_view name = "VANTOREL");
+// The line's name as every face asks it (readLineName), refused as "Name of the line: ...".
+Result<std::string> readLineNameAnswer(std::string_view typed, bool latin1Only);
 
 // The name checked as readLineName checks it for the file (a refusal names the name).
 Result<void> checkLineName(std::string_view name, bool latin1Only);

@@ -5,6 +5,7 @@
 
 #include "export/airspace_blocks.h"
 #include "export/airspace_lines.h"
+#include "export/formats.h"
 #include "export/latin1.h"
 #include "geodesy/joined.h"
 
@@ -13,7 +14,8 @@ namespace vantorel {
 namespace {
 
 Result<AirspaceBlocks> readBlocks(std::string_view existing, ExportFormat format) {
-    if (format != ExportFormat::KeywordFile && format != ExportFormat::OpenAir) {
+    const Result<const FormatRow*> row = formatRow(format);
+    if (!row || !(*row)->addsIntoFile) {
         return refused("a line is added to an airspace file as the keyword file or as OpenAir only");
     }
     return format == ExportFormat::KeywordFile ? readKeywordBlocks(existing) : readOpenAirBlocks(existing);

@@ -1,63 +1,51 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/contest_file.h"
 
-#include <vector>
-
 #include "export/format_pieces.h"
-#include "export/json_writer.h"
-#include "export/latin1.h"
-#include "export/line_name.h"
-#include "export/other_formats.h"
-#include "export/xml_writer.h"
 
 namespace vantorel {
 
 struct ContestFileWriter::State {
     ExportFormat format;
-    std::string documentName;
-    std::function<void(std::string_view)> sink;
-    std::string out;  // bytes made and not yet handed on
-    std::size_t lines = 0;
-    JsonWriter json{out};
-    XmlWriter xml{out};
-    // GPX wants every waypoint before the first route: the lines wait here for their routes,
-    // a few hundred bytes each.
-    std::vector<ExportLine> routes;
-    std::set<std::string> cupCodes;
-
-    void handOn() {
-        if (!out.empty()) {
-            sink(out);
-            out.clear();
-        }
-    }
+    const FormatRow* row = nullptr;  // none: a format with no row, refused at every line
+    ContestFile file;
 };
+
+namespace {
+
+// Why the writer cannot go on: the XML writer's first fault.
+Result<void> xmlStatus(const ContestFile& file) {
+    if (Result<void> written = file.xml.status(); !written) {
+        return refused("The file cannot be written: " + written.refusal().message);
+    }
+    return {};
+}
+
+}  // namespace
 
 ContestFileWriter::ContestFileWriter(ExportFormat format, std::string documentName,
                                      std::function<void(std::string_view)> sink)
     : state_(std::make_unique<State>()) {
     State& s = *state_;
+    const Result<const FormatRow*> row = formatRow(format);
     s.format = format;
-    s.documentName = std::move(documentName);
-    s.sink = std::move(sink);
-    switch (format) {
-        case ExportFormat::GeoJson:
-            s.json.beginObject();
-            s.json.key("features");
-            s.json.beginArray();
-            break;
-        case ExportFormat::Kml: startKml(s.xml, s.documentName); break;
-        case ExportFormat::Gpx: startGpx(s.xml); break;
-        case ExportFormat::Cup: s.out += kCupHeader; break;
-        default: break;
+    s.row = row ? *row : nullptr;
+    s.file.documentName = std::move(documentName);
+    s.file.sink = std::move(sink);
+    if (s.row != nullptr && !s.row->isPicture() && s.row->writer->startContest != nullptr) {
+        s.row->writer->startContest(s.file);
     }
-    s.handOn();
+    s.file.handOn();
 }
 
 ContestFileWriter::~ContestFileWriter() = default;
 
 Result<void> ContestFileWriter::refusesFormat(ExportFormat format) {
-    if (isPictureFormat(format)) {
+    const Result<const FormatRow*> row = formatRow(format);
+    if (!row) {
+        return row.refusal();
+    }
+    if ((*row)->isPicture()) {
         return refused(
             "a picture shows one line at its true scale, and a contest's lines lie miles apart: draw each line with "
             "its own export --format svg or png");
@@ -65,86 +53,36 @@ Result<void> ContestFileWriter::refusesFormat(ExportFormat format) {
     return {};
 }
 
-Result<void> ContestFileWriter::add(const AirspaceFields& fields, const Heights& heights,
-                                    const ExportOptions& options) {
+Result<void> ContestFileWriter::add(const LineTexts& fields, const Heights& heights, const ExportOptions& options) {
     State& s = *state_;
-    if (Result<void> format = refusesFormat(s.format); !format) {
-        return format;
+    if (s.row == nullptr || s.row->isPicture()) {
+        return refusesFormat(s.format);
     }
-    if (options.corridorWidthFt && s.format != ExportFormat::OpenAir) {
+    if (options.corridorWidthFt && !s.row->takesCorridor) {
         return refused("a corridor is written as OpenAir only");
     }
-    if (s.format == ExportFormat::KeywordFile || s.format == ExportFormat::OpenAir) {
-        // Each block is the file of its line alone.
-        Result<std::string> block = buildAirspaceExport(s.format, fields, heights, options);
-        if (!block) {
-            return std::move(block).refusal();
-        }
-        if (s.format == ExportFormat::OpenAir && s.lines > 0) {
-            s.out += "\r\n";
-        }
-        s.out += *block;
-    } else {
-        const Result<ExportLine> line = namedExportLine(fields, heights, options);
-        if (!line) {
-            return line.refusal();
-        }
-        switch (s.format) {
-            case ExportFormat::GeoJson:
-                for (const JsonValue& feature : geoJsonFeatures(*line, true)) {
-                    s.json.value(feature);
-                }
-                if (!s.json.ok()) {
-                    return refused("The GeoJSON file cannot be written: " + s.json.error());
-                }
-                break;
-            case ExportFormat::Kml:
-                s.xml.writeStartElement("Folder");
-                s.xml.writeTextElement("name", line->name);
-                writeKmlPlacemarks(s.xml, *line);
-                s.xml.writeEndElement();
-                break;
-            case ExportFormat::Gpx:
-                writeGpxWaypoints(s.xml, *line);
-                s.routes.push_back(*line);
-                break;
-            case ExportFormat::Cup: s.out += cupRows(*line, cupCodePrefix(line->name, s.cupCodes)); break;
-            default: break;
-        }
-        if (s.xml.hasError()) {
-            return refused("The file cannot be written: " + s.xml.error());
-        }
+    if (Result<void> added = s.row->writer->addToContest(s.file, fields, heights, options); !added) {
+        return added;
     }
-    ++s.lines;
-    s.handOn();
+    if (Result<void> written = xmlStatus(s.file); !written) {
+        return written;
+    }
+    ++s.file.lines;
+    s.file.handOn();
     return {};
 }
 
 Result<void> ContestFileWriter::finish() {
     State& s = *state_;
-    switch (s.format) {
-        case ExportFormat::GeoJson:
-            s.json.endArray();
-            s.json.member("type", "FeatureCollection");
-            s.json.endObject();
-            if (!s.json.finished()) {
-                return refused("The GeoJSON file cannot be written: " + s.json.error());
-            }
-            break;
-        case ExportFormat::Kml: s.xml.writeEndDocument(); break;
-        case ExportFormat::Gpx:
-            for (const ExportLine& line : s.routes) {
-                writeGpxRoute(s.xml, line);
-                s.handOn();
-            }
-            s.xml.writeEndDocument();
-            break;
-        default: break;
+    if (s.row != nullptr && !s.row->isPicture() && s.row->writer->finishContest != nullptr) {
+        if (Result<void> finished = s.row->writer->finishContest(s.file); !finished) {
+            return finished;
+        }
     }
-    if (s.xml.hasError()) {
-        return refused("The file cannot be written: " + s.xml.error());
+    if (Result<void> written = xmlStatus(s.file); !written) {
+        return written;
     }
-    s.handOn();
+    s.file.handOn();
     return {};
 }
 

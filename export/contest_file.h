@@ -36,7 +36,7 @@ class ContestFileWriter {
 
     // Adds the next line, named as the options say; refused (and nothing added) with the
     // reason its file alone would be refused for.
-    Result<void> add(const AirspaceFields& fields, const Heights& heights, const ExportOptions& options);
+    Result<void> add(const LineTexts& fields, const Heights& heights, const ExportOptions& options);
 
     // Ends the file after the last line, or refuses when it cannot be ended (a writer's fault).
     Result<void> finish();

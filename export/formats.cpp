@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/formats.h"
 
-#include "export/other_formats.h"
+#include "export/format_pieces.h"
 #include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
 #include "geodesy/typed_text.h"
@@ -10,10 +10,6 @@
 namespace vantorel {
 
 namespace {
-
-Result<std::string> keywordFile(const AirspaceFields& f, const Heights& h, const ExportOptions& options) {
-    return buildAirspaceFile(f, h, options.name);
-}
 
 constexpr std::array<FormatRow, 9> kRows{{
     {ExportFormat::KeywordFile,
@@ -25,7 +21,12 @@ constexpr std::array<FormatRow, 9> kRows{{
      "(the default) the 17-line keyword file, byte for byte what the window's\n"
      "Export writes: CR LF line ends, 8-bit (ISO 8859-1) text; numbers in every\n"
      "format have a full stop, whatever the regional settings",
-     keywordFile},
+     "text/plain",
+     true,
+     true,
+     false,
+     "Export Airspace File",
+     &kKeywordFileWriter},
     {ExportFormat::OpenAir,
      "openair",
      false,
@@ -35,7 +36,12 @@ constexpr std::array<FormatRow, 9> kRows{{
      "an OpenAir airspace (class AC UNC, AY CTR): the two whole-second\n"
      "points closed back to endpoint 1, heights as \"1500ft AMSL\" (a height\n"
      "below sea level is refused: OpenAir heights carry no sign)",
-     buildOpenAir},
+     "text/plain",
+     true,
+     true,
+     true,
+     "",
+     &kOpenAirWriter},
     {ExportFormat::OpenAir,
      "openair",
      true,
@@ -45,7 +51,12 @@ constexpr std::array<FormatRow, 9> kRows{{
      "(openair only) write the line as a rectangle of that total width around\n"
      "the whole-second points, for readers that need a real polygon; more\n"
      "than 0 and at most 10000",
-     buildOpenAir},
+     "text/plain",
+     true,
+     true,
+     true,
+     "",
+     &kOpenAirWriter},
     {ExportFormat::GeoJson,
      "geojson",
      false,
@@ -55,7 +66,12 @@ constexpr std::array<FormatRow, 9> kRows{{
      "a GeoJSON FeatureCollection (RFC 7946): the line through the whole-second\n"
      "points, split at the 180th meridian, and the centre and the computed\n"
      "endpoints as points; coordinate texts in lat_text and lon_text",
-     buildGeoJson},
+     "application/geo+json",
+     false,
+     false,
+     false,
+     "",
+     &kGeoJsonWriter},
     {ExportFormat::Kml,
      "kml",
      false,
@@ -64,7 +80,12 @@ constexpr std::array<FormatRow, 9> kRows{{
      "--format kml",
      "KML for map tools: the line, the finish window as a wall from the minimum\n"
      "to the maximum height, and endpoint 1, the centre and endpoint 2",
-     buildKml},
+     "application/vnd.google-earth.kml+xml",
+     false,
+     false,
+     false,
+     "",
+     &kKmlWriter},
     {ExportFormat::Gpx,
      "gpx",
      false,
@@ -73,7 +94,12 @@ constexpr std::array<FormatRow, 9> kRows{{
      "--format gpx",
      "GPX 1.1 for GPS units: the five points as waypoints, a route through the\n"
      "whole-second points",
-     buildGpx},
+     "application/gpx+xml",
+     false,
+     false,
+     false,
+     "",
+     &kGpxWriter},
     {ExportFormat::Cup,
      "cup",
      false,
@@ -81,7 +107,12 @@ constexpr std::array<FormatRow, 9> kRows{{
      {"cup", ""},
      "--format cup",
      "SeeYou CUP waypoints for gliding software: the five points",
-     buildCup},
+     "text/csv",
+     false,
+     false,
+     false,
+     "",
+     &kCupWriter},
     {ExportFormat::Svg,
      "svg",
      false,
@@ -92,6 +123,11 @@ constexpr std::array<FormatRow, 9> kRows{{
      "whole-second points and the segment between them, the whole seconds\n"
      "around each end, a north arrow, a scale bar, heading and length, every\n"
      "point labelled with its text",
+     "image/svg+xml",
+     false,
+     false,
+     false,
+     "",
      nullptr},
     {ExportFormat::Png,
      "png",
@@ -100,6 +136,11 @@ constexpr std::array<FormatRow, 9> kRows{{
      {"png", ""},
      "--format png",
      "the same picture as a PNG image",
+     "image/png",
+     false,
+     false,
+     false,
+     "",
      nullptr},
 }};
 
@@ -127,24 +168,28 @@ const FormatRow* formatNamed(std::string_view name) {
     return nullptr;
 }
 
-const FormatRow& formatRow(ExportFormat format) {
+Result<const FormatRow*> formatRow(ExportFormat format) {
     for (const FormatRow& row : kRows) {
         if (row.format == format) {
-            return row;
+            return &row;
         }
     }
-    return kRows.front();
+    return refused(joined({"no format has the number ", std::to_string(static_cast<int>(format))}));
 }
 
-std::string formatNames(std::string_view between, std::string_view last) {
+namespace {
+
+// The names of the rows (their first, for OpenAir) that `wanted` takes, joined.
+template <typename Wanted>
+std::string namesOf(std::string_view between, std::string_view last, Wanted wanted) {
     std::string names;
     std::size_t count = 0;
     std::size_t total = 0;
     for (const FormatRow& row : kRows) {
-        total += row.corridor ? 0 : 1;
+        total += !row.corridor && wanted(row) ? 1 : 0;
     }
     for (const FormatRow& row : kRows) {
-        if (row.corridor) {
+        if (row.corridor || !wanted(row)) {
             continue;
         }
         if (count > 0) {
@@ -156,22 +201,44 @@ std::string formatNames(std::string_view between, std::string_view last) {
     return names;
 }
 
-bool isPictureFormat(ExportFormat format) { return formatRow(format).isPicture(); }
+}  // namespace
 
-bool holdsLatin1Only(ExportFormat format) {
-    return format == ExportFormat::KeywordFile || format == ExportFormat::OpenAir;
+std::string formatNames(std::string_view between, std::string_view last) {
+    return namesOf(between, last, [](const FormatRow&) { return true; });
 }
 
-Result<std::string> buildAirspaceExport(ExportFormat format, const AirspaceFields& fields, const Heights& heights,
+std::string addableFormatNames(std::string_view between, std::string_view last) {
+    return namesOf(between, last, [](const FormatRow& row) { return row.addsIntoFile; });
+}
+
+bool isPictureFormat(ExportFormat format) {
+    const Result<const FormatRow*> row = formatRow(format);
+    return row && (*row)->isPicture();
+}
+
+bool holdsLatin1Only(ExportFormat format) {
+    const Result<const FormatRow*> row = formatRow(format);
+    return row && (*row)->latin1Only;
+}
+
+bool takesCorridor(ExportFormat format) {
+    const Result<const FormatRow*> row = formatRow(format);
+    return row && (*row)->takesCorridor;
+}
+
+Result<std::string> buildAirspaceExport(ExportFormat format, const LineTexts& fields, const Heights& heights,
                                         const ExportOptions& options) {
-    if (options.corridorWidthFt && format != ExportFormat::OpenAir) {
+    const Result<const FormatRow*> row = formatRow(format);
+    if (!row) {
+        return row.refusal();
+    }
+    if (options.corridorWidthFt && !(*row)->takesCorridor) {
         return refused("a corridor is written as OpenAir only");
     }
-    const FormatRow& row = formatRow(format);
-    if (row.isPicture()) {
+    if ((*row)->isPicture()) {
         return refused("a picture is drawn from the solved line, not built as an airspace file");
     }
-    return row.build(fields, heights, options);
+    return (*row)->writer->build(fields, heights, options);
 }
 
 Result<double> readCorridorWidthFeet(std::string_view typed) {
@@ -183,5 +250,27 @@ Result<double> readCorridorWidthFeet(std::string_view typed) {
 }
 
 bool isCorridorWidth(double feet) { return feet > 0.0 && feet <= kMaxCorridorWidthFt; }
+
+}  // namespace vantorel
+
+namespace vantorel {
+
+Result<double> readCorridorWidth(std::string_view typed) {
+    if (typed.find_first_not_of(" \t") == std::string_view::npos) {
+        return refused("Corridor width: give the corridor's total width in feet (100 is a good width).",
+                       Answer::CorridorWidth);
+    }
+    const Result<double> width = readCorridorWidthFeet(typed);
+    if (!width) {
+        return refused(joined({"Corridor width: ", width.refusal().message, "."}), Answer::CorridorWidth);
+    }
+    if (!isCorridorWidth(*width)) {
+        return refused(joined({"Corridor width: ", quoted(typed),
+                               " is no width; give the total width in feet, more than 0 and at most ",
+                               std::to_string(static_cast<int>(kMaxCorridorWidthFt)), "."}),
+                       Answer::CorridorWidth);
+    }
+    return *width;
+}
 
 }  // namespace vantorel

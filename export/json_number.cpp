@@ -5,22 +5,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <version>  // __cpp_lib_to_chars
 
-// The shortest digits of a double come from std::to_chars where the standard library has it
-// for doubles, and from {fmt} (header-only) where it has not, as in the libc++ of the
-// WebAssembly build. The tests build this file a second time with
-// VANTOREL_JSON_NUMBER_FMT_COPY, which takes the {fmt} path under the name
-// appendJsonNumberWithFmt, and compare the two.
-#if defined(VANTOREL_JSON_NUMBER_FMT_COPY) || !defined(__cpp_lib_to_chars)
-#define VANTOREL_SHORTEST_WITH_FMT 1
-#ifndef FMT_HEADER_ONLY
-#define FMT_HEADER_ONLY
-#endif
-#include <fmt/format.h>
-#endif
+#include "export/double_digits.h"
 
-#ifdef VANTOREL_JSON_NUMBER_FMT_COPY
+#ifdef VANTOREL_DIGITS_FMT_COPY
 #define VANTOREL_APPEND_JSON_NUMBER appendJsonNumberWithFmt
 #else
 #define VANTOREL_APPEND_JSON_NUMBER appendJsonNumber
@@ -78,7 +66,7 @@ ShortestDigits readDecimalText(const char* first, const char* last) {
 
 ShortestDigits shortestDigits(double magnitude) {
     std::array<char, 64> text{};
-#ifdef VANTOREL_SHORTEST_WITH_FMT
+#ifdef VANTOREL_DIGITS_WITH_FMT
     // "{}" is the shortest text that reads back as the same double, in the C form whatever
     // the locale (only "{:L}" would read it).
     const auto written = fmt::format_to_n(text.data(), text.size(), "{}", magnitude);
@@ -106,7 +94,7 @@ constexpr double kLargestIntegerKept = 9007199254740992.0;  // 2^53
 
 }  // namespace
 
-#ifndef VANTOREL_JSON_NUMBER_FMT_COPY
+#ifndef VANTOREL_DIGITS_FMT_COPY
 void appendJsonInteger(std::string& out, std::int64_t value) {
     std::array<char, 24> text{};
     const auto written = std::to_chars(text.data(), text.data() + text.size(), value);

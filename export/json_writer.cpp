@@ -16,36 +16,6 @@ constexpr std::size_t kIndentWidth = 4;
 
 void appendIndent(std::string& out, std::size_t level) { out.append(level * kIndentWidth, ' '); }
 
-// Appends the string in quotes with Qt's escapes; `text` is UTF-8.
-void appendString(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    std::size_t plainFrom = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') {
-            continue;
-        }
-        out.append(text, plainFrom, i - plainFrom);
-        plainFrom = i + 1;
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                out += "\\u00";
-                out += kHex[c >> 4];
-                out += kHex[c & 0xF];
-        }
-    }
-    out.append(text, plainFrom, std::string_view::npos);
-    out += '"';
-}
-
 // The first text in the value that is not UTF-8 (a key or a string), or null.
 const std::string* firstNonUtf8(const JsonValue& value) {
     if (const auto* s = std::get_if<std::string>(&value.data())) {
@@ -81,7 +51,7 @@ void appendValue(std::string& out, const JsonValue& value, std::size_t level) {
         void operator()(bool b) const { out += b ? "true" : "false"; }
         void operator()(std::int64_t i) const { appendJsonInteger(out, i); }
         void operator()(double d) const { appendJsonNumber(out, d); }
-        void operator()(const std::string& s) const { appendString(out, s); }
+        void operator()(const std::string& s) const { appendJsonString(out, s); }
         void operator()(const JsonArray& array) const {
             out += "[\n";
             for (std::size_t i = 0; i < array.size(); ++i) {
@@ -97,7 +67,7 @@ void appendValue(std::string& out, const JsonValue& value, std::size_t level) {
             std::size_t i = 0;
             for (const JsonMember& m : object) {
                 appendIndent(out, level + 1);
-                appendString(out, m.key);
+                appendJsonString(out, m.key);
                 out += ": ";
                 appendValue(out, m.value, level + 1);
                 out += ++i < object.size() ? ",\n" : "\n";
@@ -110,6 +80,47 @@ void appendValue(std::string& out, const JsonValue& value, std::size_t level) {
 }
 
 }  // namespace
+
+void appendJsonString(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    std::size_t plainFrom = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const Utf8Char character = utf8CharAt(text, i);
+            if (character.wellFormed) {
+                i += character.length;
+                continue;
+            }
+            out.append(text, plainFrom, i - plainFrom);
+            out += "\xEF\xBF\xBD";  // U+FFFD REPLACEMENT CHARACTER, for the one byte
+            plainFrom = ++i;
+            continue;
+        }
+        if (c >= 0x20 && c != '"' && c != '\\') {
+            ++i;
+            continue;
+        }
+        out.append(text, plainFrom, i - plainFrom);
+        plainFrom = ++i;
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                out += "\\u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 0xF];
+        }
+    }
+    out.append(text, plainFrom, std::string_view::npos);
+    out += '"';
+}
 
 bool jsonKeyLess(std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
@@ -154,7 +165,7 @@ void JsonWriter::fail(std::string message) {
 }
 
 bool JsonWriter::startValue(const char* what) {
-    if (!ok()) {
+    if (!error_.empty()) {
         return false;
     }
     if (finished_) {
@@ -193,7 +204,7 @@ void JsonWriter::beginArray() {
 }
 
 void JsonWriter::close(bool object) {
-    if (!ok()) {
+    if (!error_.empty()) {
         return;
     }
     const char* const what = object ? "the end of an object" : "the end of an array";
@@ -221,7 +232,7 @@ void JsonWriter::endObject() { close(true); }
 void JsonWriter::endArray() { close(false); }
 
 void JsonWriter::key(std::string_view key) {
-    if (!ok()) {
+    if (!error_.empty()) {
         return;
     }
     if (levels_.empty() || !levels_.back().object || levels_.back().keyGiven) {
@@ -242,14 +253,14 @@ void JsonWriter::key(std::string_view key) {
     }
     out_ += level.count++ == 0 ? "" : ",\n";
     appendIndent(out_, levels_.size());
-    appendString(out_, key);
+    appendJsonString(out_, key);
     out_ += ": ";
     level.keyGiven = true;
     level.lastKey.assign(key);
 }
 
 void JsonWriter::value(const JsonValue& value) {
-    if (!ok()) {
+    if (!error_.empty()) {
         return;
     }
     const bool container =
@@ -277,15 +288,14 @@ void JsonWriter::member(std::string_view key, const JsonValue& value) {
     this->value(value);
 }
 
-JsonDocumentBytes jsonDocumentBytes(const JsonValue& document) {
-    JsonDocumentBytes out;
-    JsonWriter writer(out.bytes);
+Result<std::string> jsonDocumentBytes(const JsonValue& document) {
+    std::string bytes;
+    JsonWriter writer(bytes);
     writer.value(document);
-    if (!writer.ok()) {
-        out.bytes.clear();
-        out.error = writer.error();
+    if (Result<void> written = writer.status(); !written) {
+        return std::move(written).refusal();
     }
-    return out;
+    return bytes;
 }
 
 }  // namespace vantorel

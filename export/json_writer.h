@@ -24,6 +24,8 @@
 #include <variant>
 #include <vector>
 
+#include "geodesy/result.h"
+
 namespace vantorel {
 
 class JsonValue;
@@ -120,7 +122,7 @@ inline JsonValue::JsonValue(JsonObject value) : data_(std::move(value)) {}
 // The document is one object or array. An object's keys must be given in the order the
 // file holds them (jsonKeyLess), each once: Qt sorts them, and a streamed object cannot be.
 // The first fault (text that is not UTF-8, a key out of order or given twice, a call in the
-// wrong place) is kept in error() and ends the writing: nothing more is appended, and what
+// wrong place) is kept (status()) and ends the writing: nothing more is appended, and what
 // `out` holds is no document.
 class JsonWriter {
    public:
@@ -143,10 +145,15 @@ class JsonWriter {
     // key(k), then value(v).
     void member(std::string_view key, const JsonValue& value);
 
-    [[nodiscard]] bool ok() const { return error_.empty(); }
-    [[nodiscard]] const std::string& error() const { return error_; }
+    // Nothing failed, or the refusal of the first fault.
+    [[nodiscard]] Result<void> status() const {
+        if (error_.empty()) {
+            return {};
+        }
+        return refused(error_);
+    }
     // Whether the document has been closed (and nothing failed).
-    [[nodiscard]] bool finished() const { return ok() && finished_; }
+    [[nodiscard]] bool finished() const { return error_.empty() && finished_; }
 
    private:
     struct Level {
@@ -167,12 +174,13 @@ class JsonWriter {
     std::string error_;
 };
 
+// Appends `text` as a JSON string in quotes, with Qt's escapes: quotes, backslashes and control
+// characters escaped, UTF-8 copied as it is; each byte that is not part of a well-formed UTF-8
+// character becomes U+FFFD, so the output is always UTF-8 (the writer refuses such texts before
+// it writes them; the command line's JSON lines write them so).
+void appendJsonString(std::string& out, std::string_view text);
+
 // A whole document's bytes (an object or array at its top), or why there are none.
-struct JsonDocumentBytes {
-    std::string bytes;
-    std::string error;  // empty on success
-    [[nodiscard]] bool ok() const { return error.empty(); }
-};
-JsonDocumentBytes jsonDocumentBytes(const JsonValue& document);
+Result<std::string> jsonDocumentBytes(const JsonValue& document);
 
 }  // namespace vantorel

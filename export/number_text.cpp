@@ -6,21 +6,10 @@
 #include <cmath>
 #include <string_view>
 #include <system_error>
-#include <version>  // __cpp_lib_to_chars
 
-// The digits of a double come from std::to_chars where the standard library writes doubles,
-// and from {fmt} (header-only) where it does not, as in the libc++ of the WebAssembly build.
-// The tests build this file a second time with VANTOREL_NUMBER_TEXT_FMT_COPY, which takes the
-// {fmt} path under the names numberTextWithFmt and fixedTextWithFmt, and compare the two.
-#if defined(VANTOREL_NUMBER_TEXT_FMT_COPY) || !defined(__cpp_lib_to_chars)
-#define VANTOREL_DIGITS_WITH_FMT 1
-#ifndef FMT_HEADER_ONLY
-#define FMT_HEADER_ONLY
-#endif
-#include <fmt/format.h>
-#endif
+#include "export/double_digits.h"
 
-#ifdef VANTOREL_NUMBER_TEXT_FMT_COPY
+#ifdef VANTOREL_DIGITS_FMT_COPY
 #define VANTOREL_NUMBER_TEXT numberTextWithFmt
 #define VANTOREL_FIXED_TEXT fixedTextWithFmt
 #else

@@ -10,14 +10,13 @@
 #include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
 #include "geodesy/typed_text.h"
+#include "solver/line_fields.h"
 
 namespace vantorel {
 
 namespace {
 
 constexpr std::int64_t kThousandthsPerMinute = 1000;
-constexpr std::int64_t kThousandthsPerDegree = 60 * kThousandthsPerMinute;
-constexpr std::int64_t kSecondsPerDegreeInt = 3600;
 constexpr std::int64_t kHalfTurnDeg = 180;
 constexpr std::int64_t kQuarterTurnDeg = 90;
 
@@ -25,7 +24,7 @@ constexpr std::int64_t kQuarterTurnDeg = 90;
 constexpr std::size_t kPositionTextRoom = 16;
 
 std::int64_t unitsPerDegree(TextAngle::Unit unit) {
-    return unit == TextAngle::Unit::Second ? kSecondsPerDegreeInt : kThousandthsPerDegree;
+    return unit == TextAngle::Unit::Second ? kWholeSecondsPerDegree : kThousandthsOfMinutePerDegree;
 }
 
 // A latitude at most 90 degrees; a longitude moved by whole turns into 0 to 180 degrees
@@ -58,7 +57,7 @@ std::optional<TextAngle> plainMinuteAngle(std::string_view text, std::size_t deg
     }
     TextAngle angle;
     angle.hemisphere = text.back();
-    angle.magnitude = *deg * kThousandthsPerDegree + *min * kThousandthsPerMinute + *thousandths;
+    angle.magnitude = *deg * kThousandthsOfMinutePerDegree + *min * kThousandthsPerMinute + *thousandths;
     angle.unit = TextAngle::Unit::ThousandthMinute;
     return inRange(angle, degreeWidth == 3);
 }
@@ -94,10 +93,6 @@ std::optional<TextAngle> wholeSecondAngle(std::string_view text, bool isLongitud
 
 }  // namespace
 
-void appendPadded(std::string& out, std::int64_t value, int width) {
-    appendDigits(out, static_cast<std::uint64_t>(value), static_cast<std::size_t>(width));
-}
-
 double TextAngle::degrees() const {
     const double deg = static_cast<double>(magnitude) / static_cast<double>(unitsPerDegree(unit));
     return (hemisphere == 'S' || hemisphere == 'W') ? -deg : deg;
@@ -106,13 +101,14 @@ double TextAngle::degrees() const {
 std::string TextAngle::cupText(int degreeWidth) const {
     // Seconds to thousandths of a minute: seconds * 1000 / 60, rounded half up.
     const std::int64_t thousandths = unit == Unit::Second ? (100 * magnitude + 3) / 6 : magnitude;
-    const std::int64_t rest = thousandths % kThousandthsPerDegree;
+    const std::int64_t rest = thousandths % kThousandthsOfMinutePerDegree;
     std::string out;
     out.reserve(kPositionTextRoom);
-    appendPadded(out, thousandths / kThousandthsPerDegree, degreeWidth);
-    appendPadded(out, rest / kThousandthsPerMinute, 2);
+    appendDigits(out, static_cast<std::uint64_t>(thousandths / kThousandthsOfMinutePerDegree),
+                 static_cast<std::size_t>(degreeWidth));
+    appendDigits(out, static_cast<std::uint64_t>(rest / kThousandthsPerMinute), 2);
     out.push_back('.');
-    appendPadded(out, rest % kThousandthsPerMinute, 3);
+    appendDigits(out, static_cast<std::uint64_t>(rest % kThousandthsPerMinute), 3);
     out.push_back(hemisphere);
     return out;
 }
@@ -122,17 +118,17 @@ std::string TextAngle::degreeSignText(int degreeWidth) const {
     const std::int64_t rest = magnitude % perDegree;
     std::string out;
     out.reserve(kPositionTextRoom);
-    appendPadded(out, magnitude / perDegree, degreeWidth);
+    appendDigits(out, static_cast<std::uint64_t>(magnitude / perDegree), static_cast<std::size_t>(degreeWidth));
     out += "\u00B0";
     if (unit == Unit::Second) {
-        appendPadded(out, rest / 60, 2);
+        appendDigits(out, static_cast<std::uint64_t>(rest / kWholeSecondsPerMinute), 2);
         out.push_back('\'');
-        appendPadded(out, rest % 60, 2);
+        appendDigits(out, static_cast<std::uint64_t>(rest % kWholeSecondsPerMinute), 2);
         out.push_back('"');
     } else {
-        appendPadded(out, rest / kThousandthsPerMinute, 2);
+        appendDigits(out, static_cast<std::uint64_t>(rest / kThousandthsPerMinute), 2);
         out.push_back('.');
-        appendPadded(out, rest % kThousandthsPerMinute, 3);
+        appendDigits(out, static_cast<std::uint64_t>(rest % kThousandthsPerMinute), 3);
         out.push_back('\'');
     }
     out.push_back(hemisphere);
@@ -140,13 +136,14 @@ std::string TextAngle::degreeSignText(int degreeWidth) const {
 }
 
 std::string TextAngle::wholeSecondText(int degreeWidth) const {
-    const std::int64_t rest = magnitude % kSecondsPerDegreeInt;
+    const std::int64_t rest = magnitude % kWholeSecondsPerDegree;
     std::string out;
     out.reserve(kPositionTextRoom);
     out.push_back(hemisphere);
-    appendPadded(out, magnitude / kSecondsPerDegreeInt, degreeWidth);
-    appendPadded(out, rest / 60, 2);
-    appendPadded(out, rest % 60, 2);
+    appendDigits(out, static_cast<std::uint64_t>(magnitude / kWholeSecondsPerDegree),
+                 static_cast<std::size_t>(degreeWidth));
+    appendDigits(out, static_cast<std::uint64_t>(rest / kWholeSecondsPerMinute), 2);
+    appendDigits(out, static_cast<std::uint64_t>(rest % kWholeSecondsPerMinute), 2);
     return out;
 }
 
@@ -170,27 +167,24 @@ std::optional<TextPoint> decimalMinutePoint(std::string_view lat, std::string_vi
     return TextPoint{*la, *lo};
 }
 
-Result<LineTextPoints> readLineTextPoints(const AirspaceFields& f) {
+Result<LineTextPoints> readLineTextPoints(const LineTexts& f) {
     const auto s1 = wholeSecondPoint(f.NSlat1, f.NSlon1);
     const auto s2 = wholeSecondPoint(f.NSlat2, f.NSlon2);
     if (!s1 || !s2) {
         return refused(std::string(kNoWholeSecondPoints));
     }
-    struct Named {
-        const std::string& text;
-        Field field;
-    };
-    const Named named[] = {{f.Elat1, Field::Elat1},         {f.Elon1, Field::Elon1}, {f.CenterLat, Field::CenterLat},
-                           {f.CenterLon, Field::CenterLon}, {f.Elat2, Field::Elat2}, {f.Elon2, Field::Elon2}};
+    constexpr Field kPoints[] = {Field::Elat1,     Field::Elon1, Field::CenterLat,
+                                 Field::CenterLon, Field::Elat2, Field::Elon2};
     std::optional<TextAngle> angles[6];
     for (std::size_t i = 0; i < 6; ++i) {
         const bool isLongitude = i % 2 == 1;
-        angles[i] = minuteAngle(named[i].text, isLongitude);
+        const std::string& text = textOf(f, kPoints[i]);
+        angles[i] = minuteAngle(text, isLongitude);
         if (!angles[i]) {
-            return refused(joined({fieldLabel(named[i].field), ": ", quoted(named[i].text), " is not a ",
+            return refused(joined({fieldLabel(kPoints[i]), ": ", quoted(text), " is not a ",
                                    isLongitude ? "longitude" : "latitude", " in degrees and minutes such as ",
                                    isLongitude ? "076:54.106W" : "42:07.173N", "; solve the line first."}),
-                           named[i].field);
+                           kPoints[i]);
         }
     }
     const auto point = [&](std::size_t i) { return TextPoint{*angles[i], *angles[i + 1]}; };
@@ -208,12 +202,12 @@ std::array<NamedPoint, 5> namedPoints(const LineTextPoints& p, std::string_view 
 }
 
 std::string LineFacts::summary() const {
-    return joined({plainNumber(lengthFt), " ft long, heading ", plainNumber(headingDeg), " degrees true, from ",
-                   plainNumber(heights.minimumFt), " ft to ", std::to_string(heights.maximumFt),
+    return joined({numberText(lengthFt), " ft long, heading ", numberText(headingDeg), " degrees true, from ",
+                   numberText(heights.minimumFt), " ft to ", std::to_string(heights.maximumFt),
                    " ft above mean sea level"});
 }
 
-Result<LineFacts> readLineFacts(const AirspaceFields& f, const Heights& heights) {
+Result<LineFacts> readLineFacts(const LineTexts& f, const Heights& heights) {
     if (Result<void> order = checkHeightOrder(heights); !order) {
         return std::move(order).refusal();
     }
@@ -229,7 +223,7 @@ Result<LineFacts> readLineFacts(const AirspaceFields& f, const Heights& heights)
     return LineFacts{*feet, headingWithinTurnDeg(leadingNumber(*heading)), heights};
 }
 
-Result<ExportLine> readExportLine(const AirspaceFields& f, const Heights& heights) {
+Result<ExportLine> readExportLine(const LineTexts& f, const Heights& heights) {
     Result<LineFacts> facts = readLineFacts(f, heights);
     if (!facts) {
         return std::move(facts).refusal();
@@ -240,8 +234,6 @@ Result<ExportLine> readExportLine(const AirspaceFields& f, const Heights& height
     }
     return ExportLine{*facts, *points, std::string(kDefaultLineName)};
 }
-
-std::string plainNumber(double value) { return numberText(value); }
 
 double roundedToMicrodegrees(double deg) {
     return std::round(deg * 1e6) / 1e6 + 0.0;  // + 0.0 turns -0 into 0

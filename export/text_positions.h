@@ -17,10 +17,6 @@
 
 namespace vantorel {
 
-// Appends `value` (0 or more: no angle's part is negative) in decimal with at least `width`
-// digits, zeros in front.
-void appendPadded(std::string& out, std::int64_t value, int width);
-
 // The coordinate texts of the fields held exactly as digits, for the formats that write
 // them in other forms. A longitude past 180 degrees is moved to the other hemisphere by
 // whole-number arithmetic ("180:00.401E" is 179:59.599W), so every form of it lies within
@@ -64,7 +60,7 @@ struct LineTextPoints {
 
 // The points, or refused with a message that names the field that does not hold a position
 // (for the whole-second ones: "solve the line first").
-Result<LineTextPoints> readLineTextPoints(const AirspaceFields& fields);
+Result<LineTextPoints> readLineTextPoints(const LineTexts& fields);
 
 // The message for missing whole-second endpoints.
 inline constexpr std::string_view kNoWholeSecondPoints =
@@ -92,7 +88,7 @@ struct LineFacts {
 
 // The length and the heading, read as Calculate reads them, or refused with a message that
 // names the field.
-Result<LineFacts> readLineFacts(const AirspaceFields& fields, const Heights& heights);
+Result<LineFacts> readLineFacts(const LineTexts& fields, const Heights& heights);
 
 // What every machine format writes: the facts, the points and the name of the line.
 struct ExportLine {
@@ -100,11 +96,10 @@ struct ExportLine {
     LineTextPoints points;
     std::string name = std::string(kDefaultLineName);
 };
-Result<ExportLine> readExportLine(const AirspaceFields& fields, const Heights& heights);
+Result<ExportLine> readExportLine(const LineTexts& fields, const Heights& heights);
 
-// Numbers in the machine formats, the same whatever the user's locale: the shortest text
-// ("1500", "0.625"), and degrees to 6 decimals (about 0.1 m; never "-0.000000").
-std::string plainNumber(double value);
+// Degrees to 6 decimals (about 0.1 m; never "-0.000000"), the same whatever the user's
+// locale; other numbers are numberText's (export/number_text.h).
 double roundedToMicrodegrees(double deg);
 std::string microdegreeText(double deg);
 

@@ -23,7 +23,7 @@
 // - The characters that XML 1.0 cannot carry, U+0000 to U+001F but tab, LF and CR, and U+FFFE
 //   and U+FFFF: Qt leaves each out, writes the rest, and marks an error (hasError). This
 //   writer does the same, and names the character in error(): the bytes match Qt's, and the
-//   caller must refuse the file when hasError() says so.
+//   caller must refuse the file when status() says so.
 //
 // Refused, with the call writing nothing and error() saying why (Qt would write no
 // well-formed XML there, or never sees such text): text, names or a namespace that are not
@@ -37,6 +37,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "geodesy/result.h"
 
 namespace vantorel {
 
@@ -55,9 +57,13 @@ class XmlWriter {
     void writeEndElement();
     void writeEndDocument();
 
-    // Whether anything failed, and the first fault.
-    [[nodiscard]] bool hasError() const { return !error_.empty(); }
-    [[nodiscard]] const std::string& error() const { return error_; }
+    // Nothing failed, or the refusal of the first fault.
+    [[nodiscard]] Result<void> status() const {
+        if (error_.empty()) {
+            return {};
+        }
+        return refused(error_);
+    }
 
    private:
     struct Element {

@@ -31,6 +31,7 @@
 #include "geodesy/constants.h"
 #include "geodesy/coord_text.h"
 #include "geodesy/typed_text.h"
+#include "solver/line_fields.h"
 #include "solver/line_solution.h"
 
 namespace vantorel::fuzz {

@@ -23,10 +23,11 @@
 #include <string_view>
 
 #include "export/airspace_file.h"
+#include "export/format_builders.h"
 #include "export/latin1.h"
-#include "export/other_formats.h"
 #include "export/text_positions.h"
 #include "fuzz/fuzz_check.h"
+#include "solver/line_fields.h"
 
 namespace vantorel::fuzz {
 namespace {
@@ -70,7 +71,7 @@ bool spells(std::string_view line, const Pieces&... pieces) {
     return (take(line, pieces) && ...) && line.empty();
 }
 
-void checkKeywordFile(const AirspaceFields& f, const Heights& h) {
+void checkKeywordFile(const LineTexts& f, const Heights& h) {
     const Result<std::string> file = buildAirspaceFile(f, h);
     if (!file) {
         FUZZ_CHECK(!file.refusal().message.empty(), "an empty message");
@@ -123,9 +124,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lines[count++] = input.substr(start, end - start);
         start = end + 1;
     }
-    AirspaceFields f{std::string(lines[0]), std::string(lines[1]), std::string(lines[2]),  std::string(lines[3]),
-                     std::string(lines[4]), std::string(lines[5]), std::string(lines[6]),  std::string(lines[7]),
-                     std::string(lines[8]), std::string(lines[9]), std::string(lines[10]), std::string(lines[11])};
+    // The corpus's first twelve lines, in the keyword file's order of the fields.
+    constexpr Field kLineOrder[] = {Field::CenterLat, Field::CenterLon, Field::Elat1,  Field::Elon1,
+                                    Field::Elat2,     Field::Elon2,     Field::Lwidth, Field::FTdir,
+                                    Field::NSlat1,    Field::NSlon1,    Field::NSlat2, Field::NSlon2};
+    LineTexts f;
+    for (std::size_t i = 0; i < std::size(kLineOrder); ++i) {
+        textOf(f, kLineOrder[i]) = std::string(lines[i]);
+    }
 
     const Result<std::optional<double>> minimum = readMinimumHeight(lines[12]);
     const Result<std::optional<std::int16_t>> maximum = readMaximumHeight(lines[13]);

@@ -24,7 +24,7 @@ namespace {
 
 const std::string& lineBlock(ExportFormat format) {
     static const auto build = [](ExportFormat f) {
-        AirspaceFields fields;
+        LineTexts fields;
         fields.Elat1 = "42:07.173N";
         fields.Elon1 = "076:54.106W";
         fields.CenterLat = "42:07.037N";

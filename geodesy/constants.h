@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
+
 namespace vantorel {
 
 // The value of pi used in every conversion and formula: the 64-bit float nearest the
@@ -18,5 +20,10 @@ inline constexpr double kDegreesPerHalfTurn = 180.0;
 inline constexpr double kMinutesPerDegree = 60.0;
 inline constexpr double kSecondsPerMinute = 60.0;
 inline constexpr double kSecondsPerDegree = 3600.0;
+// The same in whole units, for texts counted in whole seconds or thousandths of a minute.
+inline constexpr std::int64_t kWholeMinutesPerDegree = 60;
+inline constexpr std::int64_t kWholeSecondsPerMinute = 60;
+inline constexpr std::int64_t kWholeSecondsPerDegree = 3600;
+inline constexpr std::int64_t kThousandthsOfMinutePerDegree = 60000;
 
 }  // namespace vantorel

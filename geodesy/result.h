@@ -15,6 +15,7 @@ namespace vantorel {
 struct Refusal {
     std::string message;
     std::optional<Field> field;
+    std::optional<Answer> answer;  // the export's answer at fault, when it is one of those
 };
 
 // What an operation gives: its value, or the refusal that says why there is none. This is how
@@ -62,7 +63,10 @@ class [[nodiscard]] Result<void> {
 
 // A refusal with its message, and the field at fault when there is one.
 inline Refusal refused(std::string message, std::optional<Field> field = std::nullopt) {
-    return Refusal{std::move(message), field};
+    return Refusal{std::move(message), field, std::nullopt};
 }
+
+// A refusal of one of the export's answers.
+inline Refusal refused(std::string message, Answer answer) { return Refusal{std::move(message), std::nullopt, answer}; }
 
 }  // namespace vantorel

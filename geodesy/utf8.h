@@ -34,6 +34,7 @@ inline std::size_t utf8CharLength(std::string_view text, std::size_t pos) {
 struct Utf8Char {
     char32_t code;       // U+FFFD for bytes that are no well-formed character
     std::size_t length;  // bytes, 1 to 4
+    bool wellFormed;     // false for those bytes (a U+FFFD that is written out is well formed)
 };
 
 // The character that starts at text[pos] (pos < text.size()), split as utf8CharLength splits.
@@ -45,16 +46,28 @@ inline Utf8Char utf8CharAt(std::string_view text, std::size_t pos) {
     static constexpr unsigned char kLeadBits[] = {0, 0x7FU, 0x1FU, 0x0FU, 0x07U};
     static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
     if (len == 1) {
-        return Utf8Char{lead < 0x80 ? char32_t{lead} : char32_t{0xFFFD}, 1};
+        return lead < 0x80 ? Utf8Char{char32_t{lead}, 1, true} : Utf8Char{char32_t{0xFFFD}, 1, false};
     }
     char32_t code = lead & kLeadBits[len];
     for (std::size_t k = 1; k < len; ++k) {
         code = (code << 6U) | (static_cast<unsigned char>(text[pos + k]) & 0x3FU);
     }
     if (code < kLeast[len] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        code = 0xFFFD;
+        return Utf8Char{char32_t{0xFFFD}, len, false};
     }
-    return Utf8Char{code, len};
+    return Utf8Char{code, len, true};
+}
+
+// The length (1 to 4) of the well-formed UTF-8 character at text[pos], with its code point in
+// `codePoint`; 0 when the bytes there are none (a stray continuation byte, a sequence cut
+// short, an overlong form, a surrogate or a code point past U+10FFFF).
+inline std::size_t utf8SequenceAt(std::string_view text, std::size_t pos, char32_t& codePoint) {
+    const Utf8Char c = utf8CharAt(text, pos);
+    if (!c.wellFormed) {
+        return 0;
+    }
+    codePoint = c.code;
+    return c.length;
 }
 
 }  // namespace vantorel

@@ -209,8 +209,8 @@ Result<std::string> drawingSvg(const Drawing& drawing, int widthPx, int heightPx
     std::string out;
     SvgWriter svg(out);
     svg.write(drawing, widthPx, heightPx);
-    if (svg.xml().hasError()) {
-        return refused("the picture could not be written as SVG: " + svg.xml().error());
+    if (!svg.xml().status()) {
+        return refused("the picture could not be written as SVG: " + svg.xml().status().refusal().message);
     }
     return out;
 }

@@ -13,6 +13,7 @@
 #include "geodesy/rotation.h"
 #include "geodesy/sphere.h"
 #include "geodesy/typed_text.h"
+#include "solver/line_fields.h"
 #include "solver/whole_second.h"
 
 namespace vantorel {
@@ -375,6 +376,18 @@ LineResult calculateLine(const LineInput& input, LineState& state) {
         result.line = std::move(solved).refusal();
     }
     return result;
+}
+
+std::string_view solveModeName(SolveMode mode) { return mode == SolveMode::CenterKnown ? "center" : "endpoint"; }
+
+std::optional<SolveMode> solveModeNamed(std::string_view name) {
+    if (name == "endpoint") {
+        return SolveMode::EndpointKnown;
+    }
+    if (name == "center" || name == "centre") {
+        return SolveMode::CenterKnown;
+    }
+    return std::nullopt;
 }
 
 }  // namespace vantorel

@@ -14,6 +14,11 @@ namespace vantorel {
 // Which point of the line the user gives: endpoint 1 or the centre.
 enum class SolveMode { EndpointKnown, CenterKnown };
 
+// The name of a mode on the command line, in a batch row and in the page: "endpoint" or
+// "center"; "centre" is read as "center" too.
+std::string_view solveModeName(SolveMode mode);
+std::optional<SolveMode> solveModeNamed(std::string_view name);
+
 // Endpoint 1, the centre and endpoint 2 of one solved line, radians, 64-bit.
 struct LineSolution {
     GeoPoint Endpoint1;

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "geodesy/constants.h"
 #include "geodesy/coord_text.h"
+#include "solver/line_fields.h"
 
 namespace vantorel {
 namespace {
@@ -371,6 +374,42 @@ TEST(LineSolution, ALineThatReachesTooFarRoundSaysHowLongItMayBe) {
     // The length the message names is laid out.
     EXPECT_TRUE(solve(SolveMode::EndpointKnown, "42:07.173N", "000:00.000E", "0", "3580000").ok());
     EXPECT_TRUE(solve(SolveMode::CenterKnown, "42:07.173N", "000:00.000E", "0", "7160000").ok());
+}
+
+}  // namespace
+}  // namespace vantorel
+
+namespace vantorel {
+namespace {
+
+// The field table names each field once, each text of LineTexts once, and every name, caption,
+// label and column once: a row copied or a text left out would show a field twice.
+TEST(FieldTable, NamesEachFieldAndEachTextOnce) {
+    LineTexts texts;
+    std::set<Field> fields;
+    std::set<const std::string*> members;
+    std::set<std::string_view> names, labelNames, captions, labels, columns;
+    for (const FieldRow& row : kFieldRows) {
+        fields.insert(row.field);
+        members.insert(&(texts.*row.text));
+        names.insert(row.name);
+        labelNames.insert(row.labelName);
+        captions.insert(row.caption);
+        labels.insert(row.label);
+        if (!row.column.empty()) {
+            columns.insert(row.column);
+        }
+        EXPECT_EQ(&fieldRow(row.field), &row);
+        EXPECT_EQ(&textOf(texts, row.field), &(texts.*row.text));
+    }
+    EXPECT_EQ(fields.size(), kFieldRows.size());
+    EXPECT_EQ(members.size(), kFieldRows.size());
+    EXPECT_EQ(sizeof(LineTexts), kFieldRows.size() * sizeof(std::string)) << "a text of LineTexts has no row";
+    for (const auto* set : {&names, &labelNames, &captions, &labels}) {
+        EXPECT_EQ(set->size(), kFieldRows.size());
+    }
+    EXPECT_EQ(columns.size(), 10U);
+    EXPECT_EQ(fieldLabel(Field::Elat1), "Endpoint 1 latitude");
 }
 
 }  // namespace

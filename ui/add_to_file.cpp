@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <string>
+#include <vector>
 
 #include "edge/file_output.h"
 #include "export/airspace_merge.h"
@@ -20,19 +21,31 @@ namespace vantorel {
 
 namespace {
 
-// The two formats a contest's airspace file is in, as the dialog offers them.
-const FormatRow* const kAirspaceRows[] = {&formatRow(ExportFormat::KeywordFile), &formatRow(ExportFormat::OpenAir)};
+// The formats a line can be added into (their rows say so), as the dialog offers them.
+std::vector<const FormatRow*> airspaceRows() {
+    std::vector<const FormatRow*> rows;
+    for (const FormatRow& row : formatRows()) {
+        if (row.addsIntoFile && !row.corridor) {
+            rows.push_back(&row);
+        }
+    }
+    return rows;
+}
 
-// The file's format: an extension that names one (".air") decides; otherwise the filter chosen.
-const FormatRow& rowFor(const QString& path, const QString& chosenFilter) {
-    const FormatRow* chosen = kAirspaceRows[0];
-    for (const FormatRow* row : kAirspaceRows) {
+// The file's format: an extension that only one of them has as its first (".air") decides;
+// otherwise the filter chosen.
+const FormatRow& rowFor(const std::vector<const FormatRow*>& rows, const QString& path, const QString& chosenFilter) {
+    const FormatRow* chosen = rows.front();
+    for (const FormatRow* row : rows) {
         if (chosenFilter == dialogFilter(*row)) {
             chosen = row;
         }
     }
-    if (QFileInfo(path).suffix().toLower() == QStringLiteral("air")) {
-        return *kAirspaceRows[1];
+    const std::string suffix = QFileInfo(path).suffix().toLower().toStdString();
+    for (const FormatRow* row : rows) {
+        if (row->extensions[0] == suffix && row->format != rows.front()->format) {
+            return *row;
+        }
     }
     return *chosen;
 }
@@ -48,8 +61,9 @@ void MainWindow::AddToAirspaceFile_Click() {
     dialog.setOptions(saveDialogOptions);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    const std::vector<const FormatRow*> rows = airspaceRows();
     QStringList filters;
-    for (const FormatRow* row : kAirspaceRows) {
+    for (const FormatRow* row : rows) {
         filters << dialogFilter(*row);
     }
     dialog.setNameFilters(filters);
@@ -59,9 +73,9 @@ void MainWindow::AddToAirspaceFile_Click() {
     }
     const QString path = dialog.selectedFiles().constFirst();
     lastAirspaceFolder = QFileInfo(path).absolutePath();
-    const FormatRow& row = rowFor(path, dialog.selectedNameFilter());
+    const FormatRow& row = rowFor(rows, path, dialog.selectedNameFilter());
 
-    const AirspaceFields fields = airspaceFields();
+    const LineTexts fields = lineTexts();
     if (const Result<void> checked = checkFields(fields); !checked) {
         tell(QString::fromStdString(checked.refusal().message), QMessageBox::Warning);
         return;

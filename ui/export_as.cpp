@@ -94,19 +94,11 @@ std::optional<double> MainWindow::askCorridorWidth() {
         if (answer.trimmed().isEmpty()) {
             return std::nullopt;
         }
-        const Result<double> width = readCorridorWidthFeet(answer.toStdString());
-        if (!width) {
-            tell(QStringLiteral("Corridor width: %1.").arg(QString::fromStdString(width.refusal().message)),
-                 QMessageBox::Warning);
-        } else if (!isCorridorWidth(*width)) {
-            tell(QStringLiteral("Corridor width: \"%1\" is no width; give the total width in feet, more than 0 and at "
-                                "most %2.")
-                     .arg(answer)
-                     .arg(static_cast<int>(kMaxCorridorWidthFt)),
-                 QMessageBox::Warning);
-        } else {
+        const Result<double> width = readCorridorWidth(answer.toStdString());
+        if (width) {
             return *width;
         }
+        tell(QString::fromStdString(width.refusal().message), QMessageBox::Warning);
     }
 }
 
@@ -117,12 +109,11 @@ std::optional<std::string> MainWindow::askLineName(bool latin1Only) {
         if (answer.trimmed().isEmpty()) {
             return std::nullopt;
         }
-        Result<std::string> name = readLineName(answer.toStdString(), latin1Only);
+        Result<std::string> name = readLineNameAnswer(answer.toStdString(), latin1Only);
         if (name) {
             return std::move(name).value();
         }
-        tell(QStringLiteral("Name of the line: %1.").arg(QString::fromStdString(name.refusal().message)),
-             QMessageBox::Warning);
+        tell(QString::fromStdString(name.refusal().message), QMessageBox::Warning);
     }
 }
 
@@ -158,7 +149,7 @@ void MainWindow::ExportAs_Click() {
     lastSaveFolder = QFileInfo(path).absolutePath();
     const FormatRow& choice = saveChoiceFor(path, dialog.selectedNameFilter());
 
-    const AirspaceFields fields = airspaceFields();
+    const LineTexts fields = lineTexts();
     // The keyword file's own checks come before its prompts, as for Export.
     if (choice.format == ExportFormat::KeywordFile) {
         if (const Result<void> checked = checkFields(fields); !checked) {

@@ -20,9 +20,11 @@
 #include <string>
 
 #include "edge/file_output.h"
+#include "export/format_builders.h"
 #include "geodesy/constants.h"
+#include "solver/line_fields.h"
+#include "solver/line_messages.h"
 #include "ui/check_window.h"
-#include "ui/copy_line.h"
 #include "ui/export_folder.h"
 #include "ui/twips.h"
 
@@ -32,41 +34,18 @@ namespace {
 
 const QString kTitle = QStringLiteral("Vantorel");
 
-// The sample line: endpoint 1 and, to the shown precision, the centre of the line from it
-// with heading "240" and length "3300" feet.
-const QString kSampleEndpointLat = QStringLiteral("42:07.173N");
-const QString kSampleEndpointLon = QStringLiteral("076:54.106W");
-const QString kSampleCenterLat = QStringLiteral("42:07.037N");
-const QString kSampleCenterLon = QStringLiteral("076:54.423W");
-
-const QString kHeadingFromEndpoint = QStringLiteral("Heading to other end of line (degrees True)");
+const QString kHeadingFromEndpoint = QString::fromLatin1(fieldRow(Field::FTdir).caption.data(),
+                                                         static_cast<qsizetype>(fieldRow(Field::FTdir).caption.size()));
 const QString kHeadingFromCenter = QStringLiteral("Heading to either end of line (degrees True)");
 
 // 11 pixels of Liberation Sans Narrow (or a metric twin) keep "180:00.000W" inside a
 // 65-pixel text box and "Endpoint 1 of line Longitude (ddd:mm.sssW)" inside its label.
 constexpr int kDefaultFontPixels = 11;
 
-QString fromEngine(const std::string& text) { return QString::fromStdString(text); }
-std::string toEngine(const QString& text) { return text.toStdString(); }
-
-const std::string& resultText(const LineTexts& texts, Field field) {
-    switch (field) {
-        case Field::Elat1: return texts.Elat1;
-        case Field::Elon1: return texts.Elon1;
-        case Field::CenterLat: return texts.CenterLat;
-        case Field::CenterLon: return texts.CenterLon;
-        case Field::Elat2: return texts.Elat2;
-        case Field::Elon2: return texts.Elon2;
-        case Field::NSlat1: return texts.NSlat1;
-        case Field::NSlon1: return texts.NSlon1;
-        case Field::NSlat2: return texts.NSlat2;
-        case Field::NSlon2: return texts.NSlon2;
-        case Field::FTdir: return texts.FTdir;
-        case Field::Lwidth: return texts.Lwidth;
-    }
-    static const std::string none;
-    return none;
+QString fromEngine(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+std::string toEngine(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
@@ -104,32 +83,32 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     // locked states (the state that the mode switch for Endpoint Known produces).
     addOption(0, "Endpoint Known", 528, 48, 1548, 300);
     addOption(1, "Center Known", 2544, 48, 1548, 300);
-    Elat1 = addTextBox("Elat1", "42:07.173N", 3264, 384, 972, 300, false);
-    addLabel("Label1", "Endpoint 1 of line Latitude (dd:mm.sssN)", 336, 432, 2892, 300)->setBuddy(Elat1);
-    Elon1 = addTextBox("Elon1", "076:54.106W", 3264, 864, 972, 300, false);
-    addLabel("Label2", "Endpoint 1 of line Longitude (ddd:mm.sssW)", 48, 912, 3132, 300)->setBuddy(Elon1);
-    FTdir = addTextBox("FTdir", "240", 3264, 1344, 972, 300, false);
-    Headlabel = addLabel("Headlabel", "Heading to other end of line (degrees True)", 96, 1392, 3132, 300);
+    Elat1 = addTextBox(Field::Elat1, kSampleEndpoint.lat, 3264, 384, 972, 300, false);
+    addFieldLabel(Field::Elat1, 336, 432, 2892, 300)->setBuddy(Elat1);
+    Elon1 = addTextBox(Field::Elon1, kSampleEndpoint.lon, 3264, 864, 972, 300, false);
+    addFieldLabel(Field::Elon1, 48, 912, 3132, 300)->setBuddy(Elon1);
+    FTdir = addTextBox(Field::FTdir, kSampleHeading, 3264, 1344, 972, 300, false);
+    Headlabel = addFieldLabel(Field::FTdir, 96, 1392, 3132, 300);
     Headlabel->setBuddy(FTdir);
-    Lwidth = addTextBox("Lwidth", "3300", 3264, 1776, 972, 300, false);
-    addLabel("Label4", "Line Length (feet)", 528, 1824, 2700, 300)->setBuddy(Lwidth);
+    Lwidth = addTextBox(Field::Lwidth, kSampleLength, 3264, 1776, 972, 300, false);
+    addFieldLabel(Field::Lwidth, 528, 1824, 2700, 300)->setBuddy(Lwidth);
     Calculate = addButton("Calculate", "Calculate", 1056, 2304, 2316, 444, 13.8);
-    NSlat1 = addTextBox("NSlat1", "", 3264, 2880, 972, 300, true);
-    addLabel("Label9", "Nearest 'Second' Endpoint 1 Latitude", 528, 2928, 2700, 300)->setBuddy(NSlat1);
-    NSlon1 = addTextBox("NSlon1", "", 3264, 3312, 972, 300, true);
-    addLabel("Label10", "Nearest 'Second' Endpoint 1 Longitude", 288, 3360, 2940, 300)->setBuddy(NSlon1);
-    CenterLat = addTextBox("CenterLat", "", 3264, 3888, 972, 300, true);
-    addLabel("Label5", "Center Latitude", 528, 3936, 2700, 300)->setBuddy(CenterLat);
-    CenterLon = addTextBox("CenterLon", "", 3264, 4320, 972, 300, true);
-    addLabel("Label6", "Center Longitude", 528, 4368, 2700, 300)->setBuddy(CenterLon);
-    NSlat2 = addTextBox("NSlat2", "", 3264, 4896, 972, 300, true);
-    addLabel("Label11", "Nearest 'Second' Endpoint 2 Latitude", 528, 4944, 2700, 300)->setBuddy(NSlat2);
-    NSlon2 = addTextBox("NSlon2", "", 3264, 5328, 972, 300, true);
-    addLabel("Label12", "Nearest 'Second' Endpoint 2 Longitude", 288, 5376, 2940, 300)->setBuddy(NSlon2);
-    Elat2 = addTextBox("Elat2", "", 3264, 5904, 972, 300, true);
-    addLabel("Label7", "Endpoint 2 Latitude", 528, 5952, 2700, 300)->setBuddy(Elat2);
-    Elon2 = addTextBox("Elon2", "", 3264, 6336, 972, 300, true);
-    addLabel("Label8", "Endpoint 2 Longitude", 528, 6384, 2700, 300)->setBuddy(Elon2);
+    NSlat1 = addTextBox(Field::NSlat1, "", 3264, 2880, 972, 300, true);
+    addFieldLabel(Field::NSlat1, 528, 2928, 2700, 300)->setBuddy(NSlat1);
+    NSlon1 = addTextBox(Field::NSlon1, "", 3264, 3312, 972, 300, true);
+    addFieldLabel(Field::NSlon1, 288, 3360, 2940, 300)->setBuddy(NSlon1);
+    CenterLat = addTextBox(Field::CenterLat, "", 3264, 3888, 972, 300, true);
+    addFieldLabel(Field::CenterLat, 528, 3936, 2700, 300)->setBuddy(CenterLat);
+    CenterLon = addTextBox(Field::CenterLon, "", 3264, 4320, 972, 300, true);
+    addFieldLabel(Field::CenterLon, 528, 4368, 2700, 300)->setBuddy(CenterLon);
+    NSlat2 = addTextBox(Field::NSlat2, "", 3264, 4896, 972, 300, true);
+    addFieldLabel(Field::NSlat2, 528, 4944, 2700, 300)->setBuddy(NSlat2);
+    NSlon2 = addTextBox(Field::NSlon2, "", 3264, 5328, 972, 300, true);
+    addFieldLabel(Field::NSlon2, 288, 5376, 2940, 300)->setBuddy(NSlon2);
+    Elat2 = addTextBox(Field::Elat2, "", 3264, 5904, 972, 300, true);
+    addFieldLabel(Field::Elat2, 528, 5952, 2700, 300)->setBuddy(Elat2);
+    Elon2 = addTextBox(Field::Elon2, "", 3264, 6336, 972, 300, true);
+    addFieldLabel(Field::Elon2, 528, 6384, 2700, 300)->setBuddy(Elon2);
     Export = addButton("Export", "Export Airspace File", 768, 6816, 2844, 444, 12.0);
 
     // Each label is its box's buddy, so a screen reader names the box by the caption.
@@ -157,10 +136,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     Form_Load();
 }
 
-QLineEdit* MainWindow::addTextBox(const char* name, const char* text, int left, int top, int width, int height,
+QLineEdit* MainWindow::addTextBox(Field field, std::string_view text, int left, int top, int width, int height,
                                   bool locked) {
-    auto* box = new QLineEdit(QString::fromLatin1(text), this);
-    box->setObjectName(QString::fromLatin1(name));
+    auto* box = new QLineEdit(fromEngine(text), this);
+    box->setObjectName(fromEngine(fieldRow(field).name));
     box->setGeometry(twips(left), twips(top), twips(width), twips(height));
     box->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     box->setTextMargins(0, 0, 0, 0);
@@ -168,9 +147,10 @@ QLineEdit* MainWindow::addTextBox(const char* name, const char* text, int left, 
     return box;
 }
 
-QLabel* MainWindow::addLabel(const char* name, const char* caption, int left, int top, int width, int height) {
-    auto* label = new QLabel(QString::fromLatin1(caption), this);
-    label->setObjectName(QString::fromLatin1(name));
+QLabel* MainWindow::addFieldLabel(Field field, int left, int top, int width, int height) {
+    const FieldRow& row = fieldRow(field);
+    auto* label = new QLabel(fromEngine(row.caption), this);
+    label->setObjectName(fromEngine(row.labelName));
     label->setGeometry(twips(left), twips(top), twips(width), twips(height));
     // Right-aligned and set at the top, so that with the label 48 twips below its box the
     // caption stands on the line of the box's text.
@@ -205,21 +185,7 @@ QRadioButton* MainWindow::addOption(int index, const char* caption, int left, in
 }
 
 QLineEdit* MainWindow::textBox(Field field) const {
-    switch (field) {
-        case Field::Elat1: return Elat1;
-        case Field::Elon1: return Elon1;
-        case Field::CenterLat: return CenterLat;
-        case Field::CenterLon: return CenterLon;
-        case Field::FTdir: return FTdir;
-        case Field::Lwidth: return Lwidth;
-        case Field::Elat2: return Elat2;
-        case Field::Elon2: return Elon2;
-        case Field::NSlat1: return NSlat1;
-        case Field::NSlon1: return NSlon1;
-        case Field::NSlat2: return NSlat2;
-        case Field::NSlon2: return NSlon2;
-    }
-    return nullptr;
+    return findChild<QLineEdit*>(fromEngine(fieldRow(field).name), Qt::FindDirectChildrenOnly);
 }
 
 QString MainWindow::fieldText(Field field) const {
@@ -243,16 +209,16 @@ void MainWindow::Kpoint_Click([[maybe_unused]] std::int16_t Index) {
         CenterLon->setReadOnly(true);
         CenterLat->clear();
         CenterLon->clear();
-        Elat1->setText(kSampleEndpointLat);
-        Elon1->setText(kSampleEndpointLon);
+        Elat1->setText(fromEngine(kSampleEndpoint.lat));
+        Elon1->setText(fromEngine(kSampleEndpoint.lon));
         Elat1->setReadOnly(false);
         Elon1->setReadOnly(false);
         Headlabel->setText(kHeadingFromEndpoint);
     } else {
         CenterLat->setReadOnly(false);
         CenterLon->setReadOnly(false);
-        CenterLat->setText(kSampleCenterLat);
-        CenterLon->setText(kSampleCenterLon);
+        CenterLat->setText(fromEngine(kSampleCenter.lat));
+        CenterLon->setText(fromEngine(kSampleCenter.lon));
         Elat1->clear();
         Elon1->clear();
         Elat1->setReadOnly(true);
@@ -287,7 +253,7 @@ void MainWindow::Calculate_Click() {
     // text it was read as, so the person sees what was understood. A refused input leaves
     // every input as typed.
     for (Field given : {givenLat, givenLon, Field::FTdir, Field::Lwidth}) {
-        const QString understood = fromEngine(resultText(result.texts, given));
+        const QString understood = fromEngine(textOf(result.texts, given));
         if (textBox(given)->text() != understood) {
             textBox(given)->setText(understood);
         }
@@ -300,7 +266,7 @@ void MainWindow::Calculate_Click() {
     const Field otherLon = endpointKnown ? Field::CenterLon : Field::Elon1;
     for (Field output :
          {otherLat, otherLon, Field::Elat2, Field::Elon2, Field::NSlat1, Field::NSlon1, Field::NSlat2, Field::NSlon2}) {
-        textBox(output)->setText(fromEngine(resultText(result.texts, output)));
+        textBox(output)->setText(fromEngine(textOf(result.texts, output)));
     }
 
     if (result.ok()) {
@@ -337,31 +303,21 @@ void MainWindow::tell(const QString& message, QMessageBox::Icon icon) {
     box.exec();
 }
 
-AirspaceFields MainWindow::airspaceFields() const {
-    AirspaceFields f;
-    f.CenterLat = toEngine(CenterLat->text());
-    f.CenterLon = toEngine(CenterLon->text());
-    f.Elat1 = toEngine(Elat1->text());
-    f.Elon1 = toEngine(Elon1->text());
-    f.Elat2 = toEngine(Elat2->text());
-    f.Elon2 = toEngine(Elon2->text());
-    f.Lwidth = toEngine(Lwidth->text());
-    f.FTdir = toEngine(FTdir->text());
-    f.NSlat1 = toEngine(NSlat1->text());
-    f.NSlon1 = toEngine(NSlon1->text());
-    f.NSlat2 = toEngine(NSlat2->text());
-    f.NSlon2 = toEngine(NSlon2->text());
-    return f;
+LineTexts MainWindow::lineTexts() const {
+    LineTexts texts;
+    for (const FieldRow& row : kFieldRows) {
+        texts.*row.text = toEngine(fieldText(row.field));
+    }
+    return texts;
 }
 
 bool MainWindow::lineShownIsCurrent(const QString& command) {
     if (!shownLine) {
-        tell(QStringLiteral("Press Calculate first"), QMessageBox::Warning);
+        tell(fromEngine(kNoLineShown), QMessageBox::Warning);
         return false;
     }
     if (*shownLine != inputsNow()) {
-        tell(QStringLiteral("The inputs changed since the last Calculate: press Calculate, then ") + command,
-             QMessageBox::Warning);
+        tell(fromEngine(inputsChangedMessage(toEngine(command))), QMessageBox::Warning);
         return false;
     }
     return true;
@@ -378,7 +334,7 @@ void MainWindow::Export_Click() {
 
     // A length the file cannot state, or a text it cannot hold, is reported before anything
     // is asked or opened: the fields cannot change while the prompts are open.
-    if (const Result<void> fields = checkFields(airspaceFields()); !fields) {
+    if (const Result<void> fields = checkFields(lineTexts()); !fields) {
         tell(fromEngine(fields.refusal().message), QMessageBox::Warning);
         return;
     }
@@ -392,7 +348,7 @@ void MainWindow::Export_Click() {
     const Heights heights = askHeights();
 
     const QString path = exportPath(exportFolder(folder), name);
-    writeAndTell(path, buildAirspaceFile(airspaceFields(), heights));
+    writeAndTell(path, buildAirspaceFile(lineTexts(), heights));
 }
 
 void MainWindow::CheckFlightLogs_Click() {
@@ -467,7 +423,7 @@ void MainWindow::CopyLine_Click() {
     if (!lineShownIsCurrent(QStringLiteral("Copy Line"))) {
         return;
     }
-    QGuiApplication::clipboard()->setText(copyLineText(solved->result.texts));
+    QGuiApplication::clipboard()->setText(fromEngine(copyLineText(solved->result.texts)));
 }
 
 }  // namespace vantorel

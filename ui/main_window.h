@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "export/airspace_file.h"
 #include "geodesy/line_state.h"
@@ -53,7 +54,7 @@ class MainWindow : public QWidget {
     [[nodiscard]] static QFont buttonFont(double points);
 
     // The texts that the airspace file copies, as the fields hold them now.
-    [[nodiscard]] AirspaceFields airspaceFields() const;
+    [[nodiscard]] LineTexts lineTexts() const;
 
     // The line shown: the last successful Calculate, with its inputs as it read them (the
     // plain texts the fields then held); none at start-up, after a mode switch and after a
@@ -128,8 +129,8 @@ class MainWindow : public QWidget {
     // Where Add to Airspace File's dialog opens: the folder of the file chosen last in this run.
     QString lastAirspaceFolder;
 
-    QLineEdit* addTextBox(const char* name, const char* text, int left, int top, int width, int height, bool locked);
-    QLabel* addLabel(const char* name, const char* caption, int left, int top, int width, int height);
+    QLineEdit* addTextBox(Field field, std::string_view text, int left, int top, int width, int height, bool locked);
+    QLabel* addFieldLabel(Field field, int left, int top, int width, int height);
     QPushButton* addButton(const char* name, const char* caption, int left, int top, int width, int height,
                            double points);
     QRadioButton* addOption(int index, const char* caption, int left, int top, int width, int height);

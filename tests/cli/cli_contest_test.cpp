@@ -108,7 +108,7 @@ TEST(CliContest, ANameNamesTheLineInEveryFormat) {
         if (c.holds == nullptr) {
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.out, "");
-            EXPECT_TRUE(contains(run.err, "--title: the name")) << run.err;
+            EXPECT_TRUE(contains(run.err, "--title: Name of the line: the name")) << run.err;
         } else {
             EXPECT_EQ(run.status, 0) << run.err;
             EXPECT_TRUE(contains(run.out, c.holds)) << run.out;

@@ -182,14 +182,17 @@ TEST(CliExport, CorridorIsAPositiveWidthForOpenAirOnly) {
     } cases[] = {
         {{"--format=geojson", "--corridor=100"}, "--corridor is for --format openair only, not geojson"},
         {{"--corridor=100"}, "--corridor is for --format openair only, not tnp"},
-        {{"--format=openair", "--corridor=0"}, "a number more than 0 and at most 10000, not \"0\""},
+        {{"--format=openair", "--corridor=0"},
+         "--corridor: Corridor width: \"0\" is no width; give the total width in feet, more than 0 and at most 10000."},
         // The width is read as a length is: a positive number of feet, no grouping, no other unit.
-        {{"--format=openair", "--corridor=-50"}, "--corridor: \"-50\" is negative"},
-        {{"--format=openair", "--corridor=wide"}, "--corridor: \"wide\" does not begin with a number"},
-        {{"--format=openair", "--corridor=1,000"}, "--corridor: \"1,000\" uses digit grouping; type 1000"},
+        {{"--format=openair", "--corridor=-50"}, "--corridor: Corridor width: \"-50\" is negative"},
+        {{"--format=openair", "--corridor=wide"}, "--corridor: Corridor width: \"wide\" does not begin with a number"},
+        {{"--format=openair", "--corridor=1,000"},
+         "--corridor: Corridor width: \"1,000\" uses digit grouping; type 1000"},
         {{"--format=openair", "--corridor=30yd"},
-         "--corridor: \"30yd\": \"yd\" after the number is not a unit of length"},
-        {{"--format=openair", "--corridor="}, "--corridor: the length is empty"},
+         "--corridor: Corridor width: \"30yd\": \"yd\" after the number is not a unit of length"},
+        {{"--format=openair", "--corridor="},
+         "--corridor: Corridor width: give the corridor's total width in feet (100 is a good width)."},
         {{"--format=openair", "--corridor=20000"}, "at most 10000"},
     };
     for (const auto& c : cases) {
@@ -260,7 +263,9 @@ TEST(CliExport, ValuesThatCannotBeWrittenExitOne) {
         QStringList args;
         const char* message;
     } cases[] = {
-        {"base reads as 0", {"--base=0"}, "--base: the minimum finish height \"0\" reads as 0 feet"},
+        {"base reads as 0",
+         {"--base=0"},
+         "--base: Minimum finish height: \"0\" reads as 0 feet; give a height other than 0."},
         {"base without a number",
          {"--base=abc"},
          "--base: Minimum finish height: \"abc\" does not begin with a number"},
@@ -270,7 +275,9 @@ TEST(CliExport, ValuesThatCannotBeWrittenExitOne) {
          "--tops: Maximum finish height: \"3000 AGL\" is a height above the ground"},
         {"base as a flight level", {"--base=FL55"}, "is a flight level"},
         {"base in yards", {"--base=500yd"}, "\"yd\" after the number is not part of a height"},
-        {"tops rounds to 0", {"--tops=0.4"}, "--tops: the maximum finish height \"0.4\" rounds to 0 feet"},
+        {"tops rounds to 0",
+         {"--tops=0.4"},
+         "--tops: Maximum finish height: \"0.4\" rounds to 0 feet; give a height other than 0."},
         {"tops too high", {"--tops=40000"}, "-32768 to 32767"},
         {"length with another unit",
          {"--length=3300 yd"},

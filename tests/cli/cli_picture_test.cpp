@@ -256,7 +256,7 @@ TEST(CliPicture, NeedsNoHeightsButChecksThoseGiven) {
         };
         const Row rows[] = {
             {{"--base", "1,500"}, "--base: Minimum finish height: \"1,500\" uses digit grouping; type 1500"},
-            {{"--tops", "0"}, "--tops: the maximum finish height \"0\" rounds to 0 feet"},
+            {{"--tops", "0"}, "--tops: Maximum finish height: \"0\" rounds to 0 feet; give a height other than 0."},
             {{"--base", "1500", "--tops", "3000 AGL"}, "--tops: "},
         };
         for (const Row& row : rows) {

@@ -45,11 +45,11 @@ TEST(JsonString, EscapesWhatJsonNeedsAndKeepsItValidUtf8) {
 
 TEST(LineOutput, ModeNamesRoundTripAndNothingElseIsAMode) {
     for (const SolveMode mode : {SolveMode::EndpointKnown, SolveMode::CenterKnown}) {
-        EXPECT_EQ(modeFromName(modeName(mode)), mode);
+        EXPECT_EQ(solveModeNamed(solveModeName(mode)), mode);
     }
-    EXPECT_EQ(modeFromName("centre"), SolveMode::CenterKnown);
+    EXPECT_EQ(solveModeNamed("centre"), SolveMode::CenterKnown);
     for (const char* other : {"", "Endpoint", "Centre", "center ", "1"}) {
-        EXPECT_FALSE(modeFromName(other).has_value()) << other;
+        EXPECT_FALSE(solveModeNamed(other).has_value()) << other;
     }
 }
 

@@ -17,8 +17,8 @@
 namespace vantorel {
 namespace {
 
-AirspaceFields lineFields(const char* heading) {
-    AirspaceFields f;
+LineTexts lineFields(const char* heading) {
+    LineTexts f;
     f.Elat1 = "42:07.173N";
     f.Elon1 = "076:54.106W";
     f.CenterLat = "42:07.037N";

@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "export/airspace_file.h"
+#include "export/contest_file.h"
+#include "export/format_builders.h"
 #include "export/formats.h"
 #include "export/line_name.h"
 #include "export/number_text.h"
-#include "export/other_formats.h"
 #include "export/text_positions.h"
+#include "geodesy/digits.h"
 
 namespace vantorel {
 namespace {
@@ -45,8 +47,8 @@ class UnderLocale {
     bool installed_ = false;
 };
 
-AirspaceFields sampleFields() {
-    AirspaceFields f;
+LineTexts sampleFields() {
+    LineTexts f;
     f.Elat1 = "42:07.173N";
     f.Elon1 = "076:54.106W";
     f.CenterLat = "42:07.037N";
@@ -63,8 +65,8 @@ AirspaceFields sampleFields() {
 }
 
 // The fields right after start-up: only the inputs hold text.
-AirspaceFields startUpFields() {
-    AirspaceFields f;
+LineTexts startUpFields() {
+    LineTexts f;
     f.Elat1 = "42:07.173N";
     f.Elon1 = "076:54.106W";
     f.FTdir = "240";
@@ -179,7 +181,7 @@ TEST(AirspaceFile, NumberTextsHaveAFullStopInEveryLocale) {
         const UnderLocale under(locale);
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(locale) + ": " + c.what);
-            AirspaceFields f = sampleFields();
+            LineTexts f = sampleFields();
             f.Lwidth = c.length;
             const Result<std::string> file = buildAirspaceFile(f, Heights{c.base, c.tops});
             ASSERT_TRUE(file.ok()) << file.refusal().message;
@@ -235,32 +237,30 @@ TEST(AirspaceFile, NumberText) {
 TEST(AirspaceFile, FieldsTheFileCannotHoldAreRefused) {
     const struct {
         const char* what;
-        std::string AirspaceFields::*field;
+        std::string LineTexts::*field;
         std::string text;
         const char* messageStart;
     } cases[] = {
-        {"length in yards", &AirspaceFields::Lwidth, "1000 yd",
+        {"length in yards", &LineTexts::Lwidth, "1000 yd",
          "Line length: \"1000 yd\": \"yd\" after the number is not a unit"},
-        {"grouped length", &AirspaceFields::Lwidth, "3,300", "Line length: \"3,300\" uses digit grouping; type 3300"},
-        {"empty length", &AirspaceFields::Lwidth, "", "Line length: the length is empty"},
-        {"length that is not finite", &AirspaceFields::Lwidth, "inf",
-         "Line length: \"inf\" does not begin with a number"},
-        {"length too large", &AirspaceFields::Lwidth, std::string(400, '9'), "Line length: \"999"},
-        {"character beyond 8 bits", &AirspaceFields::Elat1, "42:07.173N\u20AC",
+        {"grouped length", &LineTexts::Lwidth, "3,300", "Line length: \"3,300\" uses digit grouping; type 3300"},
+        {"empty length", &LineTexts::Lwidth, "", "Line length: the length is empty"},
+        {"length that is not finite", &LineTexts::Lwidth, "inf", "Line length: \"inf\" does not begin with a number"},
+        {"length too large", &LineTexts::Lwidth, std::string(400, '9'), "Line length: \"999"},
+        {"character beyond 8 bits", &LineTexts::Elat1, "42:07.173N\u20AC",
          "Endpoint 1 latitude: the character \"\u20AC\" (U+20AC) cannot be written to the airspace file, which "
          "holds 8-bit (ISO 8859-1) text only."},
-        {"a character beyond 16 bits is named whole", &AirspaceFields::Elon1, "076:54.106W\U0001F600",
+        {"a character beyond 16 bits is named whole", &LineTexts::Elon1, "076:54.106W\U0001F600",
          "Endpoint 1 longitude: the character \"\U0001F600\" (U+1F600) cannot be written"},
-        {"bytes that are no UTF-8", &AirspaceFields::Elon2, "076:54.740W\xFF",
+        {"bytes that are no UTF-8", &LineTexts::Elon2, "076:54.740W\xFF",
          "Endpoint 2 longitude: the character \"\uFFFD\" (U+FFFD) cannot be written"},
-        {"line break inside a field", &AirspaceFields::FTdir, "240\n",
-         "Heading: the character U+000A cannot be written"},
-        {"a mark of direction shows nothing", &AirspaceFields::NSlat1, "N420710\u200E",
+        {"line break inside a field", &LineTexts::FTdir, "240\n", "Heading: the character U+000A cannot be written"},
+        {"a mark of direction shows nothing", &LineTexts::NSlat1, "N420710\u200E",
          "Nearest second endpoint 1 latitude: the character U+200E cannot be written"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        AirspaceFields f = sampleFields();
+        LineTexts f = sampleFields();
         f.*c.field = c.text;
         const Result<void> checked = checkFields(f);
         ASSERT_FALSE(checked.ok());
@@ -270,7 +270,7 @@ TEST(AirspaceFile, FieldsTheFileCannotHoldAreRefused) {
 }
 
 TEST(AirspaceFile, LatinOneCharactersAreWrittenAsOneByte) {
-    AirspaceFields f = sampleFields();
+    LineTexts f = sampleFields();
     f.Elat1 = "42\u00B007.173N";
     const Result<std::string> file = buildAirspaceFile(f, Heights{1500, 3000});
     ASSERT_TRUE(file.ok()) << file.refusal().message;
@@ -451,7 +451,7 @@ TEST(OtherFormats, HeadingsInWordsRunFromZeroToBelowAWholeTurn) {
     } cases[] = {{"240", "240"}, {"450", "90"}, {"-60", "300"}, {"360", "0"}, {"-0", "0"}, {"720.5", "0.5"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        AirspaceFields f = sampleFields();
+        LineTexts f = sampleFields();
         f.FTdir = c.typed;
         const Result<std::string> cup = buildCup(f, Heights{1500, 3000});
         ASSERT_TRUE(cup.ok()) << cup.refusal().message;
@@ -466,8 +466,8 @@ TEST(OtherFormats, HeadingsInWordsRunFromZeroToBelowAWholeTurn) {
 
 // The line across the 180th meridian (endpoint 10:00.000N 179:59.900E, heading 90, 3300 ft)
 // with every longitude within -180 to 180.
-AirspaceFields across180Fields() {
-    AirspaceFields f;
+LineTexts across180Fields() {
+    LineTexts f;
     f.Elat1 = "10:00.000N";
     f.Elon1 = "179:59.900E";
     f.CenterLat = "10:00.000N";
@@ -484,8 +484,8 @@ AirspaceFields across180Fields() {
 }
 
 // The same line with the longitudes past 180 that the engine may write.
-AirspaceFields past180Fields() {
-    AirspaceFields f = across180Fields();
+LineTexts past180Fields() {
+    LineTexts f = across180Fields();
     f.CenterLon = "180:00.176E";
     f.Elon2 = "180:00.451E";
     f.NSlon2 = "E1800027";
@@ -493,8 +493,8 @@ AirspaceFields past180Fields() {
 }
 
 // Endpoint 00:00.200N 010:00.000E, heading 200, 3300 ft: from north of the equator to south.
-AirspaceFields acrossEquatorFields() {
-    AirspaceFields f;
+LineTexts acrossEquatorFields() {
+    LineTexts f;
     f.Elat1 = "00:00.200N";
     f.Elon1 = "010:00.000E";
     f.CenterLat = "00:00.055S";
@@ -512,17 +512,17 @@ AirspaceFields acrossEquatorFields() {
 
 struct Format {
     const char* name;
-    Result<std::string> (*build)(const AirspaceFields&, const Heights&);
+    Result<std::string> (*build)(const LineTexts&, const Heights&);
 };
 
-Result<std::string> openAirWithCorridor(const AirspaceFields& f, const Heights& h) {
+Result<std::string> openAirWithCorridor(const LineTexts& f, const Heights& h) {
     return buildOpenAir(f, h, corridor(100.0));
 }
-Result<std::string> plainOpenAir(const AirspaceFields& f, const Heights& h) { return buildOpenAir(f, h); }
-Result<std::string> geoJson(const AirspaceFields& f, const Heights& h) { return buildGeoJson(f, h); }
-Result<std::string> kml(const AirspaceFields& f, const Heights& h) { return buildKml(f, h); }
-Result<std::string> gpx(const AirspaceFields& f, const Heights& h) { return buildGpx(f, h); }
-Result<std::string> cup(const AirspaceFields& f, const Heights& h) { return buildCup(f, h); }
+Result<std::string> plainOpenAir(const LineTexts& f, const Heights& h) { return buildOpenAir(f, h); }
+Result<std::string> geoJson(const LineTexts& f, const Heights& h) { return buildGeoJson(f, h); }
+Result<std::string> kml(const LineTexts& f, const Heights& h) { return buildKml(f, h); }
+Result<std::string> gpx(const LineTexts& f, const Heights& h) { return buildGpx(f, h); }
+Result<std::string> cup(const LineTexts& f, const Heights& h) { return buildCup(f, h); }
 
 const Format kOpenAir{"openair", plainOpenAir};
 const Format kCorridor{"corridor.openair", openAirWithCorridor};
@@ -547,7 +547,7 @@ std::optional<std::string> fileBytes(const std::string& path) {
 TEST(OtherFormats, BytesOfEachFormatForEachLine) {
     const struct {
         const char* line;
-        AirspaceFields (*fields)();
+        LineTexts (*fields)();
     } lines[] = {
         {"sample", sampleFields},
         {"across-180", across180Fields},
@@ -601,13 +601,13 @@ TEST(OtherFormats, PaddedNumbers) {
                  {INT64_MAX, 3, "9223372036854775807"}};
     for (const auto& c : cases) {
         std::string appended = "N";
-        appendPadded(appended, c.value, c.width);
+        appendDigits(appended, static_cast<std::uint64_t>(c.value), static_cast<std::size_t>(c.width));
         EXPECT_EQ(appended, std::string("N") + c.text) << c.value << ", width " << c.width;
     }
 }
 
 TEST(OtherFormats, CupTakesTheDigitsOfThePlainTextAndReadsOtherForms) {
-    AirspaceFields f = sampleFields();
+    LineTexts f = sampleFields();
     f.Elat1 = "42\u00B007.173N";  // a degree sign, as a reader of typed texts skips it
     const Result<std::string> file = buildCup(f, Heights{1500, 3000});
     ASSERT_TRUE(file.ok()) << file.refusal().message;
@@ -636,7 +636,7 @@ TEST(OtherFormats, NumberFormsAtRisk) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        AirspaceFields f = sampleFields();
+        LineTexts f = sampleFields();
         f.Lwidth = c.length;
         const Heights heights{c.base, 3000};
         const Result<std::string> geoJson = buildGeoJson(f, heights);
@@ -711,11 +711,52 @@ TEST(Formats, EveryFormatIsOneRowOfTheTable) {
         }
     }
     EXPECT_EQ(formatNamed("openair-corridor"), nullptr);
-    EXPECT_EQ(formatRow(ExportFormat::Kml).dialogFilter(), "KML (*.kml)");
-    EXPECT_EQ(formatRow(ExportFormat::OpenAir).dialogFilter(), "OpenAir (*.air *.txt)");
+    EXPECT_EQ((*formatRow(ExportFormat::Kml))->dialogFilter(), "KML (*.kml)");
+    EXPECT_EQ((*formatRow(ExportFormat::OpenAir))->dialogFilter(), "OpenAir (*.air *.txt)");
     EXPECT_EQ(
         buildAirspaceExport(ExportFormat::Kml, sampleFields(), Heights{1500, 3000}, corridor(100.0)).refusal().message,
         "a corridor is written as OpenAir only");
+}
+
+// What each format can do is its row's, and every place asks the row: a format with no row is
+// refused, never written as another.
+TEST(Formats, EachRowSaysWhatItsFormatCanDo) {
+    const struct {
+        ExportFormat format;
+        std::string_view mimeType;
+        bool latin1Only, addsIntoFile, takesCorridor;
+    } cases[] = {
+        {ExportFormat::KeywordFile, "text/plain", true, true, false},
+        {ExportFormat::OpenAir, "text/plain", true, true, true},
+        {ExportFormat::GeoJson, "application/geo+json", false, false, false},
+        {ExportFormat::Kml, "application/vnd.google-earth.kml+xml", false, false, false},
+        {ExportFormat::Gpx, "application/gpx+xml", false, false, false},
+        {ExportFormat::Cup, "text/csv", false, false, false},
+        {ExportFormat::Svg, "image/svg+xml", false, false, false},
+        {ExportFormat::Png, "image/png", false, false, false},
+    };
+    for (const auto& c : cases) {
+        const Result<const FormatRow*> row = formatRow(c.format);
+        ASSERT_TRUE(row.ok());
+        EXPECT_EQ((*row)->mimeType, c.mimeType);
+        EXPECT_EQ(holdsLatin1Only(c.format), c.latin1Only);
+        EXPECT_EQ((*row)->addsIntoFile, c.addsIntoFile);
+        EXPECT_EQ(takesCorridor(c.format), c.takesCorridor);
+    }
+    EXPECT_EQ(addableFormatNames(", ", " or "), "tnp or openair");
+
+    const auto unknown = static_cast<ExportFormat>(99);
+    EXPECT_FALSE(formatRow(unknown).ok());
+    EXPECT_FALSE(isPictureFormat(unknown));
+    EXPECT_FALSE(holdsLatin1Only(unknown));
+    const Result<std::string> built = buildAirspaceExport(unknown, sampleFields(), Heights{1500, 3000});
+    ASSERT_FALSE(built.ok());
+    EXPECT_EQ(built.refusal().message, "no format has the number 99");
+    EXPECT_FALSE(ContestFileWriter::refusesFormat(unknown).ok());
+    std::string written;
+    ContestFileWriter contest(unknown, "Contest", [&](std::string_view bytes) { written += bytes; });
+    EXPECT_FALSE(contest.add(sampleFields(), Heights{1500, 3000}, ExportOptions{}).ok());
+    EXPECT_EQ(written, "");
 }
 
 // The manual page's list of formats is the table's: every format it names is one, and it names
@@ -768,12 +809,12 @@ TEST(Formats, CorridorWidthsAreLengthsInFeet) {
 }
 
 TEST(OtherFormats, BadInputsAreNamed) {
-    AirspaceFields badCenter = sampleFields();
+    LineTexts badCenter = sampleFields();
     badCenter.CenterLon = "";
-    AirspaceFields oneSecond = sampleFields();
+    LineTexts oneSecond = sampleFields();
     oneSecond.NSlat2 = oneSecond.NSlat1;
     oneSecond.NSlon2 = oneSecond.NSlon1;
-    AirspaceFields badLength = sampleFields();
+    LineTexts badLength = sampleFields();
     badLength.Lwidth = "3300 yd";
     const struct {
         const char* what;

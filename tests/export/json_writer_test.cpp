@@ -28,6 +28,12 @@ void appendJsonNumberWithFmt(std::string& out, double value);
 
 namespace {
 
+// The writer's first fault, or nothing.
+std::string errorOf(const JsonWriter& json) {
+    const Result<void> status = json.status();
+    return status ? std::string() : status.refusal().message;
+}
+
 // ---- Qt's side ----------------------------------------------------------------------
 
 // UTF-8 to a QString, a leading U+FEFF kept (QString::fromUtf8 drops it).
@@ -112,9 +118,9 @@ std::string oursWithFmt(double value) {
 }
 
 std::string document(const JsonValue& value) {
-    const JsonDocumentBytes bytes = jsonDocumentBytes(value);
-    EXPECT_TRUE(bytes.ok()) << bytes.error;
-    return bytes.bytes;
+    const Result<std::string> bytes = jsonDocumentBytes(value);
+    EXPECT_TRUE(bytes.ok()) << bytes.refusal().message;
+    return bytes ? *bytes : std::string();
 }
 
 std::string bitsText(double value) {
@@ -441,7 +447,7 @@ TEST(JsonWriter, StreamsAFeatureCollection) {
     json.member("type", "FeatureCollection");
     json.endObject();
     flush();
-    ASSERT_TRUE(json.finished()) << json.error();
+    ASSERT_TRUE(json.finished()) << errorOf(json);
     const JsonValue whole = JsonObject{{"type", "FeatureCollection"}, {"features", JsonArray(features)}};
     EXPECT_EQ(file, qtDocument(whole));
     EXPECT_LT(mostHeld, 600u);
@@ -529,7 +535,7 @@ TEST(JsonWriter, RandomTreesAsQtWritesThem) {
         std::string streamed;
         JsonWriter json(streamed);
         stream(json, tree);
-        ASSERT_TRUE(json.finished()) << json.error();
+        ASSERT_TRUE(json.finished()) << errorOf(json);
         ASSERT_EQ(streamed, expected) << "tree " << i << ", streamed";
     }
 }
@@ -630,16 +636,16 @@ TEST(JsonWriter, RefusesAndStops) {
         std::string out;
         JsonWriter json(out);
         r.calls(json);
-        EXPECT_FALSE(json.ok());
+        EXPECT_FALSE(json.status().ok());
         EXPECT_FALSE(json.finished());
-        EXPECT_NE(json.error().find(r.error), std::string::npos) << json.error();
+        EXPECT_NE(errorOf(json).find(r.error), std::string::npos) << errorOf(json);
         const std::string held = out;
-        const std::string firstError = json.error();
+        const std::string firstError = errorOf(json);
         json.endArray();
         json.endObject();
         json.value(JsonArray{});
         EXPECT_EQ(out, held) << "written after the fault";
-        EXPECT_EQ(json.error(), firstError);
+        EXPECT_EQ(errorOf(json), firstError);
     }
     // The faulty call itself writes nothing: here, what was written before it.
     std::string out;
@@ -650,10 +656,9 @@ TEST(JsonWriter, RefusesAndStops) {
     json.value("\xff");
     EXPECT_EQ(out, before);
 
-    const JsonDocumentBytes bytes = jsonDocumentBytes(JsonObject{{"k", JsonArray{"ok", "\x80"}}});
-    EXPECT_FALSE(bytes.ok());
-    EXPECT_TRUE(bytes.bytes.empty());
-    EXPECT_EQ(bytes.error, "JSON: the text \"\\x80\" is not UTF-8.");
+    const Result<std::string> bytes = jsonDocumentBytes(JsonObject{{"k", JsonArray{"ok", "\x80"}}});
+    ASSERT_FALSE(bytes.ok());
+    EXPECT_EQ(bytes.refusal().message, "JSON: the text \"\\x80\" is not UTF-8.");
 }
 
 }  // namespace

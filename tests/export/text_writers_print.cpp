@@ -62,12 +62,12 @@ int main() {
     }
     std::printf("%s%016llx\n", numbers.c_str(), static_cast<unsigned long long>(digest));
 
-    const JsonDocumentBytes json = jsonDocumentBytes(JsonObject{
+    const Result<std::string> json = jsonDocumentBytes(JsonObject{
         {"type", "Feature"},
         {"geometry", JsonObject{{"type", "Point"}, {"coordinates", JsonArray{-76.901944, 42.119444}}}},
         {"properties", JsonObject{{"lat_text", "42\u00b007.173'N"}, {"note", "\"\\/\t\x01"}, {"empty", JsonArray{}}}},
     });
-    std::printf("%s%s\n", json.bytes.c_str(), json.error.c_str());
+    std::printf("%s\n", json ? json->c_str() : json.refusal().message.c_str());
 
     std::string xmlBytes;
     XmlWriter xml(xmlBytes);
@@ -80,6 +80,6 @@ int main() {
     xml.writeEndElement();
     xml.writeStartElement("rte");
     xml.writeEndDocument();
-    std::printf("%s%s\n", xmlBytes.c_str(), xml.error().c_str());
+    std::printf("%s%s\n", xmlBytes.c_str(), xml.status() ? "" : xml.status().refusal().message.c_str());
     return 0;
 }

@@ -3,7 +3,8 @@
 # or a Qt symbol (Q... classes, qt_ functions) that its archive calls.
 # cmake -DNM=nm -DARCHIVE=libvantorel_text_writers.a -DSOURCE_DIR=export -P text_writers_without_qt.cmake
 cmake_minimum_required(VERSION 3.25)
-set(files json_number.h json_number.cpp json_writer.h json_writer.cpp xml_writer.h xml_writer.cpp utf8_scan.h)
+set(files double_digits.h json_number.h json_number.cpp json_writer.h json_writer.cpp xml_writer.h xml_writer.cpp
+    utf8_scan.h)
 foreach(file IN LISTS files)
     file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^[ \t]*#[ \t]*include")
     foreach(line IN LISTS includes)

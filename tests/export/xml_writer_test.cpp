@@ -16,6 +16,12 @@
 namespace vantorel {
 namespace {
 
+// The writer's first fault, or nothing.
+std::string errorOf(const XmlWriter& xml) {
+    const Result<void> status = xml.status();
+    return status ? std::string() : status.refusal().message;
+}
+
 struct Call {
     enum Kind {
         StartDocument,
@@ -66,7 +72,7 @@ Written ours(const Calls& calls) {
     for (const Call& c : calls) {
         make(xml, c);
     }
-    out.error = xml.hasError();
+    out.error = !xml.status().ok();
     return out;
 }
 
@@ -207,7 +213,8 @@ TEST(XmlWriter, LeftOutCharactersAreNamed) {
                          "a\x0b"
                          "b");
     EXPECT_EQ(out, "\n<t>ab</t>");
-    EXPECT_EQ(xml.error(), "XML: the character U+000B in \"a\\x0Bb\" is none that XML 1.0 can carry; it was left out.");
+    EXPECT_EQ(errorOf(xml),
+              "XML: the character U+000B in \"a\\x0Bb\" is none that XML 1.0 can carry; it was left out.");
 }
 
 std::string readFile(const std::string& path) {
@@ -290,7 +297,7 @@ TEST(XmlWriter, TheExportsKmlAndGpxFiles) {
                 out.clear();
             }
             EXPECT_EQ(streamed, file);
-            EXPECT_FALSE(xml.hasError()) << xml.error();
+            EXPECT_TRUE(xml.status().ok()) << errorOf(xml);
         }
     }
 }
@@ -444,11 +451,11 @@ TEST(XmlWriter, Refusals) {
         for (const Call& call : c.before) {
             make(xml, call);
         }
-        ASSERT_FALSE(xml.hasError()) << xml.error();
+        ASSERT_TRUE(xml.status().ok()) << errorOf(xml);
         const std::string before = out;
         make(xml, c.faulty);
-        EXPECT_TRUE(xml.hasError());
-        EXPECT_NE(xml.error().find(c.error), std::string::npos) << xml.error();
+        EXPECT_FALSE(xml.status().ok());
+        EXPECT_NE(errorOf(xml).find(c.error), std::string::npos) << errorOf(xml);
         EXPECT_EQ(out, before) << "the refused call wrote";
     }
 }

@@ -10,6 +10,7 @@
 
 #include "export/airspace_file.h"
 #include "export/formats.h"
+#include "solver/line_solution.h"
 
 namespace {
 
@@ -17,9 +18,18 @@ using vantorel::flight::FileLine;
 using vantorel::flight::pickLine;
 using vantorel::flight::readLineFile;
 
-const vantorel::AirspaceFields kSample{"42:07.037N", "076:54.423W", "42:07.173N", "076:54.106W",
-                                       "42:06.902N", "076:54.740W", "3300",       "240",
-                                       "N420710",    "W0765407",    "N420655",    "W0765444"};
+const vantorel::LineTexts kSample{.Elat1 = "42:07.173N",
+                                  .Elon1 = "076:54.106W",
+                                  .CenterLat = "42:07.037N",
+                                  .CenterLon = "076:54.423W",
+                                  .Elat2 = "42:06.902N",
+                                  .Elon2 = "076:54.740W",
+                                  .NSlat1 = "N420710",
+                                  .NSlon1 = "W0765407",
+                                  .NSlat2 = "N420655",
+                                  .NSlon2 = "W0765444",
+                                  .FTdir = "240",
+                                  .Lwidth = "3300"};
 
 std::string exported(vantorel::ExportFormat format, std::string_view name, std::optional<double> corridor = {}) {
     const vantorel::Result<std::string> file = vantorel::buildAirspaceExport(

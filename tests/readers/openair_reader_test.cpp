@@ -6,18 +6,30 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
+#include <string>
 
 #include "solver/line_shapes.h"
 #include "tests/readers/reader_run.h"
 
 namespace {
 
+// Why the parser is not there: the reason the test openair_parser_install left, when it left one.
+std::string parserMissing() {
+    if (QFile::exists(QStringLiteral(VANTOREL_NPM_PREFIX "/node_modules/@openaip/openair-parser/package.json"))) {
+        return {};
+    }
+    QFile reason(QStringLiteral(VANTOREL_NPM_PREFIX "/not-installed.txt"));
+    const QString why = reason.open(QIODevice::ReadOnly)
+                            ? QString::fromUtf8(reason.readAll()).trimmed()
+                            : QStringLiteral("the test openair_parser_install puts it there; it needs npm");
+    return "@openaip/openair-parser is not installed in " VANTOREL_NPM_PREFIX " (" + why.toStdString() + ")";
+}
+
 class OpenAirParserReads : public ::testing::TestWithParam<Line> {
    protected:
     void SetUp() override {
-        if (!QFile::exists(QStringLiteral(VANTOREL_NPM_PREFIX "/node_modules/@openaip/openair-parser/package.json"))) {
-            GTEST_SKIP() << "@openaip/openair-parser is not installed in " VANTOREL_NPM_PREFIX
-                            " (the test openair_parser_install puts it there; it needs npm)";
+        if (const std::string missing = parserMissing(); !missing.empty()) {
+            GTEST_SKIP() << missing;
         }
         ASSERT_TRUE(dir.isValid());
     }
@@ -92,8 +104,8 @@ TEST_P(OpenAirParserReads, PlainRingIsTooShortForIt) {
 // A contest's corridors in one file (export --batch with the corridor column): the parser reads
 // every airspace, each with its name and heights.
 TEST(OpenAirParserReadsAContest, EveryCorridorWithItsName) {
-    if (!QFile::exists(QStringLiteral(VANTOREL_NPM_PREFIX "/node_modules/@openaip/openair-parser/package.json"))) {
-        GTEST_SKIP() << "@openaip/openair-parser is not installed in " VANTOREL_NPM_PREFIX;
+    if (const std::string missing = parserMissing(); !missing.empty()) {
+        GTEST_SKIP() << missing;
     }
     QTemporaryDir dir;
     QFile csv(dir.filePath("contest.csv"));

@@ -22,6 +22,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/batch.h"
@@ -38,6 +39,8 @@
 #include "picture/line_svg.h"
 #include "picture/picture_texts.h"
 #include "picture/world_outline.h"
+#include "solver/line_fields.h"
+#include "solver/line_messages.h"
 #include "solver/line_shapes.h"
 #include "solver/line_solution.h"
 
@@ -58,39 +61,26 @@ enum class Operation : int {
     // The page's list of lines (see "The list of lines" below).
     ExportBatch = 7,  // (format, document name, csv): the file, the messages and the status of export --batch
     ListRows = 8,     // (csv): the rows of an export batch's CSV as texts, or why its header is refused, JSON
+    Texts = 9,        // (command): the sample points, the fields in order, the guards' messages for
+                      // the command, JSON
+    CopyLine = 10,    // (the twelve texts, in the order Texts gives the fields): Copy Line's text
 };
 
 enum Status : int { kDone = 0, kRefused = 1, kWrongCall = 2 };
 
 std::vector<std::string> parts;
 
-std::string fieldName(Field field) {
-    switch (field) {
-        case Field::Elat1: return "Elat1";
-        case Field::Elon1: return "Elon1";
-        case Field::CenterLat: return "CenterLat";
-        case Field::CenterLon: return "CenterLon";
-        case Field::FTdir: return "FTdir";
-        case Field::Lwidth: return "Lwidth";
-        case Field::Elat2: return "Elat2";
-        case Field::Elon2: return "Elon2";
-        case Field::NSlat1: return "NSlat1";
-        case Field::NSlon1: return "NSlon1";
-        case Field::NSlat2: return "NSlat2";
-        case Field::NSlon2: return "NSlon2";
-    }
-    return "";
-}
+std::string fieldName(Field field) { return std::string(fieldRow(field).name); }
 
 // The answer as one JSON document; texts the writer refuses (none of the engine's: every text
 // it gives is UTF-8, and the page's texts come from TextEncoder) make a wrong call.
 int answerJson(const JsonObject& object, int status) {
-    JsonDocumentBytes document = jsonDocumentBytes(JsonValue(object));
-    if (!document.ok()) {
-        parts.push_back(std::move(document.error));
+    Result<std::string> document = jsonDocumentBytes(JsonValue(object));
+    if (!document) {
+        parts.push_back(std::move(document).refusal().message);
         return kWrongCall;
     }
-    parts.push_back(std::move(document.bytes));
+    parts.push_back(std::move(document).value());
     return status;
 }
 
@@ -100,22 +90,12 @@ int answerRefusal(const std::string& message, const std::string& field) {
                       kRefused);
 }
 
-std::optional<SolveMode> modeNamed(std::string_view name) {
-    if (name == "endpoint") {
-        return SolveMode::EndpointKnown;
-    }
-    if (name == "center") {
-        return SolveMode::CenterKnown;
-    }
-    return std::nullopt;
-}
-
 // args[at..at+4]: mode, lat, lon, heading, length.
 std::optional<LineInput> lineInput(const std::vector<std::string_view>& args, std::size_t at) {
     if (args.size() < at + 5) {
         return std::nullopt;
     }
-    const std::optional<SolveMode> mode = modeNamed(args[at]);
+    const std::optional<SolveMode> mode = solveModeNamed(args[at]);
     if (!mode) {
         return std::nullopt;
     }
@@ -127,11 +107,6 @@ LineResult solve(const LineInput& input) {
     LineState state;
     state.Pi = kPi;
     return calculateLine(input, state);
-}
-
-AirspaceFields fieldsOf(const LineTexts& t) {
-    return AirspaceFields{t.CenterLat, t.CenterLon, t.Elat1,  t.Elon1,  t.Elat2,  t.Elon2,
-                          t.Lwidth,    t.FTdir,     t.NSlat1, t.NSlon1, t.NSlat2, t.NSlon2};
 }
 
 int formats() {
@@ -147,6 +122,8 @@ int formats() {
                                      {"fileType", row.fileType},
                                      {"extensions", std::move(extensions)},
                                      {"corridor", row.corridor},
+                                     {"mimeType", row.mimeType},
+                                     {"exportCommand", row.exportCommand},
                                      {"picture", row.isPicture()}});
     }
     return answerJson(JsonObject{{"formats", std::move(rows)}, {"maxCorridorFt", kMaxCorridorWidthFt}}, kDone);
@@ -155,9 +132,10 @@ int formats() {
 int calculate(const LineInput& input) {
     const LineResult result = solve(input);
     const LineTexts& t = result.texts;
-    JsonObject texts{{"Elat1", t.Elat1},   {"Elon1", t.Elon1},   {"CenterLat", t.CenterLat}, {"CenterLon", t.CenterLon},
-                     {"Elat2", t.Elat2},   {"Elon2", t.Elon2},   {"NSlat1", t.NSlat1},       {"NSlon1", t.NSlon1},
-                     {"NSlat2", t.NSlat2}, {"NSlon2", t.NSlon2}, {"FTdir", t.FTdir},         {"Lwidth", t.Lwidth}};
+    JsonObject texts;
+    for (const FieldRow& row : kFieldRows) {
+        texts.insert(std::string(row.name), t.*row.text);
+    }
     if (result.ok()) {
         // Where on earth the centre lies, in words ("The centre lies in Kyrgyzstan."), and the
         // heading as it was read, as the picture states it.
@@ -178,40 +156,27 @@ std::string plainHeight(std::string_view typed) {
     return plain ? *plain : std::string(typed);
 }
 
-// Both heights as Export asks them, with the command line's messages for a height that
-// reads as 0 (the page cannot ask again: the field stays for the person to mend). The
-// refusal names "minimum" or "maximum".
-Result<Heights> readHeights(std::string_view minimumText, std::string_view maximumText, std::string& field) {
-    Heights heights;
-    field = "minimum";
-    const Result<std::optional<double>> minimum = readMinimumHeight(minimumText);
-    if (!minimum) {
-        return minimum.refusal();
+// The page's name for the answer a refusal is about, or none.
+std::string answerName(const Refusal& refusal) {
+    if (!refusal.answer) {
+        return "";
     }
-    if (!minimum->has_value()) {
-        return refused(
-            joined({"Minimum finish height: ", quoted(minimumText), " reads as 0 feet; give a height other than 0."}));
+    constexpr std::pair<Answer, std::string_view> kNames[] = {{Answer::MinimumHeight, "minimum"},
+                                                              {Answer::MaximumHeight, "maximum"},
+                                                              {Answer::CorridorWidth, "corridor"},
+                                                              {Answer::LineName, "name"}};
+    for (const auto& [answer, name] : kNames) {
+        if (answer == *refusal.answer) {
+            return std::string(name);
+        }
     }
-    heights.minimumFt = **minimum;
-    field = "maximum";
-    const Result<std::optional<std::int16_t>> maximum = readMaximumHeight(maximumText, heights.minimumFt);
-    if (!maximum) {
-        return maximum.refusal();
-    }
-    if (!maximum->has_value()) {
-        return refused(
-            joined({"Maximum finish height: ", quoted(maximumText), " rounds to 0 feet; give a height other than 0."}));
-    }
-    heights.maximumFt = **maximum;
-    field.clear();
-    return heights;
+    return "";
 }
 
 int heights(std::string_view minimumText, std::string_view maximumText) {
-    std::string field;
-    const Result<Heights> read = readHeights(minimumText, maximumText, field);
+    const Result<Heights> read = readGivenHeights(minimumText, maximumText);
     if (!read) {
-        return answerRefusal(read.refusal().message, field);
+        return answerRefusal(read.refusal().message, answerName(read.refusal()));
     }
     return answerJson(JsonObject{{"minimumText", plainHeight(minimumText)},
                                  {"maximumText", plainHeight(maximumText)},
@@ -220,39 +185,13 @@ int heights(std::string_view minimumText, std::string_view maximumText) {
                       kDone);
 }
 
-// The corridor's width as Export As reads it, with its messages.
-Result<double> readCorridor(std::string_view typed) {
-    if (typed.find_first_not_of(" \t") == std::string_view::npos) {
-        return refused("Corridor width: give the corridor's total width in feet (100 is a good width).");
-    }
-    const Result<double> width = readCorridorWidthFeet(typed);
-    if (!width) {
-        return refused(joined({"Corridor width: ", width.refusal().message, "."}));
-    }
-    if (!isCorridorWidth(*width)) {
-        return refused(joined({"Corridor width: ", quoted(typed),
-                               " is no width; give the total width in feet, more than 0 and at most ",
-                               std::to_string(static_cast<int>(kMaxCorridorWidthFt)), "."}));
-    }
-    return *width;
-}
-
 int corridor(std::string_view typed) {
-    const Result<double> width = readCorridor(typed);
+    const Result<double> width = readCorridorWidth(typed);
     if (!width) {
         return answerRefusal(width.refusal().message, "corridor");
     }
     const Result<std::string> plain = readLengthText(typed);
     return answerJson(JsonObject{{"text", plain ? *plain : std::string(typed)}, {"feet", *width}}, kDone);
-}
-
-// The line's name as the window's Export As reads it, with its messages.
-Result<std::string> readName(std::string_view typed, ExportFormat format) {
-    Result<std::string> name = readLineName(typed, holdsLatin1Only(format));
-    if (!name) {
-        return refused(joined({"Name of the line: ", name.refusal().message, "."}));
-    }
-    return name;
 }
 
 // The answer a writer's refusal is about, by the words it begins with: a height OpenAir cannot
@@ -288,34 +227,35 @@ int exportFile(const std::vector<std::string_view>& args) {
     if (!line.ok()) {
         return answerRefusal(line.refusal().message, fieldName(line.fieldAtFault()));
     }
-    const AirspaceFields fields = fieldsOf(line.texts);
+    const LineTexts& fields = line.texts;
     // The keyword file's own checks come before its questions, as in the window.
     if (row->format == ExportFormat::KeywordFile) {
         if (const Result<void> checked = checkFields(fields); !checked) {
             return answerRefusal(checked.refusal().message, "");
         }
     }
-    std::string field;
-    const Result<Heights> read = readHeights(args[7], args[8], field);
+    const Result<Heights> read = readGivenHeights(args[7], args[8]);
     if (!read) {
-        return answerRefusal(read.refusal().message, field);
+        return answerRefusal(read.refusal().message, answerName(read.refusal()));
     }
     std::optional<double> corridorWidthFt;
     if (row->corridor) {
-        const Result<double> width = readCorridor(args[9]);
+        const Result<double> width = readCorridorWidth(args[9]);
         if (!width) {
-            return answerRefusal(width.refusal().message, "corridor");
+            return answerRefusal(width.refusal().message, answerName(width.refusal()));
         }
         corridorWidthFt = *width;
     }
-    Result<std::string> name = readName(args[10], row->format);
+    Result<std::string> name = readLineNameAnswer(args[10], row->latin1Only);
     if (!name) {
-        return answerRefusal(name.refusal().message, "name");
+        return answerRefusal(name.refusal().message, answerName(name.refusal()));
     }
     Result<std::string> file =
         buildAirspaceExport(row->format, fields, *read, ExportOptions{std::move(name).value(), corridorWidthFt});
     if (!file) {
-        return answerRefusal(file.refusal().message, writerFieldAtFault(file.refusal().message));
+        const std::string answer = answerName(file.refusal());
+        return answerRefusal(file.refusal().message,
+                             answer.empty() ? writerFieldAtFault(file.refusal().message) : answer);
     }
     parts.push_back(std::move(file).value());
     return kDone;
@@ -333,9 +273,9 @@ int pictureOf(const std::vector<std::string_view>& args) {
     // An empty name draws the picture of a line nobody named, as does the name nobody changed.
     std::string title;
     if (!args[5].empty()) {
-        Result<std::string> name = readName(args[5], ExportFormat::Svg);
+        Result<std::string> name = readLineNameAnswer(args[5], holdsLatin1Only(ExportFormat::Svg));
         if (!name) {
-            return answerRefusal(name.refusal().message, "name");
+            return answerRefusal(name.refusal().message, answerName(name.refusal()));
         }
         if (*name != kDefaultLineName) {
             title = std::move(name).value();
@@ -346,6 +286,35 @@ int pictureOf(const std::vector<std::string_view>& args) {
         return answerRefusal(svg.refusal().message, "");
     }
     parts.push_back(std::move(svg).value());
+    return kDone;
+}
+
+int texts(std::string_view command) {
+    JsonObject samples;
+    for (const SolveMode mode : {SolveMode::EndpointKnown, SolveMode::CenterKnown}) {
+        const SamplePoint point = samplePoint(mode);
+        samples.insert(std::string(solveModeName(mode)), JsonArray{point.lat, point.lon});
+    }
+    JsonArray fields;
+    for (const FieldRow& row : kFieldRows) {
+        fields.emplace_back(row.name);
+    }
+    return answerJson(JsonObject{{"samples", std::move(samples)},
+                                 {"fields", std::move(fields)},
+                                 {"noLineShown", kNoLineShown},
+                                 {"inputsChanged", inputsChangedMessage(command)}},
+                      kDone);
+}
+
+int copyLine(const std::vector<std::string_view>& args) {
+    if (args.size() != kFieldRows.size()) {
+        return kWrongCall;
+    }
+    LineTexts t;
+    for (std::size_t i = 0; i < kFieldRows.size(); ++i) {
+        t.*kFieldRows[i].text = std::string(args[i]);
+    }
+    parts.push_back(copyLineText(t));
     return kDone;
 }
 
@@ -527,6 +496,8 @@ int call(int operation, const unsigned char* data, std::size_t size) {
         case Operation::Batch: return args.size() == 1 ? batch(args[0]) : kWrongCall;
         case Operation::ExportBatch: return exportBatch(args);
         case Operation::ListRows: return args.size() == 1 ? listRows(args[0]) : kWrongCall;
+        case Operation::Texts: return args.size() == 1 ? texts(args[0]) : kWrongCall;
+        case Operation::CopyLine: return copyLine(args);
     }
     return kWrongCall;
 }

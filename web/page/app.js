@@ -27,8 +27,6 @@
   };
   // The export's fields by the names the module gives them in a refusal.
   const EXPORT_FIELDS = { minimum: "MinimumHeight", maximum: "MaximumHeight", corridor: "CorridorWidth", name: "LineName" };
-  const MIME = { txt: "text/plain", air: "text/plain", geojson: "application/geo+json", kml: "application/vnd.google-earth.kml+xml",
-                 gpx: "application/gpx+xml", cup: "text/csv", svg: "image/svg+xml", png: "image/png" };
   // The answers kept in the browser besides the line's inputs.
   const KEPT_FIELDS = ["FileName", "LineName", "MinimumHeight", "MaximumHeight", "CorridorWidth"];
   const STORAGE_KEY = "vantorel-page";
@@ -264,12 +262,16 @@
   // after Calculate, and points at Calculate.
   function lineShownIsCurrent(command, boxId) {
     let why = null;
-    if (!shown) {
-      why = "Press Calculate first";
+    // The guards' messages are the window's, from the module.
+    const texts = engine ? engine.texts(command) : null;
+    if (!engine) {
+      why = "The calculator is still loading; press " + command + " again in a moment.";
+    } else if (!shown) {
+      why = texts.noLineShown;
     } else {
       const now = inputNow();
       if (["mode", "lat", "lon", "heading", "length"].some((key) => now[key] !== shown.input[key])) {
-        why = "The inputs changed since the last Calculate: press Calculate, then " + command;
+        why = texts.inputsChanged;
       }
     }
     if (why) {
@@ -293,7 +295,7 @@
 
   async function copyLine() {
     if (lineShownIsCurrent("Copy Line", "line-message")) {
-      await toClipboard(VantorelEngine.copyLineText(shown.texts), "The line is on the clipboard.");
+      await toClipboard(engine.copyLineText(shown.texts), "The line is on the clipboard.");
     }
   }
 
@@ -386,12 +388,13 @@
     return name.replace(/[\\/:*?"<>|\u0000-\u001f\u007f]/g, "_").replace(/^[\s.]+|[\s.]+$/g, "");
   }
 
-  // The keyword file's name is the one typed with ".txt" added, as Export names it; any other
-  // format keeps an extension of its own and gets its first one otherwise. The OpenAir
-  // corridor's name says so, beside the OpenAir file of the same line.
+  // The file of the window's Export (its row's exportCommand, the keyword file) is named by the
+  // name typed with its extension added, as Export names it; any other format keeps an
+  // extension of its own and gets its first one otherwise. The OpenAir corridor's name says so,
+  // beside the OpenAir file of the same line.
   function fileNameFor(row, name) {
-    if (row.name === "tnp") {
-      return name + ".txt";
+    if (row.exportCommand) {
+      return name + "." + row.extensions[0];
     }
     const dot = name.lastIndexOf(".");
     const extension = dot > 0 ? name.slice(dot + 1).toLowerCase() : "";
@@ -399,8 +402,8 @@
     return stem + (row.corridor ? "-corridor" : "") + "." + (row.extensions.includes(extension) ? name.slice(dot + 1) : row.extensions[0]);
   }
 
-  function download(bytes, fileName, extension, boxId) {
-    const url = URL.createObjectURL(new Blob([bytes], { type: MIME[extension] || "application/octet-stream" }));
+  function download(bytes, fileName, row, boxId) {
+    const url = URL.createObjectURL(new Blob([bytes], { type: row.mimeType }));
     const link = document.createElement("a");
     link.href = url;
     link.download = fileName;
@@ -453,7 +456,7 @@
         return;
       }
       const bytes = row.name === "svg" ? new TextEncoder().encode(picture.svg) : await VantorelPicture.png(picture.svg);
-      download(bytes, fileName, row.name, box);
+      download(bytes, fileName, row, box);
       return;
     }
     const minimum = $("MinimumHeight").value;
@@ -469,7 +472,7 @@
     if (row.corridor) {
       $("CorridorWidth").value = engine.corridor(width).text;
     }
-    download(file.bytes, fileName, row.extensions[0], box);
+    download(file.bytes, fileName, row, box);
     keep();
   }
 
@@ -479,8 +482,8 @@
       const button = document.createElement("button");
       button.type = "button";
       button.dataset.format = row.name + (row.corridor ? "-corridor" : "");
-      button.textContent = row.name === "tnp" ? "Export Airspace File" : `${row.fileType} (.${row.extensions[0]})`;
-      if (row.name === "tnp") {
+      button.textContent = row.exportCommand || `${row.fileType} (.${row.extensions[0]})`;
+      if (row.exportCommand) {
         button.className = "primary";
       }
       button.addEventListener("click", () => exportRow(row));
@@ -602,7 +605,7 @@
       say(box, listMessage(file.err), true);
       return;
     }
-    download(file.out, fileNameFor(row, name), row.extensions[0], box);
+    download(file.out, fileNameFor(row, name), row, box);
   }
 
   async function loadList(event) {

@@ -6,7 +6,8 @@
 (function (root) {
   "use strict";
 
-  const Operation = { formats: 0, calculate: 1, heights: 2, corridor: 3, export: 4, picture: 5, batch: 6, exportBatch: 7, listRows: 8 };
+  const Operation = { formats: 0, calculate: 1, heights: 2, corridor: 3, export: 4, picture: 5, batch: 6, exportBatch: 7, listRows: 8,
+                      texts: 9, copyLine: 10 };
   const Status = { done: 0, refused: 1, wrongCall: 2 };
 
   // The names the module gives the modes; the page's radio values are the same.
@@ -71,7 +72,7 @@
       return [input.mode, input.lat, input.lon, input.heading, input.length];
     }
 
-    // The table of formats: [{name, fileType, extensions, corridor, picture}], and the widest
+    // The table of formats: [{name, fileType, extensions, corridor, mimeType, exportCommand, picture}], and the widest
     // corridor.
     formats() {
       return this.json(this.call(Operation.formats, []).parts[0]);
@@ -121,6 +122,19 @@
       return { ok: false, ...this.json(parts[0]) };
     }
 
+    // The texts the window shows in the same words: {samples: {endpoint: [lat, lon], center},
+    // fields: the field names in the engine's order, noLineShown, inputsChanged} with the
+    // message for `command` ("Copy Line", "Export").
+    texts(command = "") {
+      return this.json(this.call(Operation.texts, [command]).parts[0]);
+    }
+
+    // Copy Line's text of a line's texts ({Elat1, ..., FTdir, Lwidth}), as the window copies it.
+    copyLineText(t) {
+      const { parts } = this.call(Operation.copyLine, this.texts().fields.map((name) => t[name]));
+      return this.text(parts[0]);
+    }
+
     // `vantorel-cli solve --batch --jobs 1` on the CSV's bytes: {out, err} bytes and the exit
     // status.
     batch(csv) {
@@ -150,21 +164,6 @@
     return new Engine(await factory(options || {}));
   }
 
-  // Copy Line's text: one labelled row per fact, a tab between the label and each text, as the
-  // window copies it.
-  function copyLineText(t) {
-    const rows = [
-      ["Heading (degrees true)", t.FTdir],
-      ["Length (feet)", t.Lwidth],
-      ["Endpoint 1", t.Elat1, t.Elon1],
-      ["Endpoint 1 whole second", t.NSlat1, t.NSlon1],
-      ["Center", t.CenterLat, t.CenterLon],
-      ["Endpoint 2", t.Elat2, t.Elon2],
-      ["Endpoint 2 whole second", t.NSlat2, t.NSlon2],
-    ];
-    return rows.map((cells) => cells.join("\t") + "\n").join("");
-  }
-
   // An export batch's CSV of rows {name, mode, lat, lon, heading, length, base, tops,
   // corridor}: the corridor column only when a row has a corridor. Every field is quoted, so
   // that any text reaches the module as it is.
@@ -176,7 +175,7 @@
     return [columns.join(","), ...rows.map((row) => columns.map((key) => quoted(row[key])).join(","))].join("\n") + "\n";
   }
 
-  const api = { load, Engine, Modes, copyLineText, listCsv };
+  const api = { load, Engine, Modes, listCsv };
   if (typeof module === "object" && module.exports) {
     module.exports = api;
   } else {

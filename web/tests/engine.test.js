@@ -134,8 +134,7 @@ test("a line's name is read and written as the command line's --title, in every 
         assert.ok(Buffer.from(wasm.bytes).equals(native.out), what + ": other bytes");
       } else {
         assert.equal(wasm.field, "name", what);
-        assert.equal(`vantorel-cli: --title: ${wasm.message.replace(/^Name of the line: (.*)\.$/, "$1")}\n`,
-                     native.err.toString(), what);
+        assert.equal(`vantorel-cli: --title: ${wasm.message}\n`, native.err.toString(), what);
       }
     }
   }
@@ -277,4 +276,34 @@ test("the list's file: export --batch's bytes and messages for the same rows, an
   // A row of another length than the header's is refused where it stands.
   assert.deepEqual(engine.listRows(enc("name,mode,lat,lon,heading,length,base,tops\na,endpoint,1,2,3,4,5,6,7\n")),
                    { ok: false, field: null, message: "line 2: the row has 9 fields; a row needs 8" });
+});
+
+test("the downloads' types and names are the rows' own, as the command line's table has them", () => {
+  const rows = engine.formats().formats;
+  const types = Object.fromEntries(rows.map((r) => [r.name, r.mimeType]));
+  assert.deepEqual(types, { tnp: "text/plain", openair: "text/plain", geojson: "application/geo+json",
+                            kml: "application/vnd.google-earth.kml+xml", gpx: "application/gpx+xml", cup: "text/csv",
+                            svg: "image/svg+xml", png: "image/png" });
+  assert.deepEqual(rows.filter((r) => r.exportCommand).map((r) => [r.name, r.exportCommand]),
+                   [["tnp", "Export Airspace File"]]);
+});
+
+test("the answers every face asks are refused in the command line's words", () => {
+  const cases = [
+    [["1500", "3000"], "abc", ["--format=openair", "--corridor=abc"], "--corridor: "],
+    [["1500", "3000"], "0", ["--format=openair", "--corridor=0"], "--corridor: "],
+    [["0", "3000"], "", ["--base=0", "--tops=3000"], "--base: "],
+    [["1500", "0.4"], "", ["--base=1500", "--tops=0.4"], "--tops: "],
+    [["1500", "abc"], "", ["--base=1500", "--tops=abc"], "--tops: "],
+  ];
+  const openair = engine.formats().formats.find((r) => r.name === "openair" && r.corridor);
+  const tnp = engine.formats().formats.find((r) => r.name === "tnp");
+  for (const [[base, tops], corridor, args, prefix] of cases) {
+    const wasm = engine.exportFile(corridor ? openair : tnp, input(LINES[0]), base, tops, corridor);
+    assert.equal(wasm.ok, false, args.join(" "));
+    const native = runCli(["export", ...lineArgs(LINES[0]), ...(corridor ? ["--base=1500", "--tops=3000"] : []),
+                           ...args]);
+    assert.ok(native.err.toString().startsWith("vantorel-cli: " + prefix + wasm.message), args.join(" ") + ": " +
+              native.err.toString() + " / " + wasm.message);
+  }
 });

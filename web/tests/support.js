@@ -30,11 +30,52 @@ async function loadEngine() {
   return load(factory, { wasmBinary: fs.readFileSync(path.join(dist, "vantorel-engine.wasm")) });
 }
 
-// scripts/serve-web on a free port, serving `folder` (the page built): its address, and a
-// stop that ends it.
+// The servers started here that are still running: however this test file ends (an exception,
+// process.exit, a signal), they are stopped with it.
+const servers = new Set();
+function stopServers() {
+  for (const server of servers) {
+    try {
+      server.kill("SIGTERM");
+    } catch {
+      // already gone
+    }
+  }
+  servers.clear();
+}
+// A test file ends when it has nothing left to do (the event loop runs out, "beforeExit"). One
+// that calls process.exit(0) before that, a driver that gives up for instance, would pass with
+// its tests unrun: it fails instead, and says so.
+let ranOut = false;
+process.on("beforeExit", () => {
+  ranOut = true;
+});
+process.on("exit", (code) => {
+  stopServers();
+  if (code === 0 && !ranOut) {
+    process.stderr.write(path.basename(process.argv[1] || "a test file") + " ended before its tests did (process.exit)\n");
+    process.exitCode = 1;
+  }
+});
+for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"]) {
+  process.once(signal, () => {
+    stopServers();
+    process.kill(process.pid, signal);
+  });
+}
+
+// scripts/serve-web on a free port, serving `folder` (the page built): its address, and a stop
+// that ends it. The server holds none of this process's output (its messages are passed on), so
+// that a server left behind cannot keep the test runner waiting for this file's output to end;
+// it stays in the test run's process group, which scripts/test-web stops whole at the end.
 async function serve(folder = dist) {
-  const server = spawn(path.join(root, "scripts", "serve-web"), ["0"],
-                       { stdio: ["ignore", "pipe", "inherit"], env: { ...process.env, VANTOREL_WEB_DIST: folder } });
+  const server = spawn(path.join(root, "scripts", "serve-web"), ["0"], {
+    stdio: ["ignore", "pipe", "pipe"],
+    env: { ...process.env, VANTOREL_WEB_DIST: folder },
+  });
+  servers.add(server);
+  server.stderr.on("data", (chunk) => process.stderr.write(chunk));
+  server.on("exit", () => servers.delete(server));
   const url = await new Promise((resolve, reject) => {
     let seen = "";
     server.stdout.on("data", (chunk) => {

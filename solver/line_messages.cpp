@@ -1,20 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/copy_line.h"
+#include "solver/line_messages.h"
 
-#include <QStringList>
 #include <initializer_list>
-#include <string>
 
 namespace vantorel {
 
-QString copyLineText(const LineTexts& t) {
-    QString text;
-    const auto row = [&text](const char* label, std::initializer_list<const std::string*> values) {
-        QStringList cells{QLatin1StringView(label)};
+std::string inputsChangedMessage(std::string_view command) {
+    return "The inputs changed since the last Calculate: press Calculate, then " + std::string(command);
+}
+
+std::string copyLineText(const LineTexts& t) {
+    std::string text;
+    const auto row = [&text](std::string_view label, std::initializer_list<const std::string*> values) {
+        text += label;
         for (const std::string* value : values) {
-            cells << QString::fromStdString(*value);
+            text += '\t';
+            text += *value;
         }
-        text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+        text += '\n';
     };
     row("Heading (degrees true)", {&t.FTdir});
     row("Length (feet)", {&t.Lwidth});

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The XML formats of the line: KML for map tools, GPX for handheld GPS units.
+// KML for map tools: a line's Placemarks, and a contest's lines in a Folder each.
 
+#include "export/format_builders.h"
 #include "export/format_pieces.h"
 #include "export/number_text.h"
-#include "export/other_formats.h"
 #include "export/text_positions.h"
 #include "export/xml_writer.h"
 #include "geodesy/constants.h"
@@ -17,15 +17,6 @@ namespace {
 // KML's "lon,lat".
 std::string kmlPosition(const DegreePoint& p) {
     return joined({microdegreeText(p.lonDeg), ",", microdegreeText(p.latDeg)});
-}
-
-std::string wholeSecondPair(const TextPoint& p) {
-    return joined({p.lat.wholeSecondText(2), " ", p.lon.wholeSecondText(3)});
-}
-
-std::string lineDescription(const ExportLine& in) {
-    return joined({"Finish line ", in.facts.summary(), ", between the whole-second points ",
-                   wholeSecondPair(in.points.second1), " and ", wholeSecondPair(in.points.second2)});
 }
 
 // A height in feet as KML's metres, at the program's 3.2808 feet to the metre, to the
@@ -44,7 +35,7 @@ void writeFinishWindow(XmlWriter& xml, const ExportLine& line, const std::vector
     xml.writeStartElement("Placemark");
     xml.writeTextElement("name", joined({line.name, " finish window"}));
     xml.writeTextElement("description",
-                         joined({"The finish window: from ", plainNumber(line.facts.heights.minimumFt), " ft to ",
+                         joined({"The finish window: from ", numberText(line.facts.heights.minimumFt), " ft to ",
                                  std::to_string(line.facts.heights.maximumFt),
                                  " ft above mean sea level between the whole-second points ",
                                  wholeSecondPair(line.points.second1), " and ", wholeSecondPair(line.points.second2)}));
@@ -78,15 +69,7 @@ void writeFinishWindow(XmlWriter& xml, const ExportLine& line, const std::vector
     xml.writeEndElement();
 }
 
-}  // namespace
-
-Result<std::string> finishedXml(const XmlWriter& xml, std::string bytes, std::string_view format) {
-    if (xml.hasError()) {
-        return refused(joined({"The ", format, " file cannot be written: ", xml.error()}));
-    }
-    return bytes;
-}
-
+// A KML document up to its Document's name.
 void startKml(XmlWriter& xml, std::string_view documentName) {
     xml.writeStartDocument();
     xml.writeStartElement("kml");
@@ -95,6 +78,8 @@ void startKml(XmlWriter& xml, std::string_view documentName) {
     xml.writeTextElement("name", documentName);
 }
 
+// A line's placemarks (the line on the ground, the finish window, endpoint 1, the centre,
+// endpoint 2) at the writer's place in a KML document.
 void writeKmlPlacemarks(XmlWriter& xml, const ExportLine& line) {
     xml.writeStartElement("Placemark");
     xml.writeTextElement("name", joined({line.name, " finish line"}));
@@ -129,7 +114,28 @@ void writeKmlPlacemarks(XmlWriter& xml, const ExportLine& line) {
     }
 }
 
-Result<std::string> buildKml(const AirspaceFields& f, const Heights& heights, const ExportOptions& options) {
+void startKmlContest(ContestFile& file) { startKml(file.xml, file.documentName); }
+
+Result<void> addKml(ContestFile& file, const LineTexts& fields, const Heights& heights, const ExportOptions& options) {
+    const Result<ExportLine> line = namedExportLine(fields, heights, options);
+    if (!line) {
+        return line.refusal();
+    }
+    file.xml.writeStartElement("Folder");
+    file.xml.writeTextElement("name", line->name);
+    writeKmlPlacemarks(file.xml, *line);
+    file.xml.writeEndElement();
+    return {};
+}
+
+Result<void> finishKml(ContestFile& file) {
+    file.xml.writeEndDocument();
+    return {};
+}
+
+}  // namespace
+
+Result<std::string> buildKml(const LineTexts& f, const Heights& heights, const ExportOptions& options) {
     const Result<ExportLine> in = namedExportLine(f, heights, options);
     if (!in) {
         return in.refusal();
@@ -146,69 +152,6 @@ Result<std::string> kmlBytes(const ExportLine& line) {
     return finishedXml(xml, std::move(bytes), "KML");
 }
 
-namespace {
-
-void writeGpxPosition(XmlWriter& xml, const TextPoint& p) {
-    const DegreePoint d = p.degrees();
-    // GPX takes longitudes from -180 up to, not including, 180.
-    xml.writeAttribute("lat", microdegreeText(d.latDeg));
-    xml.writeAttribute("lon", microdegreeText(longitudeFromMinus180Deg(roundedToMicrodegrees(d.lonDeg))));
-}
-
-}  // namespace
-
-void startGpx(XmlWriter& xml) {
-    xml.writeStartDocument();
-    xml.writeStartElement("gpx");
-    xml.writeDefaultNamespace("http://www.topografix.com/GPX/1/1");
-    xml.writeAttribute("version", "1.1");
-    xml.writeAttribute("creator", "Vantorel");
-}
-
-void writeGpxWaypoints(XmlWriter& xml, const ExportLine& line) {
-    const std::string summary = line.facts.summary();
-    for (const NamedPoint& p : namedPoints(line.points, line.name, "")) {
-        xml.writeStartElement("wpt");
-        writeGpxPosition(xml, p.point);
-        xml.writeTextElement("name", p.name);
-        xml.writeTextElement("desc", joined({p.wholeSecond ? wholeSecondPair(p.point) : p.point.degreeSignText(),
-                                             "; finish line ", summary}));
-        xml.writeTextElement("sym", "Waypoint");
-        xml.writeEndElement();
-    }
-}
-
-void writeGpxRoute(XmlWriter& xml, const ExportLine& line) {
-    xml.writeStartElement("rte");
-    xml.writeTextElement("name", joined({line.name, " finish line"}));
-    xml.writeTextElement("desc", lineDescription(line));
-    for (const NamedPoint& p : namedPoints(line.points, line.name, "")) {
-        if (p.wholeSecond) {
-            xml.writeStartElement("rtept");
-            writeGpxPosition(xml, p.point);
-            xml.writeTextElement("name", p.name);
-            xml.writeEndElement();
-        }
-    }
-    xml.writeEndElement();
-}
-
-Result<std::string> buildGpx(const AirspaceFields& f, const Heights& heights, const ExportOptions& options) {
-    const Result<ExportLine> in = namedExportLine(f, heights, options);
-    if (!in) {
-        return in.refusal();
-    }
-    return gpxBytes(*in);
-}
-
-Result<std::string> gpxBytes(const ExportLine& line) {
-    std::string bytes;
-    XmlWriter xml(bytes);
-    startGpx(xml);
-    writeGpxWaypoints(xml, line);
-    writeGpxRoute(xml, line);
-    xml.writeEndDocument();
-    return finishedXml(xml, std::move(bytes), "GPX");
-}
+const FormatWriter kKmlWriter{buildKml, startKmlContest, addKml, finishKml};
 
 }  // namespace vantorel
