@@ -304,36 +304,29 @@ std::optional<CheckSettings> CheckWindow::readSettings(QString& why) const {
     }
     const std::string base = base_->text().trimmed().toStdString();
     const std::string tops = tops_->text().trimmed().toStdString();
+    // The heights as the command line reads --base and --tops: each refusal names its height.
     if (!base.empty() && !tops.empty()) {
-        int whichFailed = 0;
-        const Result<Heights> given = readGivenHeights(base, tops, whichFailed);
+        const Result<Heights> given = readGivenHeights(base, tops);
         if (!given) {
-            why = (whichFailed == 0 ? QStringLiteral("Minimum finish height: ")
-                                    : QStringLiteral("Maximum finish height: ")) +
-                  fromEngine(given.refusal().message);
+            why = fromEngine(given.refusal().message);
             return std::nullopt;
         }
         settings.baseFt = given->minimumFt;
         settings.topsFt = given->maximumFt;
     } else if (!base.empty()) {
-        const Result<std::optional<double>> minimum = readMinimumHeight(base);
-        if (!minimum || !minimum->has_value()) {
-            why = QStringLiteral("Minimum finish height: ") +
-                  (minimum ? QStringLiteral("\"%1\" reads as 0 feet; give a height other than 0.").arg(fromEngine(base))
-                           : fromEngine(minimum.refusal().message));
+        const Result<double> minimum = readGivenMinimumHeight(base);
+        if (!minimum) {
+            why = fromEngine(minimum.refusal().message);
             return std::nullopt;
         }
-        settings.baseFt = **minimum;
+        settings.baseFt = *minimum;
     } else if (!tops.empty()) {
-        const Result<std::optional<std::int16_t>> maximum = readMaximumHeight(tops);
-        if (!maximum || !maximum->has_value()) {
-            why =
-                QStringLiteral("Maximum finish height: ") +
-                (maximum ? QStringLiteral("\"%1\" rounds to 0 feet; give a height other than 0.").arg(fromEngine(tops))
-                         : fromEngine(maximum.refusal().message));
+        const Result<std::int16_t> maximum = readGivenMaximumHeight(tops);
+        if (!maximum) {
+            why = fromEngine(maximum.refusal().message);
             return std::nullopt;
         }
-        settings.topsFt = **maximum;
+        settings.topsFt = *maximum;
     }
     return settings;
 }
