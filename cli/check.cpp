@@ -3,6 +3,8 @@
 // options as solve, or from an airspace file Vantorel wrote; every log is read and judged by
 // the engine's checkFlight, and its report printed as text, CSV or JSON.
 
+#include <QGuiApplication>
+#include <QString>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -21,8 +23,10 @@
 #include "batch/csv.h"
 #include "batch/line_output.h"
 #include "batch/solve_batch.h"
+#include "cli/check_table.h"
 #include "cli/commands.h"
 #include "cli/options.h"
+#include "edge/file_output.h"
 #include "export/airspace_file.h"
 #include "export/text_positions.h"
 #include "flight/crossing.h"
@@ -31,6 +35,9 @@
 #include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
 #include "geodesy/typed_text.h"
+#include "picture/check_drawing.h"
+#include "picture/line_drawing.h"
+#include "picture/line_picture.h"
 #include "solver/line_solution.h"
 
 namespace vantorel::cli {
@@ -71,6 +78,10 @@ constexpr OptionSpec kCheckOptions[] = {
     {"judge", true, "published|computed",
      "the line judged: the whole-second endpoints the files carry (the default), or\nthe computed endpoints"},
     {"format", true, "text|csv|json", "the report: for a person (the default), one CSV row per flight, or JSON"},
+    {"picture", true, "PATH",
+     "also draw the line and every track near it, the crossings marked, as SVG or\nPNG (PATH ends in .svg or "
+     ".png)"},
+    {"width", true, "PX", "with --picture: its width in pixels (default 1200)"},
     {"jobs", true, "N", "read the logs on N threads, 1 to 1024 (default: every core); the output is\nthe same"},
     {"help", false},
 };
@@ -109,6 +120,10 @@ struct Line {
     JudgedLine judged;
     std::string json;  // the "line" object
     std::string heading;
+    // What the picture says of it.
+    bool computed = false;
+    std::string name;
+    std::string end1Text, end2Text;
 };
 
 std::size_t jobsOf(const ParsedOptions& options) {
@@ -281,7 +296,7 @@ Line lineOf(const ParsedOptions& options, CheckSettings& settings) {
     if (judge != nullptr && !computed && *judge != "published") {
         throw UsageError("--judge is published or computed, not \"" + *judge + "\"");
     }
-    Line out{JudgedLine::between({0, 0}, {0, 1}).value(), "", ""};
+    Line out{JudgedLine::between({0, 0}, {0, 1}).value(), "", "", false, "", "", ""};
     if (const std::string* path = options.value("line-file")) {
         for (const OptionSpec& o : kLineOptions) {
             if (options.has(o.name)) {
@@ -327,6 +342,9 @@ Line lineOf(const ParsedOptions& options, CheckSettings& settings) {
         texts.NSlon2 = picked->second2Lon;
         out.judged = *judged;
         out.json = lineJson(texts, "endpoint", "published", {{"line_file", *path}, {"title", picked->name}});
+        out.name = picked->name;
+        out.end1Text = picked->second1Lat + " " + picked->second1Lon;
+        out.end2Text = picked->second2Lat + " " + picked->second2Lon;
     } else {
         if (options.has("title")) {
             throw UsageError("--title picks a line of --line-file");
@@ -362,6 +380,11 @@ Line lineOf(const ParsedOptions& options, CheckSettings& settings) {
         }
         out.judged = *judged;
         out.json = lineJson(line.texts, solveModeName(input.mode), computed ? "computed" : "published", {});
+        out.computed = computed;
+        out.end1Text =
+            computed ? line.texts.Elat1 + " " + line.texts.Elon1 : line.texts.NSlat1 + " " + line.texts.NSlon1;
+        out.end2Text =
+            computed ? line.texts.Elat2 + " " + line.texts.Elon2 : line.texts.NSlat2 + " " + line.texts.NSlon2;
     }
     out.heading = fixed(out.judged.headingDeg(), 1);
     if (settings.directionDeg && out.judged.sideOfCourse(*settings.directionDeg) == 0) {
@@ -524,23 +547,6 @@ void appendJson(std::string& out, const std::string& path, const FlightReport& r
     out += "}";
 }
 
-void appendCsv(std::string& out, const std::string& path, const FlightReport& r) {
-    std::vector<std::string> fields{path, r.pilot, r.competitionId, r.date ? dateText(*r.date) : ""};
-    if (r.counts) {
-        const Crossing& c = r.crossings[*r.counts];
-        fields.insert(fields.end(),
-                      {centisecondText(c.centiseconds), std::string(directionName(c.direction)),
-                       c.heightFt ? fixed(*c.heightFt, 1) : "", std::string(windowName(c.window)), fixed(c.alongFt, 1),
-                       fixed(c.endMarginFt, 1), std::to_string(c.fixAfter - c.fixBefore)});
-    } else {
-        fields.insert(fields.end(), 7, "");
-    }
-    fields.push_back(r.error.empty() ? std::to_string(r.crossings.size() + r.unlistedCrossings) : "");
-    fields.push_back(r.error);
-    std::vector<std::string_view> views(fields.begin(), fields.end());
-    csv::appendRecord(out, views);
-}
-
 std::string crossingLine(const Crossing& c) {
     std::string dayNote = c.centiseconds >= kSecondsPerDay * 100
                               ? " (day +" + std::to_string(c.centiseconds / (kSecondsPerDay * 100)) + ")"
@@ -616,6 +622,93 @@ void appendText(std::string& out, const std::string& path, const FlightReport& r
     out += "\n";
 }
 
+// --picture PATH and --width PX: where the picture goes, and how wide it is.
+struct PictureChoice {
+    std::string path;
+    bool png = false;
+    int widthPx = picture::kDefaultWidthPx;
+};
+
+std::optional<PictureChoice> pictureOf(const ParsedOptions& options) {
+    const std::string* path = options.value("picture");
+    const std::string* width = options.value("width");
+    if (path == nullptr) {
+        if (width != nullptr) {
+            throw UsageError("--width is for --picture");
+        }
+        return std::nullopt;
+    }
+    std::string lower = *path;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    PictureChoice choice;
+    choice.path = *path;
+    choice.png = lower.ends_with(".png");
+    if (!choice.png && !lower.ends_with(".svg")) {
+        throw UsageError("--picture PATH ends in .svg or .png, not \"" + *path + "\"");
+    }
+    if (width != nullptr) {
+        const Result<int> px = picture::readWidthPx(*width);
+        if (!px) {
+            refuseValue(px.refusal());
+        }
+        choice.widthPx = *px;
+    }
+    return choice;
+}
+
+void quietUnlessCritical(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(stderr, "vantorel-cli: %s\n", message.toUtf8().constData());
+    }
+}
+
+// The picture of the check written to its file; false, with the message, when it could not be.
+bool writePicture(const PictureChoice& choice, const Line& line, const std::vector<std::string>& flights,
+                  const std::vector<FlightReport>& reports, const CheckSettings& settings) {
+    picture::CheckPicture what;
+    what.line = &line.judged;
+    what.computed = line.computed;
+    what.lineName = line.name;
+    what.end1Text = line.end1Text;
+    what.end2Text = line.end2Text;
+    what.baseFt = settings.baseFt;
+    what.topsFt = settings.topsFt;
+    for (std::size_t i = 0; i < flights.size(); ++i) {
+        what.names.push_back(picture::trackName(flights[i], reports[i]));
+    }
+    what.reports = reports;
+    Result<std::string> bytes = refused("no picture was drawn");
+    if (!choice.png) {
+        bytes = picture::buildCheckSvg(what, choice.widthPx);
+    } else {
+        // Painting needs fonts and so a QGuiApplication; a command line has no display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        static int argc = 1;
+        static char name[] = "vantorel-cli";
+        static char* argv[] = {name, nullptr};
+        const QtMessageHandler previous = qInstallMessageHandler(quietUnlessCritical);
+        {
+            const QGuiApplication application(argc, argv);
+            const picture::Drawing drawing = picture::checkDrawing(what);
+            bytes = picture::buildDrawingPng(drawing, choice.widthPx,
+                                             picture::checkPictureHeightFor(drawing, choice.widthPx));
+        }
+        qInstallMessageHandler(previous);
+    }
+    if (!bytes) {
+        refuse(refused("Picture: " + bytes.refusal().message + "."));
+        return false;
+    }
+    if (const Result<void> written = writeFileWhole(QString::fromStdString(choice.path), *bytes); !written) {
+        refuse(written.refusal());
+        return false;
+    }
+    return true;
+}
+
 bool writeAll(const std::string& text) {
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
 }
@@ -631,6 +724,7 @@ int checkAll(const ParsedOptions& options) {
         throw UsageError("standard input (-) can be given once");
     }
     const std::size_t jobs = std::min(jobsOf(options), flights.size());
+    const std::optional<PictureChoice> pictureChoice = pictureOf(options);
     CheckSettings settings = settingsOf(options);
     const Line line = lineOf(options, settings);
 
@@ -655,9 +749,7 @@ int checkAll(const ParsedOptions& options) {
     if (formatName == "json") {
         out = "{\"line\": " + line.json + ", \"flights\": [";
     } else if (formatName == "csv") {
-        csv::appendRecord(out, std::vector<std::string_view>{"file", "pilot", "competition_id", "date", "time",
-                                                             "direction", "height_ft", "window", "along_ft",
-                                                             "end_margin_ft", "gap_s", "crossings", "error"});
+        out = checkCsvHeader();
     }
     for (std::size_t i = 0; i < flights.size(); ++i) {
         const FlightReport& r = reports[i];
@@ -671,7 +763,7 @@ int checkAll(const ParsedOptions& options) {
             }
             appendJson(out, flights[i], r);
         } else if (formatName == "csv") {
-            appendCsv(out, flights[i], r);
+            appendCheckCsvRow(out, flights[i], r);
         } else {
             appendText(out, flights[i], r);
         }
@@ -681,6 +773,9 @@ int checkAll(const ParsedOptions& options) {
     }
     if (!writeAll(out)) {
         std::fprintf(stderr, "vantorel-cli: writing the output failed: %s\n", std::strerror(errno));
+        status = 1;
+    }
+    if (pictureChoice && !writePicture(*pictureChoice, line, flights, reports, settings)) {
         status = 1;
     }
     return status;

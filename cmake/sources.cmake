@@ -82,6 +82,11 @@ set(VANTOREL_PICTURE_SOURCES
     picture/world_outline.cpp
 )
 
+# The picture of flight logs checked against a line: the same drawing, with the flight sources.
+set(VANTOREL_CHECK_PICTURE_SOURCES
+    picture/check_drawing.cpp
+)
+
 # `out` set to the source that the build makes in `binary_dir` from the world's outline
 # (third_party/world-atlas) under the checkout at `root`, for VANTOREL_PICTURE_SOURCES: made
 # by CMake itself, so that every build (native, MinGW, emscripten) makes it the same way.

@@ -210,6 +210,10 @@ class Judge : public FixSink {
     }
     void addCrossing(const Point& from, const Point& to, Vec at, double fraction, int toSide);
     void firstLook(const Fix& fix);
+    // Keeps the fix for the track's picture when it lies near the line (`measure`: its flat
+    // distance from the centre, squared degrees).
+    void followTrack(const Fix& fix, double measure);
+    void keepTrackPoint(const Fix& fix, bool gapBefore, bool breakBefore);
 
     const JudgedLine& line_;
     const CheckSettings& settings_;
@@ -225,6 +229,17 @@ class Judge : public FixSink {
     std::optional<std::int64_t> firstTime_;
     std::optional<std::int64_t> lastTime_;
     int firstPressureM_ = 0;
+
+    // The track near the line: the fixes kept, one in every trackStride_ of those near it.
+    std::vector<TrackPoint> track_;
+    std::vector<int> trackPressureM_;
+    std::vector<std::optional<int>> trackGnssM_;
+    std::size_t trackStride_ = 1;
+    std::size_t trackSkipped_ = 0;
+    double nearMeasure_ = 0.0;
+    bool lastNear_ = false;
+    bool invalidSince_ = false;
+    std::optional<Fix> lastValid_;
 
     // The fix nearest the centre, by a flat measure of degrees.
     double cosCentre_ = 1.0;
@@ -263,6 +278,8 @@ class Judge : public FixSink {
 void Judge::firstLook(const Fix& fix) {
     started_ = true;
     cosCentre_ = math::cos(line_.centreDeg_.latDeg * kRadiansPerDegree);
+    const double nearDeg = kTrackNearLineLengths * line_.lengthFt_ / (kFeetPerRadian * kRadiansPerDegree);
+    nearMeasure_ = nearDeg * nearDeg;
     cosFirst_ = math::cos(fix.latDeg * kRadiansPerDegree);
     const std::vector<TaskPoint>& task = reader_.header().task;
     if (task.size() >= 2) {
@@ -277,6 +294,61 @@ void Judge::firstLook(const Fix& fix) {
     }
 }
 
+void Judge::keepTrackPoint(const Fix& fix, bool gapBefore, bool breakBefore) {
+    if (!gapBefore && !breakBefore && ++trackSkipped_ < trackStride_) {
+        return;
+    }
+    trackSkipped_ = 0;
+    if (track_.size() >= kMaxTrackPoints) {
+        // Every other point goes; what it said of the stretch before it passes to the next.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < track_.size(); ++i) {
+            if (i % 2 == 1) {
+                if (i + 1 < track_.size()) {
+                    track_[i + 1].gapBefore = track_[i + 1].gapBefore || track_[i].gapBefore;
+                    track_[i + 1].breakBefore = track_[i + 1].breakBefore || track_[i].breakBefore;
+                }
+                continue;
+            }
+            track_[kept] = track_[i];
+            trackPressureM_[kept] = trackPressureM_[i];
+            trackGnssM_[kept] = trackGnssM_[i];
+            ++kept;
+        }
+        track_.resize(kept);
+        trackPressureM_.resize(kept);
+        trackGnssM_.resize(kept);
+        trackStride_ *= 2;
+    }
+    TrackPoint p;
+    p.latDeg = fix.latDeg;
+    p.lonDeg = fix.lonDeg;
+    p.time = fix.time;
+    p.gapBefore = gapBefore;
+    p.breakBefore = breakBefore || track_.empty();
+    track_.push_back(p);
+    trackPressureM_.push_back(fix.pressureAltM);
+    trackGnssM_.push_back(fix.gnssAltM);
+}
+
+void Judge::followTrack(const Fix& fix, double measure) {
+    const bool near = measure <= nearMeasure_;
+    const bool gap = invalidSince_ || (lastValid_ && fix.time - lastValid_->time > kLongGapS);
+    if (near) {
+        if (!lastNear_ && lastValid_ && !fix.afterClockReset) {
+            // Coming back near the line: from the fix before, not joined to the track's last stretch.
+            keepTrackPoint(*lastValid_, false, true);
+        }
+        keepTrackPoint(fix, gap, fix.afterClockReset || (!lastNear_ && !lastValid_));
+    } else if (lastNear_) {
+        // Going away: to the first fix beyond.
+        keepTrackPoint(fix, gap, fix.afterClockReset);
+    }
+    lastNear_ = near;
+    invalidSince_ = false;
+    lastValid_ = fix;
+}
+
 void Judge::fix(const Fix& fix) {
     if (fix.afterClockReset) {
         // No crossing across a reset of the recorder's clock, whatever the fix's validity.
@@ -284,6 +356,7 @@ void Judge::fix(const Fix& fix) {
         onLine_.reset();
     }
     if (!fix.valid) {
+        invalidSince_ = true;
         return;  // V fixes are bridged
     }
     if (!started_) {
@@ -310,6 +383,7 @@ void Judge::fix(const Fix& fix) {
             closestMeasure_ = m;
             closest_ = fix;
         }
+        followTrack(fix, m);
     }
     if (settings_.altitude == AltitudeSource::Pressure && !takeOffPressureM_) {
         if (previousValid_ && fix.time > previousValid_->time) {
@@ -430,12 +504,22 @@ void Judge::report(FlightReport& out) {
     if (settings_.altitude == AltitudeSource::Gnss && !anyGnss_) {
         notes.push_back("no GNSS altitude in this log: use --altitude pressure");
     }
-    for (Crossing& c : crossings_) {
+    const auto judgedHeight = [&](double pressureFt, const std::optional<double>& gnssFt) -> std::optional<double> {
         if (settings_.altitude == AltitudeSource::Gnss) {
-            c.heightFt = c.gnssAltFt;
-        } else if (takeOffFt) {
-            c.heightFt = c.pressureAltFt - *takeOffFt + settings_.fieldElevationFt;
+            return gnssFt;
         }
+        if (takeOffFt) {
+            return pressureFt - *takeOffFt + settings_.fieldElevationFt;
+        }
+        return std::nullopt;
+    };
+    for (std::size_t i = 0; i < track_.size(); ++i) {
+        const std::optional<int>& gnss = trackGnssM_[i];
+        track_[i].heightFt = judgedHeight(trackPressureM_[i] * kFeetPerMetre,
+                                          gnss ? std::optional<double>(*gnss * kFeetPerMetre) : std::nullopt);
+    }
+    for (Crossing& c : crossings_) {
+        c.heightFt = judgedHeight(c.pressureAltFt, c.gnssAltFt);
         if (c.heightFt && (settings_.baseFt || settings_.topsFt)) {
             c.window = settings_.baseFt && *c.heightFt < *settings_.baseFt   ? Window::Below
                        : settings_.topsFt && *c.heightFt > *settings_.topsFt ? Window::Above
@@ -552,6 +636,7 @@ void Judge::report(FlightReport& out) {
     }
     out.crossings = std::move(crossings_);
     out.unlistedCrossings = unlisted_;
+    out.track = std::move(track_);
 }
 
 namespace {

@@ -104,6 +104,27 @@ struct ClosestApproach {
     std::int64_t time = 0;
 };
 
+// A fix of the track near the line, kept for the track's picture: the fixes within
+// kTrackNearLineLengths line-lengths of the centre, and the one just beyond on each side of a
+// stretch there, so that the track is drawn to the edge.
+struct TrackPoint {
+    double latDeg = 0.0;
+    double lonDeg = 0.0;
+    std::int64_t time = 0;           // seconds after 00:00 UTC of the log's date
+    std::optional<double> heightFt;  // the height judged, as for a crossing
+    // A long gap or V fixes since the point before: drawn as a dashed stretch.
+    bool gapBefore = false;
+    // Not joined to the point before: the track went away from the line between them, or the
+    // recorder's clock was reset.
+    bool breakBefore = false;
+};
+
+inline constexpr double kTrackNearLineLengths = 2.0;
+// At most this many points of a track are kept; a longer one is thinned evenly.
+inline constexpr std::size_t kMaxTrackPoints = 2000;
+// Fixes further apart than this, seconds, leave a gap in the track.
+inline constexpr std::int64_t kLongGapS = 30;
+
 struct FlightReport {
     std::string error;  // empty when the log was read; else why not, and nothing else is known
     std::optional<LogDate> date;
@@ -118,6 +139,7 @@ struct FlightReport {
     std::string why;
     std::optional<ClosestApproach> closest;
     std::optional<double> directionDeg;  // the direction judged (given, or the task's)
+    std::vector<TrackPoint> track;       // in time order, at most kMaxTrackPoints
 };
 
 inline constexpr std::size_t kMaxListedCrossings = 10000;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// A picture as a list of shapes in its own pixels (x to the right, y down): lines, circles,
+// A picture as a list of shapes in its own pixels (x to the right, y down): lines, polylines, circles,
 // rectangles, polygons and lines of text, each with its colours, some of them clipped to a
 // rectangle. It says what is drawn and where, once; each back end draws it as it is (SVG with
 // the program's XML writer, PNG and the window with QPainter). Standard library only.
@@ -44,6 +44,12 @@ struct LineShape {
     Stroke stroke;
 };
 
+// Points joined in order by one stroke, not closed and not filled.
+struct PolylineShape {
+    std::vector<PixelPoint> points;
+    Stroke stroke;
+};
+
 struct CircleShape {
     PixelPoint centre;
     double radiusPx = 1.0;
@@ -75,7 +81,7 @@ struct TextShape {
     Anchor anchor = Anchor::Start;
 };
 
-using Shape = std::variant<LineShape, CircleShape, RectShape, PolygonShape, TextShape>;
+using Shape = std::variant<LineShape, PolylineShape, CircleShape, RectShape, PolygonShape, TextShape>;
 
 // Shapes drawn in order, all clipped to `clip` when it is given.
 struct ShapeGroup {

@@ -87,6 +87,14 @@ struct ShapePainter {
         painter.setPen(penOf(line.stroke));
         painter.drawLine(toQt(line.from), toQt(line.to));
     }
+    void operator()(const PolylineShape& polyline) const {
+        QPen pen = penOf(polyline.stroke);
+        if (polyline.stroke.join == Join::Miter) {
+            pen.setJoinStyle(Qt::RoundJoin);
+        }
+        painter.setPen(pen);
+        painter.drawPolyline(polygonOf(polyline.points));
+    }
     void operator()(const CircleShape& circle) const {
         painter.setPen(penOf(circle.stroke));
         painter.setBrush(brushOf(circle.fill));
@@ -164,9 +172,6 @@ Result<void> drawLinePicture(QPainter& painter, const LineResult& line, std::str
 }
 
 Result<std::string> buildLinePng(const LineResult& line, int widthPx, std::string_view lineName) {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-        return refused("drawing the picture needs a QGuiApplication");
-    }
     if (Result<void> width = checkPictureWidth(widthPx); !width) {
         return std::move(width).refusal();
     }
@@ -174,7 +179,16 @@ Result<std::string> buildLinePng(const LineResult& line, int widthPx, std::strin
     if (!drawing) {
         return std::move(drawing).refusal();
     }
-    const int heightPx = pictureHeightFor(widthPx);
+    return buildDrawingPng(*drawing, widthPx, pictureHeightFor(widthPx));
+}
+
+Result<std::string> buildDrawingPng(const Drawing& drawing, int widthPx, int heightPx) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        return refused("drawing the picture needs a QGuiApplication");
+    }
+    if (Result<void> width = checkPictureWidth(widthPx); !width) {
+        return std::move(width).refusal();
+    }
     QImage image(widthPx, heightPx, QImage::Format_RGB32);
     if (image.isNull()) {
         return refused(QStringLiteral("not enough memory for a picture of %1 x %2 pixels")
@@ -185,9 +199,8 @@ Result<std::string> buildLinePng(const LineResult& line, int widthPx, std::strin
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        painter.scale(static_cast<double>(widthPx) / drawing->widthPx,
-                      static_cast<double>(heightPx) / drawing->heightPx);
-        paintDrawing(painter, *drawing);
+        painter.scale(static_cast<double>(widthPx) / drawing.widthPx, static_cast<double>(heightPx) / drawing.heightPx);
+        paintDrawing(painter, drawing);
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);

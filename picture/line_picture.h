@@ -28,6 +28,10 @@ Result<void> drawLinePicture(QPainter& painter, const LineResult& line, std::str
 // pictureHeightFor(widthPx) high.
 Result<std::string> buildLinePng(const LineResult& line, int widthPx = kDefaultWidthPx, std::string_view lineName = {});
 
+// Any drawing as a PNG `widthPx` (kMinimumWidthPx to kMaximumWidthPx) by `heightPx`, scaled
+// from the drawing's own size.
+Result<std::string> buildDrawingPng(const Drawing& drawing, int widthPx, int heightPx);
+
 // The picture in `format` (ExportFormat::Svg or ExportFormat::Png); any other format is
 // refused with a message.
 Result<std::string> buildLinePicture(ExportFormat format, const LineResult& line, int widthPx = kDefaultWidthPx,

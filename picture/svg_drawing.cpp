@@ -131,6 +131,18 @@ class SvgWriter {
         xml_.writeEndElement();
     }
 
+    void writeShape(const PolylineShape& polyline) {
+        xml_.writeStartElement("polyline");
+        xml_.writeAttribute("points", points(polyline.points));
+        xml_.writeAttribute("fill", "none");
+        paintStroke(polyline.stroke);
+        if (polyline.stroke.join == Join::Miter) {
+            // A track's sharp turns would otherwise draw long spikes.
+            xml_.writeAttribute("stroke-linejoin", "round");
+        }
+        xml_.writeEndElement();
+    }
+
     void writeShape(const CircleShape& circle) {
         start("circle", {{"cx", px(circle.centre.x)}, {"cy", px(circle.centre.y)}, {"r", px(circle.radiusPx)}});
         paint(circle.stroke, circle.fill);

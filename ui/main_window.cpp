@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -23,6 +24,7 @@
 #include "geodesy/constants.h"
 #include "solver/line_fields.h"
 #include "solver/line_messages.h"
+#include "ui/check_window.h"
 #include "ui/export_folder.h"
 #include "ui/twips.h"
 
@@ -347,6 +349,33 @@ void MainWindow::Export_Click() {
 
     const QString path = exportPath(exportFolder(folder), name);
     writeAndTell(path, buildAirspaceFile(lineTexts(), heights));
+}
+
+void MainWindow::CheckFlightLogs_Click() {
+    if (!lineShownIsCurrent(QStringLiteral("Check Flight Logs")) || !solved) {
+        return;
+    }
+    QFileDialog dialog(this, QStringLiteral("Check Flight Logs"));
+    dialog.setObjectName(QStringLiteral("CheckFlightLogsDialog"));
+    dialog.setOptions(saveDialogOptions);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters({QStringLiteral("Flight logs (*.igc *.IGC)"), QStringLiteral("All files (*)")});
+    if (!lastLogFolder.isEmpty()) {
+        dialog.setDirectory(lastLogFolder);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    const QStringList files = dialog.selectedFiles();
+    lastLogFolder = QFileInfo(files.constFirst()).absolutePath();
+    if (checkLogs == nullptr) {
+        checkLogs = new CheckWindow(this);
+    }
+    checkLogs->setSaveDialogOptions(saveDialogOptions);
+    checkLogs->show();
+    checkLogs->raise();
+    checkLogs->checkLogs(solved->result, files);
 }
 
 void MainWindow::writeAndTell(const QString& path, const Result<std::string>& file) {

@@ -23,6 +23,8 @@ class QRadioButton;
 
 namespace vantorel {
 
+class CheckWindow;
+
 // The client area of the program's window (ProgramWindow puts the menu bar above it): the
 // inputs and outputs of a line, the option pair that says which point is given, Calculate
 // and Export; and the commands of the menus that work on the line shown. Every control's
@@ -87,6 +89,14 @@ class MainWindow : public QWidget {
     // in place of the airspace of the same name: an open dialog, the line's name, the heights;
     // every other byte of the file stays as it was, and the file is replaced whole or not at all.
     void AddToAirspaceFile_Click();
+    // The same guards as Export, then an open dialog for one or several flight logs (.igc),
+    // checked against the line shown in the window of its own (ui/check_window.h), which
+    // keeps its settings while the program runs.
+    void CheckFlightLogs_Click();
+
+   public:
+    // The window of Check Flight Logs; none until it is first opened.
+    [[nodiscard]] CheckWindow* checkWindow() const { return checkLogs; }
 
    private:
     void Form_Load();
@@ -112,6 +122,9 @@ class MainWindow : public QWidget {
     // The line's name in the file, VANTOREL offered; a refused name is reported and asked
     // again. Empty when the prompt is cancelled or emptied.
     std::optional<std::string> askLineName(bool latin1Only);
+
+    CheckWindow* checkLogs = nullptr;
+    QString lastLogFolder;
 
     // Where Add to Airspace File's dialog opens: the folder of the file chosen last in this run.
     QString lastAirspaceFolder;

@@ -36,6 +36,8 @@ MenuActions addMenus(QMenuBar* bar) {
     a.exportAs = addCommand(file, "ExportAs", QStringLiteral("Export &As..."),
                             standardKeys(QKeySequence::SaveAs, "Ctrl+Shift+S"));
     a.addToAirspaceFile = addCommand(file, "AddToAirspaceFile", QStringLiteral("A&dd to Airspace File..."));
+    a.checkFlightLogs = addCommand(file, "CheckFlightLogs", QStringLiteral("C&heck Flight Logs..."),
+                                   standardKeys(QKeySequence::Open, "Ctrl+O"));
     file->addSeparator();
     a.quit = addCommand(file, "Quit", QStringLiteral("&Quit"), standardKeys(QKeySequence::Quit, "Ctrl+Q"));
     a.quit->setMenuRole(QAction::QuitRole);

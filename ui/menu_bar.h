@@ -13,6 +13,7 @@ struct MenuActions {
     QAction* exportAirspaceFile = nullptr;  // File > &Export Airspace File...
     QAction* exportAs = nullptr;            // File > Export &As...        Ctrl+Shift+S
     QAction* addToAirspaceFile = nullptr;   // File > A&dd to Airspace File...
+    QAction* checkFlightLogs = nullptr;     // File > C&heck Flight Logs...  Ctrl+O
     QAction* quit = nullptr;                // File > &Quit                Ctrl+Q
     QAction* copyLine = nullptr;            // Edit > &Copy Line           Ctrl+Shift+C
     QAction* pictureOfTheLine = nullptr;    // View > &Picture of the Line F6

@@ -29,6 +29,7 @@ ProgramWindow::ProgramWindow(QWidget* parent) : QMainWindow(parent) {
     connect(menus.exportAirspaceFile, &QAction::triggered, panel, &MainWindow::Export_Click);
     connect(menus.exportAs, &QAction::triggered, panel, &MainWindow::ExportAs_Click);
     connect(menus.addToAirspaceFile, &QAction::triggered, panel, &MainWindow::AddToAirspaceFile_Click);
+    connect(menus.checkFlightLogs, &QAction::triggered, panel, &MainWindow::CheckFlightLogs_Click);
     connect(menus.quit, &QAction::triggered, this, &QWidget::close);
     connect(menus.copyLine, &QAction::triggered, panel, &MainWindow::CopyLine_Click);
     connect(menus.pictureOfTheLine, &QAction::triggered, this, &ProgramWindow::showPicture);

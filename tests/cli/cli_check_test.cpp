@@ -215,6 +215,12 @@ TEST(CheckCommand, ExitStatuses) {
         {QStringList{"--line-file", finish, finish}, 1, "neither a keyword airspace file nor an OpenAir file"},
         {kSampleLine + QStringList{"--jobs", "0", finish}, 1, "Threads: \"0\" is not a number of threads"},
         {kSampleLine + QStringList{"--format", "xml", finish}, 2, "--format is text, csv or json"},
+        {kSampleLine + QStringList{"--picture", "day.pdf", finish}, 2, "--picture PATH ends in .svg or .png"},
+        {kSampleLine + QStringList{"--width", "600", finish}, 2, "--width is for --picture"},
+        {kSampleLine + QStringList{"--picture", "day.png", "--width", "100", finish}, 1,
+         "vantorel-cli: Picture width: \"100\" is not a width"},
+        {kSampleLine + QStringList{"--picture", "/nonexistent-folder/day.svg", finish}, 1,
+         "vantorel-cli: Could not write "},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.args.join(' ').toStdString());
@@ -222,6 +228,39 @@ TEST(CheckCommand, ExitStatuses) {
         EXPECT_EQ(r.status, row.status) << r.err;
         EXPECT_TRUE(contains(r.err, row.message)) << r.err;
     }
+}
+
+// --picture: the SVG (its crossings labelled with the times the JSON gives) and the PNG at
+// --width, with the logs that could not be read still reported.
+TEST(CheckCommand, DrawsThePicture) {
+    QTemporaryDir dir;
+    const QString svg = dir.filePath("day.svg");
+    const QString png = dir.filePath("day.PNG");
+    const QStringList logs{log("sample-finish.igc"), log("midnight.igc"), log("empty.igc")};
+    const CliRun r = runCli(QStringList{"check"} + kSampleLine +
+                            QStringList{"--direction", "330", "--format", "json", "--picture", svg} + logs);
+    EXPECT_EQ(r.status, 1) << r.err;  // the empty log
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    for (const QJsonValue crossing : json(r)["flights"][0]["crossings"].toArray()) {
+        EXPECT_TRUE(bytes.contains(">" + crossing["time"].toString().toUtf8() + "<"))
+            << crossing["time"].toString().toStdString();
+    }
+    EXPECT_TRUE(bytes.contains(">empty.igc: not read<"));
+    EXPECT_TRUE(bytes.contains(">EV: "));
+
+    const CliRun p =
+        runCli(QStringList{"check"} + kSampleLine + QStringList{"--picture", png, "--width", "640"} + logs);
+    EXPECT_EQ(p.status, 1) << p.err;
+    // The PNG's width, from its header (IHDR, big-endian at byte 16); the picture tests paint it.
+    QFile pngFile(png);
+    ASSERT_TRUE(pngFile.open(QIODevice::ReadOnly));
+    const QByteArray head = pngFile.read(24);
+    ASSERT_EQ(head.size(), 24);
+    EXPECT_TRUE(head.startsWith("\x89PNG"));
+    const auto byte = [&](int i) { return static_cast<unsigned char>(head[i]); };
+    EXPECT_EQ((byte(16) << 24) | (byte(17) << 16) | (byte(18) << 8) | byte(19), 640);
 }
 
 TEST(CheckCommand, ComputedEndpointsAreJudgedOnRequest) {

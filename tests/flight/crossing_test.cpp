@@ -412,3 +412,41 @@ TEST(Times, ReadAndWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// The track kept for the picture: the fixes near the line (and the one beyond each stretch
+// there), in time order, a gap and a break marked, and at most kMaxTrackPoints of a long log.
+TEST(TrackNearTheLine, KeepsTheFixesNearTheLineBoundedAndInOrder) {
+    const JudgedLine line = JudgedLine::between(kEq1, kEq2).value();
+    // Back and forth across the line for 20,000 fixes, then away to 10 minutes north and back.
+    std::vector<TrackFix> fixes;
+    int t = kNoon;
+    for (int i = 0; i < 20000; ++i, t += 1) {
+        const int phase = i % 200;
+        fixes.push_back({t, (phase < 100 ? phase : 200 - phase) * 20 - 1000, kEqCentreLon});
+    }
+    fixes.push_back({t += 1, 10 * 1000, kEqCentreLon});  // far away, beyond two line-lengths
+    fixes.push_back({t += 1, 10 * 1000, kEqCentreLon});
+    fixes.push_back({t += 60, 0 * 1000 + 100, kEqCentreLon});  // back near the line after 60 s
+    const FlightReport report = checkFlight(igcLog(fixes), "long.igc", line, {});
+    ASSERT_EQ(report.error, "");
+    EXPECT_LE(report.track.size(), kMaxTrackPoints);
+    EXPECT_GE(report.track.size(), kMaxTrackPoints / 2);
+    for (std::size_t i = 1; i < report.track.size(); ++i) {
+        ASSERT_LT(report.track[i - 1].time, report.track[i].time);
+    }
+    ASSERT_GE(report.track.size(), 3U);
+    const TrackPoint& last = report.track.back();
+    EXPECT_EQ(last.time, t);
+    EXPECT_TRUE(last.gapBefore);
+    EXPECT_TRUE(last.breakBefore || report.track[report.track.size() - 2].breakBefore);
+    EXPECT_TRUE(last.heightFt.has_value());
+
+    // A flight that never comes near the line keeps nothing.
+    const FlightReport far =
+        checkFlight(igcLog({{kNoon, 30000, kEqCentreLon}, {kNoon + 2, 30100, kEqCentreLon}}), "far.igc", line, {});
+    EXPECT_TRUE(far.track.empty());
+}
+
+}  // namespace

@@ -147,6 +147,8 @@ class MenusTest : public QObject {
                                              "Ctrl+Shift+S",
                                              "A&dd to Airspace File...",
                                              "",
+                                             "C&heck Flight Logs...",
+                                             "Ctrl+O",
                                              "-",
                                              "-",
                                              "&Quit",

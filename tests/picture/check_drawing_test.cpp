@@ -1,0 +1,266 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The picture of flight logs checked against a line: a table of made-up tracks (one crossing,
+// several, a crossing near an end, a gap, a flight that never crosses, ten and fourteen
+// tracks) drawn as SVG, each crossing's label and mark looked for and the SVG read back by
+// librsvg's rsvg-convert; the PNG painted at the width asked and not blank.
+
+#include "picture/check_drawing.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "picture/line_picture.h"
+
+namespace {
+
+using namespace vantorel;
+using namespace vantorel::flight;
+
+// A fix: seconds after 00:00 UTC, latitude and longitude in thousandths of a minute.
+struct TrackFix {
+    int time;
+    int latMm;
+    int lonMm;
+    char validity = 'A';
+};
+
+std::string igcLog(const std::string& competitionId, const std::vector<TrackFix>& fixes) {
+    std::string log =
+        "AXXX001 Made-up recorder\r\nHFDTE180626\r\nHFPLTPILOTINCHARGE:Ima Madeup\r\nHFCIDCOMPETITIONID:" +
+        competitionId + "\r\n";
+    for (const TrackFix& f : fixes) {
+        char line[64];
+        std::snprintf(line, sizeof line, "B%02d%02d%02d%02d%05dN%03d%05dE%c%05d%05d\r\n", f.time / 3600,
+                      f.time / 60 % 60, f.time % 60, f.latMm / 60000, f.latMm % 60000, f.lonMm / 60000, f.lonMm % 60000,
+                      f.validity, 900, 1000 + f.time % 97);
+        log += line;
+    }
+    return log;
+}
+
+// The line: one minute of longitude east from 10 E at 1 N (so that no coordinate is negative).
+const DegreePoint kEnd1{1.0, 10.0};
+const DegreePoint kEnd2{1.0, 10.0 + 1.0 / 60.0};
+constexpr int kLat = 60000;
+constexpr int kCentreLon = 10 * 60000 + 500;
+
+// Northward across the line at `lonMm`, from 1.5 minutes south to 1.5 minutes north, a fix
+// every 2 s from `start`; `back` turns and crosses again.
+std::vector<TrackFix> across(int start, int lonMm, bool back = false) {
+    std::vector<TrackFix> fixes;
+    int t = start;
+    for (int lat = -1500; lat <= 1500; lat += 50, t += 2) {
+        fixes.push_back({t, kLat + lat, lonMm});
+    }
+    if (back) {
+        for (int lat = 1450; lat >= -1500; lat -= 50, t += 2) {
+            fixes.push_back({t, kLat + lat, lonMm + 30});
+        }
+    }
+    return fixes;
+}
+
+struct PictureCase {
+    const char* name;
+    std::vector<std::vector<TrackFix>> tracks;
+    std::size_t crossings;  // in all
+    bool dashed;            // a gap shows
+};
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<PictureCase> cases() {
+    std::vector<PictureCase> out;
+    out.push_back({"one crossing", {across(36000, kCentreLon)}, 1, false});
+    std::vector<TrackFix> several = across(36000, kCentreLon, true);
+    for (const TrackFix& f : across(36000 + 242, kCentreLon - 100)) {
+        several.push_back(f);
+    }
+    out.push_back({"several crossings", {several}, 3, false});
+    // Ten feet inside endpoint 2 (one thousandth of a minute is about six feet).
+    out.push_back({"near an end", {across(36000, 10 * 60000 + 998)}, 1, false});
+    std::vector<TrackFix> gap = across(36000, kCentreLon);
+    for (std::size_t i = 27; i < 34; ++i) {
+        gap[i].validity = 'V';
+    }
+    out.push_back({"a gap of V fixes", {gap}, 1, true});
+    std::vector<TrackFix> never;
+    for (int lon = -3000; lon <= 3000; lon += 100) {
+        never.push_back({static_cast<int>(never.size()) * 2 + 36000, kLat + 600, kCentreLon + lon});
+    }
+    out.push_back({"never crosses", {never}, 0, false});
+    PictureCase ten{"ten tracks", {}, 10, false};
+    for (int i = 0; i < 10; ++i) {
+        ten.tracks.push_back(across(36000 + 60 * i, kCentreLon - 400 + 80 * i));
+    }
+    out.push_back(ten);
+    PictureCase fourteen{"fourteen tracks", {}, 14, false};
+    for (int i = 0; i < 14; ++i) {
+        fourteen.tracks.push_back(across(36000 + 60 * i, kCentreLon - 450 + 65 * i));
+    }
+    out.push_back(fourteen);
+    return out;
+}
+
+struct Checked {
+    JudgedLine line = JudgedLine::between(kEnd1, kEnd2).value();
+    std::vector<FlightReport> reports;
+    std::vector<std::string> names;
+    picture::CheckPicture picture;
+};
+
+// The tracks checked as a finish northward, between 1,000 and 5,000 ft.
+void check(const PictureCase& c, Checked& out) {
+    CheckSettings settings;
+    settings.directionDeg = 0.0;
+    settings.baseFt = 1000.0;
+    settings.topsFt = 5000.0;
+    for (std::size_t i = 0; i < c.tracks.size(); ++i) {
+        const std::string id = "X" + std::to_string(i + 1);
+        out.reports.push_back(checkFlight(igcLog(id, c.tracks[i]), id + ".igc", out.line, settings));
+        out.names.push_back(picture::trackName(id + ".igc", out.reports.back()));
+    }
+    out.picture.line = &out.line;
+    out.picture.lineName = "Madeup";
+    out.picture.end1Text = "N010000 E0100000";
+    out.picture.end2Text = "N010000 E0100100";
+    out.picture.baseFt = settings.baseFt;
+    out.picture.topsFt = settings.topsFt;
+    out.picture.names = out.names;
+    out.picture.reports = out.reports;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+class CheckPictureTest : public testing::TestWithParam<PictureCase> {};
+
+TEST_P(CheckPictureTest, ShowsEveryCrossingAndReadsBack) {
+    const PictureCase& c = GetParam();
+    Checked checked;
+    check(c, checked);
+    std::size_t crossings = 0;
+    std::size_t counting = 0;
+    std::size_t namedCounting = 0;  // the counting crossings that are labelled
+    for (const FlightReport& r : checked.reports) {
+        ASSERT_EQ(r.error, "");
+        crossings += r.crossings.size();
+        counting += r.counts ? 1 : 0;
+        namedCounting += r.counts && &r - checked.reports.data() < static_cast<long>(picture::kNamedTracks) ? 1 : 0;
+        EXPECT_LE(r.track.size(), kMaxTrackPoints);
+    }
+    ASSERT_EQ(crossings, c.crossings);
+    const Result<std::string> svg = picture::buildCheckSvg(checked.picture, 1200);
+    ASSERT_TRUE(svg.ok()) << svg.refusal().message;
+
+    // Every crossing of a named track labelled with its time; the counting ones marked by their
+    // ring (8 px), once more in the legend.
+    for (std::size_t f = 0; f < checked.reports.size() && f < picture::kNamedTracks; ++f) {
+        for (const Crossing& x : checked.reports[f].crossings) {
+            EXPECT_NE(svg->find(">" + centisecondText(x.centiseconds) + "<"), std::string::npos)
+                << centisecondText(x.centiseconds);
+        }
+    }
+    EXPECT_EQ(occurrences(*svg, "r=\"8\""), counting + 1);
+    // The labels, and for one flight its side view's height.
+    EXPECT_EQ(occurrences(*svg, ", counts<"), namedCounting + (checked.reports.size() == 1 && counting == 1 ? 1 : 0));
+    // The legend names each named track and counts the others.
+    for (std::size_t f = 0; f < checked.names.size() && f < picture::kNamedTracks; ++f) {
+        EXPECT_NE(svg->find(">" + checked.names[f]), std::string::npos) << checked.names[f];
+    }
+    if (checked.reports.size() > picture::kNamedTracks) {
+        EXPECT_NE(svg->find(">and " + std::to_string(checked.reports.size() - picture::kNamedTracks) + " more<"),
+                  std::string::npos);
+    }
+    // A gap is a dashed stretch of the track.
+    const std::regex dashedTrack("<polyline[^>]*stroke-dasharray");
+    EXPECT_EQ(std::distance(std::sregex_iterator(svg->begin(), svg->end(), dashedTrack), std::sregex_iterator()) > 0,
+              c.dashed);
+    if (checked.reports.size() == 1) {
+        EXPECT_NE(svg->find("Side view"), std::string::npos);
+        EXPECT_NE(svg->find("minimum finish height 1,000 ft"), std::string::npos);
+        EXPECT_NE(svg->find("maximum finish height 5,000 ft"), std::string::npos);
+    } else {
+        EXPECT_EQ(svg->find("Side view"), std::string::npos);
+    }
+    if (c.crossings == 0) {
+        EXPECT_NE(svg->find(": no crossing<"), std::string::npos);
+    }
+
+    // librsvg reads it.
+    if (std::system("command -v rsvg-convert > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "rsvg-convert is not installed (scripts/setup installs librsvg2-bin)";
+    }
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const std::filesystem::path in = folder / ("vantorel-check-" + std::to_string(::getpid()) + ".svg");
+    const std::filesystem::path png = folder / ("vantorel-check-" + std::to_string(::getpid()) + ".png");
+    std::ofstream(in, std::ios::binary) << *svg;
+    const std::string command = "rsvg-convert -o '" + png.string() + "' '" + in.string() + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    QImage image(QString::fromStdString(png.string()));
+    EXPECT_EQ(image.width(), 1200);
+    std::filesystem::remove(in);
+    std::filesystem::remove(png);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, CheckPictureTest, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<PictureCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name) {
+                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             }
+                             return name;
+                         });
+
+// The PNG at the width asked, in the drawing's proportions, with the tracks' colours on it.
+TEST(CheckPicturePng, PaintsAtTheWidthAsked) {
+    Checked checked;
+    check(cases()[5], checked);
+    const picture::Drawing drawing = picture::checkDrawing(checked.picture);
+    for (const int width : {600, 1800}) {
+        const int height = picture::checkPictureHeightFor(drawing, width);
+        const Result<std::string> png = picture::buildDrawingPng(drawing, width, height);
+        ASSERT_TRUE(png.ok()) << png.refusal().message;
+        QImage image;
+        ASSERT_TRUE(
+            image.loadFromData(reinterpret_cast<const uchar*>(png->data()), static_cast<int>(png->size()), "PNG"));
+        EXPECT_EQ(image.width(), width);
+        EXPECT_EQ(image.height(), height);
+        // Not blank: the first track's blue is painted somewhere.
+        int blue = 0;
+        for (int y = 0; y < image.height(); y += 2) {
+            for (int x = 0; x < image.width(); x += 2) {
+                const QRgb p = image.pixel(x, y);
+                blue += qBlue(p) > 150 && qRed(p) < 40 && qGreen(p) < 140 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(blue, 20);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication application(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

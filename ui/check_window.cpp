@@ -1,0 +1,557 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/check_window.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentMap>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "batch/csv.h"
+#include "cli/check_table.h"
+#include "edge/file_output.h"
+#include "export/airspace_file.h"
+#include "export/text_positions.h"
+#include "geodesy/constants.h"
+#include "geodesy/leading_number.h"
+#include "geodesy/typed_text.h"
+#include "picture/check_drawing.h"
+#include "picture/line_picture.h"
+#include "picture/svg_drawing.h"
+
+namespace vantorel {
+
+namespace {
+
+using namespace vantorel::flight;
+
+const QString kTitle = QStringLiteral("Vantorel");
+
+QString fromEngine(const std::string& text) { return QString::fromStdString(text); }
+
+std::string fixed(double value, int decimals) {
+    char text[64];
+    const auto done = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return {text, done.ptr};
+}
+
+std::string grouped(double feet) {
+    const auto whole = static_cast<long long>(std::llround(feet));
+    std::string digits = std::to_string(whole < 0 ? -whole : whole);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) {
+        digits.insert(at - 3, ",");
+    }
+    return (whole < 0 ? "-" : "") + digits;
+}
+
+// One log read and judged, as the command line does it.
+FlightReport checkPath(const std::string& path, const JudgedLine& line, const CheckSettings& settings) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        FlightReport report;
+        report.error = "Flight log \"" + path + "\": it cannot be read; give an IGC file.";
+        return report;
+    }
+    return checkFlight(in, path, line, settings);
+}
+
+// A crossing as the list under the table shows it.
+QString crossingText(std::size_t index, const Crossing& c, bool counts) {
+    std::string text = std::to_string(index + 1) + ". " + centisecondText(c.centiseconds) + " UTC";
+    if (c.direction != Direction::None) {
+        text += ", " + std::string(directionName(c.direction)) + " the direction";
+    }
+    text += ", course " + fixed(c.courseDeg, 0) + ", height " + (c.heightFt ? grouped(*c.heightFt) + " ft" : "unknown");
+    if (c.window != Window::None) {
+        text += " (" + std::string(windowName(c.window)) + ")";
+    }
+    text += ", " + grouped(std::abs(c.alongFt)) + " ft from the centre toward endpoint " +
+            (c.alongFt >= 0 ? "2" : "1") + ", " + grouped(c.endMarginFt) + " ft inside the nearer end; fixes " +
+            clockText(c.fixBefore) + "-" + clockText(c.fixAfter) + " (" + std::to_string(c.fixAfter - c.fixBefore) +
+            " s apart)";
+    if (counts) {
+        text += "  <- counts";
+    }
+    return fromEngine(text);
+}
+
+}  // namespace
+
+DrawingView::DrawingView(QWidget* parent) : QWidget(parent) {
+    setMinimumSize(360, 260);
+    setAccessibleName(QStringLiteral("Picture of the tracks at the line"));
+}
+
+void DrawingView::setDrawing(std::optional<picture::Drawing> drawing) {
+    drawing_ = std::move(drawing);
+    update();
+}
+
+void DrawingView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    if (!drawing_) {
+        return;
+    }
+    const double scale = std::min(width() / drawing_->widthPx, height() / drawing_->heightPx);
+    painter.translate((width() - drawing_->widthPx * scale) / 2.0, (height() - drawing_->heightPx * scale) / 2.0);
+    painter.scale(scale, scale);
+    picture::paintDrawing(painter, *drawing_);
+}
+
+CheckWindow::CheckWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("CheckWindow"));
+    setWindowTitle(QStringLiteral("Vantorel - Check Flight Logs"));
+    resize(1280, 820);
+
+    const auto named = [](QWidget* w, const char* name) {
+        w->setObjectName(QLatin1StringView(name));
+        return w;
+    };
+    kind_ = new QComboBox(this);
+    named(kind_, "Kind");
+    kind_->addItems({QStringLiteral("finish"), QStringLiteral("start")});
+    direction_ = new QLineEdit(this);
+    named(direction_, "Direction");
+    direction_->setPlaceholderText(QStringLiteral("degrees true, or task"));
+    bound_ = new QLineEdit(this);
+    named(bound_, "Bound");
+    bound_->setPlaceholderText(QStringLiteral("HH:MM:SS UTC, or task"));
+    altitude_ = new QComboBox(this);
+    named(altitude_, "Altitude");
+    altitude_->addItems({QStringLiteral("gnss"), QStringLiteral("pressure")});
+    field_ = new QLineEdit(this);
+    named(field_, "FieldElevation");
+    field_->setPlaceholderText(QStringLiteral("feet, or metres with m"));
+    judged_ = new QComboBox(this);
+    named(judged_, "Judge");
+    judged_->addItems({QStringLiteral("published"), QStringLiteral("computed")});
+    base_ = new QLineEdit(this);
+    named(base_, "Base");
+    base_->setPlaceholderText(QStringLiteral("feet MSL"));
+    tops_ = new QLineEdit(this);
+    named(tops_, "Tops");
+    tops_->setPlaceholderText(QStringLiteral("feet MSL"));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Direction (--direction)"), direction_);
+    form->addRow(QStringLiteral("Kind (--kind)"), kind_);
+    boundLabel_ = new QLabel(QStringLiteral("After (--after)"), this);
+    form->addRow(boundLabel_, bound_);
+    form->addRow(QStringLiteral("Altitude (--altitude)"), altitude_);
+    form->addRow(QStringLiteral("Field elevation (--field-elevation)"), field_);
+    form->addRow(QStringLiteral("Line judged (--judge)"), judged_);
+    form->addRow(QStringLiteral("Minimum finish height (--base)"), base_);
+    form->addRow(QStringLiteral("Maximum finish height (--tops)"), tops_);
+
+    status_ = new QLabel(this);
+    named(status_, "Status");
+    status_->setWordWrap(true);
+    progress_ = new QProgressBar(this);
+    named(progress_, "Progress");
+    progress_->setVisible(false);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    named(cancel_, "Cancel");
+    cancel_->setVisible(false);
+    auto* saveTable = new QPushButton(QStringLiteral("Save Table As..."), this);
+    named(saveTable, "SaveTableAs");
+    auto* savePicture = new QPushButton(QStringLiteral("Save Picture As..."), this);
+    named(savePicture, "SavePictureAs");
+
+    table_ = new QTableWidget(this);
+    named(table_, "Table");
+    QStringList headers;
+    for (const char* column : cli::kCheckColumns) {
+        headers << QLatin1StringView(column);
+    }
+    table_->setColumnCount(static_cast<int>(headers.size()));
+    table_->setHorizontalHeaderLabels(headers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->verticalHeader()->setVisible(false);
+    crossings_ = new QPlainTextEdit(this);
+    named(crossings_, "Crossings");
+    crossings_->setReadOnly(true);
+    crossings_->setAccessibleName(QStringLiteral("Crossings of the flight selected"));
+    picture_ = new DrawingView(this);
+    named(picture_, "Picture");
+
+    auto* left = new QWidget(this);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(saveTable);
+    buttons->addWidget(savePicture);
+    buttons->addStretch();
+    leftLayout->addLayout(buttons);
+    auto* progressRow = new QHBoxLayout;
+    progressRow->addWidget(progress_);
+    progressRow->addWidget(cancel_);
+    leftLayout->addLayout(progressRow);
+    leftLayout->addWidget(status_);
+    leftLayout->addWidget(table_, 3);
+    leftLayout->addWidget(crossings_, 1);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(left);
+    splitter->addWidget(picture_);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(splitter);
+
+    watcher_ = new QFutureWatcher<FlightReport>(this);
+    connect(watcher_, &QFutureWatcher<FlightReport>::progressValueChanged, progress_, &QProgressBar::setValue);
+    connect(watcher_, &QFutureWatcher<FlightReport>::progressRangeChanged, progress_, &QProgressBar::setRange);
+    connect(watcher_, &QFutureWatcher<FlightReport>::finished, this, &CheckWindow::finished);
+    connect(cancel_, &QPushButton::clicked, this, &CheckWindow::cancel);
+    connect(saveTable, &QPushButton::clicked, this, &CheckWindow::SaveTableAs_Click);
+    connect(savePicture, &QPushButton::clicked, this, &CheckWindow::SavePictureAs_Click);
+    for (QComboBox* box : {kind_, altitude_, judged_}) {
+        connect(box, &QComboBox::currentIndexChanged, this, &CheckWindow::recheck);
+    }
+    for (QLineEdit* edit : {direction_, bound_, field_, base_, tops_}) {
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+            if (edit->isModified()) {
+                edit->setModified(false);
+                recheck();
+            }
+        });
+    }
+    connect(kind_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        boundLabel_->setText(index == 0 ? QStringLiteral("After (--after)") : QStringLiteral("Before (--before)"));
+    });
+    connect(table_, &QTableWidget::itemSelectionChanged, this, &CheckWindow::showPicked);
+}
+
+CheckWindow::~CheckWindow() {
+    watcher_->cancel();
+    watcher_->waitForFinished();
+}
+
+bool CheckWindow::busy() const { return watcher_->isRunning(); }
+
+QString CheckWindow::status() const { return status_->text(); }
+
+void CheckWindow::checkLogs(const LineResult& line, const QStringList& files) {
+    line_ = line;
+    files_ = files;
+    recheck();
+}
+
+std::optional<CheckSettings> CheckWindow::readSettings(QString& why) const {
+    CheckSettings settings;
+    settings.kind = kind_->currentIndex() == 0 ? LineKind::Finish : LineKind::Start;
+    const std::string direction = direction_->text().trimmed().toStdString();
+    if (direction == "task") {
+        settings.directionFromTask = true;
+    } else if (!direction.empty()) {
+        const Result<std::string> read = readHeadingText(direction);
+        if (!read) {
+            why = QStringLiteral("Direction: ") + fromEngine(read.refusal().message) + QStringLiteral(".");
+            return std::nullopt;
+        }
+        settings.directionDeg = leadingNumber(*read);
+    }
+    const std::string bound = bound_->text().trimmed().toStdString();
+    TimeBound& b = settings.kind == LineKind::Finish ? settings.after : settings.before;
+    if (bound == "task") {
+        b.kind = TimeBound::Kind::Task;
+    } else if (!bound.empty()) {
+        const std::optional<std::int64_t> time = readTimeOfDay(bound);
+        if (!time) {
+            why = (settings.kind == LineKind::Finish ? QStringLiteral("After: \"") : QStringLiteral("Before: \"")) +
+                  fromEngine(bound) +
+                  QStringLiteral(
+                      "\" is neither a UTC time nor task; write HH:MM:SS, e.g. "
+                      "14:05:00, or task.");
+            return std::nullopt;
+        }
+        b.kind = TimeBound::Kind::Time;
+        b.timeOfDay = *time;
+    }
+    const std::string field = field_->text().trimmed().toStdString();
+    if (altitude_->currentIndex() == 1) {
+        settings.altitude = AltitudeSource::Pressure;
+        if (field.empty()) {
+            why = QStringLiteral(
+                "Altitude pressure: the pressure altitude is a height on the standard atmosphere, not above sea "
+                "level; give the take-off field's elevation, e.g. 820ft.");
+            return std::nullopt;
+        }
+        const Result<std::string> read = readHeightText(field);
+        if (!read) {
+            why = QStringLiteral("Field elevation: ") + fromEngine(read.refusal().message) + QStringLiteral(".");
+            return std::nullopt;
+        }
+        settings.fieldElevationFt = leadingNumber(*read);
+    }
+    const std::string base = base_->text().trimmed().toStdString();
+    const std::string tops = tops_->text().trimmed().toStdString();
+    // The heights as the command line reads --base and --tops: each refusal names its height.
+    if (!base.empty() && !tops.empty()) {
+        const Result<Heights> given = readGivenHeights(base, tops);
+        if (!given) {
+            why = fromEngine(given.refusal().message);
+            return std::nullopt;
+        }
+        settings.baseFt = given->minimumFt;
+        settings.topsFt = given->maximumFt;
+    } else if (!base.empty()) {
+        const Result<double> minimum = readGivenMinimumHeight(base);
+        if (!minimum) {
+            why = fromEngine(minimum.refusal().message);
+            return std::nullopt;
+        }
+        settings.baseFt = *minimum;
+    } else if (!tops.empty()) {
+        const Result<std::int16_t> maximum = readGivenMaximumHeight(tops);
+        if (!maximum) {
+            why = fromEngine(maximum.refusal().message);
+            return std::nullopt;
+        }
+        settings.topsFt = *maximum;
+    }
+    return settings;
+}
+
+void CheckWindow::recheck() {
+    if (!line_) {
+        return;
+    }
+    cancel();
+    QString why;
+    const std::optional<CheckSettings> settings = readSettings(why);
+    std::optional<JudgedLine> judged;
+    if (settings) {
+        DegreePoint end1;
+        DegreePoint end2;
+        if (judged_->currentIndex() == 1) {
+            const auto degrees = [](const GeoPoint& p) {
+                return DegreePoint{p.lat * kDegreesPerHalfTurn / kPi, p.lon * kDegreesPerHalfTurn / kPi};
+            };
+            end1 = degrees(line_->solution().Endpoint1);
+            end2 = degrees(line_->solution().Endpoint2);
+        } else {
+            const std::optional<TextPoint> s1 = wholeSecondPoint(line_->texts.NSlat1, line_->texts.NSlon1);
+            const std::optional<TextPoint> s2 = wholeSecondPoint(line_->texts.NSlat2, line_->texts.NSlon2);
+            if (s1 && s2) {
+                end1 = s1->degrees();
+                end2 = s2->degrees();
+            }
+        }
+        Result<JudgedLine> line = JudgedLine::between(end1, end2);
+        if (!line) {
+            why = fromEngine(line.refusal().message);
+        } else if (settings->directionDeg && line->sideOfCourse(*settings->directionDeg) == 0) {
+            why = QStringLiteral(
+                      "Direction: \"%1\" lies within 10 degrees of the line's own heading (%2 degrees true, "
+                      "or the reverse), so it tells no side of the line; give the course a glider finishes "
+                      "on, across the line.")
+                      .arg(direction_->text().trimmed(), fromEngine(fixed(line->headingDeg(), 1)));
+        } else {
+            judged = *line;
+        }
+    }
+    if (!judged) {
+        status_->setText(why);
+        return;
+    }
+    pending_ = Outcome{judged, {}, {}, *settings};
+    for (const QString& file : files_) {
+        pending_.files.push_back(file.toStdString());
+    }
+    status_->setText(QString());
+    csv_.clear();
+    progress_->setRange(0, static_cast<int>(pending_.files.size()));
+    progress_->setValue(0);
+    progress_->setVisible(true);
+    cancel_->setVisible(true);
+    // Each log on a thread of the pool; the engine's call holds no state between logs.
+    const JudgedLine line = *pending_.line;
+    const CheckSettings checkSettings = pending_.settings;
+    watcher_->setFuture(QtConcurrent::mapped(pending_.files, [line, checkSettings](const std::string& path) {
+        return checkPath(path, line, checkSettings);
+    }));
+}
+
+void CheckWindow::cancel() {
+    if (watcher_->isRunning()) {
+        watcher_->cancel();
+        watcher_->waitForFinished();
+    }
+}
+
+void CheckWindow::finished() {
+    progress_->setVisible(false);
+    cancel_->setVisible(false);
+    const QFuture<FlightReport> future = watcher_->future();
+    if (future.isCanceled()) {
+        status_->setText(QStringLiteral("Check cancelled: the table shows the last finished check."));
+        emit checked();
+        return;
+    }
+    const QList<FlightReport> results = future.results();
+    pending_.reports.assign(results.begin(), results.end());
+    shown_ = std::move(pending_);
+    pending_ = Outcome{};
+    csv_ = cli::checkCsv(shown_.files, shown_.reports);
+
+    table_->clearContents();
+    table_->setRowCount(static_cast<int>(shown_.files.size()));
+    std::istringstream in(csv_);
+    std::vector<std::string> fields;
+    static_cast<void>(csv::readRecord(in, fields));  // the header
+    std::size_t failed = 0;
+    for (int row = 0; row < table_->rowCount() && !csv::atEnd(csv::readRecord(in, fields)); ++row) {
+        for (int column = 0; column < table_->columnCount() && column < static_cast<int>(fields.size()); ++column) {
+            table_->setItem(row, column, new QTableWidgetItem(fromEngine(fields[static_cast<std::size_t>(column)])));
+        }
+        failed += shown_.reports[static_cast<std::size_t>(row)].error.empty() ? 0 : 1;
+    }
+    table_->resizeColumnsToContents();
+    status_->setText(failed == 0 ? QString()
+                                 : QStringLiteral("%1 of %2 logs could not be read: the error column says why.")
+                                       .arg(failed)
+                                       .arg(shown_.files.size()));
+    showPicked();
+    emit checked();
+}
+
+std::optional<picture::Drawing> CheckWindow::drawingNow() const {
+    if (!shown_.line || !line_) {
+        return std::nullopt;
+    }
+    picture::CheckPicture what;
+    what.line = &*shown_.line;
+    what.computed = judged_->currentIndex() == 1;
+    what.end1Text =
+        what.computed ? line_->texts.Elat1 + " " + line_->texts.Elon1 : line_->texts.NSlat1 + " " + line_->texts.NSlon1;
+    what.end2Text =
+        what.computed ? line_->texts.Elat2 + " " + line_->texts.Elon2 : line_->texts.NSlat2 + " " + line_->texts.NSlon2;
+    what.baseFt = shown_.settings.baseFt;
+    what.topsFt = shown_.settings.topsFt;
+    for (std::size_t i = 0; i < shown_.files.size(); ++i) {
+        what.names.push_back(picture::trackName(shown_.files[i], shown_.reports[i]));
+    }
+    what.reports = shown_.reports;
+    const QList<QTableWidgetItem*> selected = table_->selectedItems();
+    if (!selected.isEmpty()) {
+        what.picked = static_cast<std::size_t>(selected.front()->row());
+    }
+    return picture::checkDrawing(what);
+}
+
+void CheckWindow::showPicked() {
+    picture_->setDrawing(drawingNow());
+    const QList<QTableWidgetItem*> selected = table_->selectedItems();
+    if (selected.isEmpty() || static_cast<std::size_t>(selected.front()->row()) >= shown_.reports.size()) {
+        crossings_->setPlainText(QStringLiteral("Select a flight to list its crossings."));
+        return;
+    }
+    const FlightReport& r = shown_.reports[static_cast<std::size_t>(selected.front()->row())];
+    QStringList lines;
+    if (!r.error.empty()) {
+        lines << fromEngine(r.error);
+    } else {
+        lines << fromEngine((r.counts ? "Picked as " : "None counts: ") + r.why);
+        if (r.crossings.empty()) {
+            QString none = QStringLiteral("No crossing of the line");
+            if (r.closest) {
+                none += fromEngine("; closest approach " + grouped(r.closest->distanceFt) + " ft " +
+                                   r.closest->bearingWord + " of the centre at " + clockText(r.closest->time));
+            }
+            lines << none;
+        }
+        for (std::size_t i = 0; i < r.crossings.size(); ++i) {
+            lines << crossingText(i, r.crossings[i], r.counts == i);
+        }
+        for (const std::string& note : r.notes) {
+            lines << QStringLiteral("Note: ") + fromEngine(note);
+        }
+    }
+    crossings_->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+bool CheckWindow::askPath(const QString& title, const QStringList& filters, QString& path, QString& filter) {
+    QFileDialog dialog(this, title);
+    dialog.setOptions(dialogOptions_);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    const auto suffixOf = [&dialog](const QString& chosen) {
+        const qsizetype dot = chosen.indexOf(QStringLiteral("*."));
+        dialog.setDefaultSuffix(chosen.mid(dot + 2, chosen.indexOf(QLatin1Char(')')) - dot - 2));
+    };
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, suffixOf);
+    suffixOf(filters.front());
+    if (!lastFolder_.isEmpty()) {
+        dialog.setDirectory(lastFolder_);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return false;
+    }
+    path = dialog.selectedFiles().constFirst();
+    filter = dialog.selectedNameFilter();
+    lastFolder_ = QFileInfo(path).absolutePath();
+    return true;
+}
+
+void CheckWindow::SaveTableAs_Click() {
+    if (csv_.empty()) {
+        QMessageBox::warning(this, kTitle, QStringLiteral("No table yet: wait for the check to finish."));
+        return;
+    }
+    QString path;
+    QString filter;
+    if (!askPath(QStringLiteral("Save Table As"), {QStringLiteral("CSV table (*.csv)")}, path, filter)) {
+        return;
+    }
+    if (const Result<void> written = writeFileWhole(path, csv_); !written) {
+        QMessageBox::warning(this, kTitle, fromEngine(written.refusal().message));
+    }
+}
+
+void CheckWindow::SavePictureAs_Click() {
+    const std::optional<picture::Drawing> drawing = drawingNow();
+    if (!drawing) {
+        QMessageBox::warning(this, kTitle, QStringLiteral("No picture yet: wait for the check to finish."));
+        return;
+    }
+    QString path;
+    QString filter;
+    if (!askPath(QStringLiteral("Save Picture As"),
+                 {QStringLiteral("SVG picture (*.svg)"), QStringLiteral("PNG picture (*.png)")}, path, filter)) {
+        return;
+    }
+    const bool png = path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive);
+    const int width = picture::kPictureWidthPx;
+    const Result<std::string> bytes =
+        png ? picture::buildDrawingPng(*drawing, width, picture::checkPictureHeightFor(*drawing, width))
+            : picture::drawingSvg(*drawing, width, picture::checkPictureHeightFor(*drawing, width));
+    if (!bytes) {
+        QMessageBox::warning(this, kTitle, fromEngine(bytes.refusal().message));
+        return;
+    }
+    if (const Result<void> written = writeFileWhole(path, *bytes); !written) {
+        QMessageBox::warning(this, kTitle, fromEngine(written.refusal().message));
+    }
+}
+
+}  // namespace vantorel
