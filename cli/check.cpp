@@ -20,11 +20,11 @@
 #include <thread>
 #include <vector>
 
-#include "cli/batch.h"
+#include "batch/csv.h"
+#include "batch/line_output.h"
+#include "batch/solve_batch.h"
 #include "cli/check_table.h"
 #include "cli/commands.h"
-#include "cli/csv.h"
-#include "cli/line_output.h"
 #include "cli/options.h"
 #include "edge/file_output.h"
 #include "export/airspace_file.h"
@@ -47,73 +47,53 @@ namespace {
 using namespace vantorel::flight;
 
 // The options of check, each with its help.
-struct CheckOption {
-    OptionSpec spec;
-    std::string_view shown;  // the option as the help shows it
-    std::string_view help;
-};
-
-constexpr CheckOption kCheckOptions[] = {
-    {kLineOptions[0], "--mode endpoint|center", "which point --lat and --lon give, as for solve"},
-    {kLineOptions[1], "--lat TEXT", "latitude of that point, as for solve"},
-    {kLineOptions[2], "--lon TEXT", "longitude of that point, as for solve"},
-    {kLineOptions[3], "--heading TEXT", "degrees true, from endpoint 1 toward endpoint 2, as for solve"},
-    {kLineOptions[4], "--length TEXT", "feet, end to end, as for solve"},
-    {{"line-file", true},
-     "--line-file FILE",
+constexpr OptionSpec kCheckOptions[] = {
+    {"mode", true, "endpoint|center", "which point --lat and --lon give, as for solve"},
+    {"lat", true, "TEXT", "latitude of that point, as for solve"},
+    {"lon", true, "TEXT", "longitude of that point, as for solve"},
+    {"heading", true, "TEXT", "degrees true, from endpoint 1 toward endpoint 2, as for solve"},
+    {"length", true, "TEXT", "feet, end to end, as for solve"},
+    {"line-file", true, "FILE",
      "the line from an airspace file Vantorel wrote (keyword file or OpenAir,\none line or a contest's), "
      "instead of the five options above"},
-    {{"title", true}, "--title NAME", "with --line-file: the name of the line to judge (TITLE=, AN)"},
-    {{"base", true},
-     "--base TEXT",
+    {"title", true, "NAME", "with --line-file: the name of the line to judge (TITLE=, AN)"},
+    {"base", true, "TEXT",
      "minimum finish height, feet MSL, read as export reads it (with --line-file:\nthe file's BASE= or AL "
      "unless given)"},
-    {{"tops", true}, "--tops TEXT", "maximum finish height, feet MSL (with --line-file: TOPS= or AH)"},
-    {{"direction", true},
-     "--direction DEG|task",
+    {"tops", true, "TEXT", "maximum finish height, feet MSL (with --line-file: TOPS= or AH)"},
+    {"direction", true, "DEG|task",
      "the true course of a finish (or start): a crossing toward the side it points\nto is \"with\"; task: each "
      "log's declared last leg (first leg for a start);\nrefused within 10 degrees of the line's heading"},
-    {{"kind", true},
-     "--kind finish|start",
+    {"kind", true, "finish|start",
      "finish (the default): the first crossing with the direction counts; start:\nthe last one"},
-    {{"after", true},
-     "--after TIME|task",
+    {"after", true, "TIME|task",
      "finish: look from this UTC time (HH:MM:SS) or from the closest approach to\nthe declared last turn point"},
-    {{"before", true},
-     "--before TIME|task",
+    {"before", true, "TIME|task",
      "start: look up to this UTC time or the closest approach to the declared\nfirst turn point"},
-    {{"altitude", true},
-     "--altitude gnss|pressure",
+    {"altitude", true, "gnss|pressure",
      "the height judged: the GNSS altitude as recorded (the default), or the\npressure altitude corrected to "
      "the take-off field (needs --field-elevation)"},
-    {{"field-elevation", true},
-     "--field-elevation TEXT",
+    {"field-elevation", true, "TEXT",
      "the take-off field's elevation, feet (or m) above sea level; 0 and below allowed"},
-    {{"judge", true},
-     "--judge published|computed",
+    {"judge", true, "published|computed",
      "the line judged: the whole-second endpoints the files carry (the default), or\nthe computed endpoints"},
-    {{"format", true},
-     "--format text|csv|json",
-     "the report: for a person (the default), one CSV row per flight, or JSON"},
-    {{"picture", true},
-     "--picture PATH",
+    {"format", true, "text|csv|json", "the report: for a person (the default), one CSV row per flight, or JSON"},
+    {"picture", true, "PATH",
      "also draw the line and every track near it, the crossings marked, as SVG or\nPNG (PATH ends in .svg or "
      ".png)"},
-    {{"width", true}, "--width PX", "with --picture: its width in pixels (default 1200)"},
-    {{"jobs", true},
-     "--jobs N",
-     "read the logs on N threads, 1 to 1024 (default: every core); the output is\nthe same"},
-    {{"help", false}, "--help", "this help"},
+    {"width", true, "PX", "with --picture: its width in pixels (default 1200)"},
+    {"jobs", true, "N", "read the logs on N threads, 1 to 1024 (default: every core); the output is\nthe same"},
+    {"help", false},
 };
 
 constexpr std::size_t kMaxJobs = 1024;
 
-// A refused value: exit status 1 with the message.
+// A refused value, thrown from where it is read to runCheck: exit status 1 with its message.
 struct Refused {
-    std::string message;
+    Refusal refusal;
 };
 
-[[noreturn]] void refuse(std::string message) { throw Refused{std::move(message)}; }
+[[noreturn]] void refuseValue(const Refusal& refusal) { throw Refused{refusal}; }
 
 std::string fixed(double value, int decimals) {
     char text[64];
@@ -149,7 +129,7 @@ struct Line {
 std::size_t jobsOf(const ParsedOptions& options) {
     const std::string* text = options.value("jobs");
     if (text == nullptr) {
-        return defaultBatchJobs();
+        return batch::defaultBatchJobs();
     }
     std::size_t jobs = 0;
     bool ok = !text->empty() && text->size() <= 4;
@@ -158,8 +138,10 @@ std::size_t jobsOf(const ParsedOptions& options) {
         jobs = jobs * 10 + static_cast<std::size_t>(c - '0');
     }
     if (!ok || jobs < 1 || jobs > kMaxJobs) {
-        throw UsageError("--jobs is a whole number of threads from 1 to " + std::to_string(kMaxJobs) + ", not \"" +
-                         *text + "\"");
+        refuseValue(refused(joined({"Threads: ", vantorel::quoted(*text),
+                                    " is not a number of threads; give a whole number "
+                                    "from 1 to ",
+                                    std::to_string(kMaxJobs), "."})));
     }
     return jobs;
 }
@@ -167,12 +149,12 @@ std::size_t jobsOf(const ParsedOptions& options) {
 std::string fileBytes(const std::string& path, std::string_view what) {
     std::error_code ignored;
     if (std::filesystem::is_directory(path, ignored)) {
-        refuse(joined({what, ": ", vantorel::quoted(path), ": it is a folder; give a file."}));
+        refuseValue(refused(joined({what, ": ", vantorel::quoted(path), ": it is a folder; give a file."})));
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        refuse(joined(
-            {what, ": ", vantorel::quoted(path), ": it cannot be read (", std::strerror(errno), "); give a file."}));
+        refuseValue(refused(joined(
+            {what, ": ", vantorel::quoted(path), ": it cannot be read (", std::strerror(errno), "); give a file."})));
     }
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -183,7 +165,7 @@ std::string lineJson(const LineTexts& texts, std::string_view mode, std::string_
                      const std::vector<std::pair<std::string_view, std::string>>& more) {
     std::string out = "{\"mode\": ";
     appendJsonString(out, mode);
-    for (const Column& column : kColumns) {
+    for (const batch::Column& column : batch::kColumns) {
         out += ", ";
         appendJsonString(out, column.name);
         out += ": ";
@@ -212,8 +194,7 @@ void readHeights(const ParsedOptions& options, CheckSettings& settings) {
     if (base != nullptr && tops != nullptr) {
         const Result<Heights> given = readGivenHeights(*base, *tops);
         if (!given) {
-            refuse((given.refusal().answer == Answer::MinimumHeight ? "--base: " : "--tops: ") +
-                   given.refusal().message);
+            refuseValue(given.refusal());
         }
         settings.baseFt = given->minimumFt;
         settings.topsFt = given->maximumFt;
@@ -222,14 +203,14 @@ void readHeights(const ParsedOptions& options, CheckSettings& settings) {
     if (base != nullptr) {
         const Result<double> minimum = readGivenMinimumHeight(*base);
         if (!minimum) {
-            refuse("--base: " + minimum.refusal().message);
+            refuseValue(minimum.refusal());
         }
         settings.baseFt = *minimum;
     }
     if (tops != nullptr) {
         const Result<std::int16_t> maximum = readGivenMaximumHeight(*tops);
         if (!maximum) {
-            refuse("--tops: " + maximum.refusal().message);
+            refuseValue(maximum.refusal());
         }
         settings.topsFt = *maximum;
     }
@@ -247,8 +228,8 @@ TimeBound boundOf(const ParsedOptions& options, std::string_view name) {
     }
     const std::optional<std::int64_t> time = readTimeOfDay(*text);
     if (!time) {
-        refuse(joined({"--", name, ": ", vantorel::quoted(*text),
-                       " is neither a UTC time nor task; write HH:MM:SS, e.g. 14:05:00, or task."}));
+        refuseValue(refused(joined({name == "after" ? "After: " : "Before: ", vantorel::quoted(*text),
+                                    " is neither a UTC time nor task; write HH:MM:SS, e.g. 14:05:00, or task."})));
     }
     bound.kind = TimeBound::Kind::Time;
     bound.timeOfDay = *time;
@@ -282,13 +263,13 @@ CheckSettings settingsOf(const ParsedOptions& options) {
     const std::string* field = options.value("field-elevation");
     if (settings.altitude == AltitudeSource::Pressure) {
         if (field == nullptr) {
-            refuse(
-                "--altitude pressure: the pressure altitude is a height on the standard atmosphere, not above sea "
-                "level; give the take-off field's elevation with --field-elevation, e.g. --field-elevation 820ft.");
+            refuseValue(refused(
+                "Altitude: the pressure altitude is a height on the standard atmosphere, not above sea "
+                "level; give the take-off field's elevation with --field-elevation, e.g. --field-elevation 820ft."));
         }
         const Result<std::string> read = readHeightText(*field);
         if (!read) {
-            refuse("--field-elevation: " + read.refusal().message + ".");
+            refuseValue(refused("Field elevation: " + read.refusal().message + "."));
         }
         settings.fieldElevationFt = leadingNumber(*read);
     } else if (field != nullptr) {
@@ -301,7 +282,7 @@ CheckSettings settingsOf(const ParsedOptions& options) {
         } else {
             const Result<std::string> read = readHeadingText(*direction);
             if (!read) {
-                refuse("--direction: " + read.refusal().message + ".");
+                refuseValue(refused("Direction: " + read.refusal().message + "."));
             }
             settings.directionDeg = leadingNumber(*read);
         }
@@ -317,9 +298,9 @@ Line lineOf(const ParsedOptions& options, CheckSettings& settings) {
     }
     Line out{JudgedLine::between({0, 0}, {0, 1}).value(), "", "", false, "", "", ""};
     if (const std::string* path = options.value("line-file")) {
-        for (const CheckOption& o : kCheckOptions) {
-            if (&o - kCheckOptions < 5 && options.has(o.spec.name)) {
-                throw UsageError("--line-file gives the line; --" + std::string(o.spec.name) + " cannot go with it");
+        for (const OptionSpec& o : kLineOptions) {
+            if (options.has(o.name)) {
+                throw UsageError("--line-file gives the line; --" + std::string(o.name) + " cannot go with it");
             }
         }
         if (computed) {
@@ -327,20 +308,20 @@ Line lineOf(const ParsedOptions& options, CheckSettings& settings) {
                 "--judge computed cannot go with --line-file: the file carries only the published line (its "
                 "whole-second endpoints)");
         }
-        const std::string bytes = fileBytes(*path, "--line-file");
+        const std::string bytes = fileBytes(*path, "Line file");
         const Result<std::vector<FileLine>> lines = readLineFile(bytes, *path);
         if (!lines) {
-            refuse(lines.refusal().message);
+            refuseValue(lines.refusal());
         }
         const std::string* title = options.value("title");
         const Result<FileLine> picked =
             pickLine(*lines, title ? std::optional<std::string>(*title) : std::nullopt, *path);
         if (!picked) {
-            refuse(picked.refusal().message);
+            refuseValue(picked.refusal());
         }
         const Result<JudgedLine> judged = JudgedLine::between(picked->second1, picked->second2);
         if (!judged) {
-            refuse(judged.refusal().message);
+            refuseValue(judged.refusal());
         }
         if (!options.has("base") && picked->baseFt) {
             settings.baseFt = picked->baseFt;
@@ -368,12 +349,16 @@ Line lineOf(const ParsedOptions& options, CheckSettings& settings) {
         if (options.has("title")) {
             throw UsageError("--title picks a line of --line-file");
         }
-        const LineInput input = lineInputFrom(options);
+        const Result<LineInput> given = lineInputFrom(options);
+        if (!given) {
+            refuseValue(given.refusal());
+        }
+        const LineInput& input = *given;
         LineState state;
         state.Pi = kPi;
         const LineResult line = calculateLine(input, state);
         if (!line.ok()) {
-            refuse(line.refusal().message);
+            refuseValue(line.refusal());
         }
         DegreePoint end1;
         DegreePoint end2;
@@ -384,14 +369,14 @@ Line lineOf(const ParsedOptions& options, CheckSettings& settings) {
             const std::optional<TextPoint> s1 = wholeSecondPoint(line.texts.NSlat1, line.texts.NSlon1);
             const std::optional<TextPoint> s2 = wholeSecondPoint(line.texts.NSlat2, line.texts.NSlon2);
             if (!s1 || !s2) {
-                refuse(std::string(kNoWholeSecondPoints));
+                refuseValue(refused(std::string(kNoWholeSecondPoints)));
             }
             end1 = s1->degrees();
             end2 = s2->degrees();
         }
         const Result<JudgedLine> judged = JudgedLine::between(end1, end2);
         if (!judged) {
-            refuse(judged.refusal().message);
+            refuseValue(judged.refusal());
         }
         out.judged = *judged;
         out.json = lineJson(line.texts, solveModeName(input.mode), computed ? "computed" : "published", {});
@@ -403,10 +388,11 @@ Line lineOf(const ParsedOptions& options, CheckSettings& settings) {
     }
     out.heading = fixed(out.judged.headingDeg(), 1);
     if (settings.directionDeg && out.judged.sideOfCourse(*settings.directionDeg) == 0) {
-        refuse(joined({"--direction: ", vantorel::quoted(options.value("direction") ? *options.value("direction") : ""),
-                       " lies within 10 degrees of the line's own heading (", out.heading,
-                       " degrees true, or the reverse), so it tells no side of the line; give the course a glider "
-                       "finishes on, across the line."}));
+        refuseValue(refused(
+            joined({"Direction: ", vantorel::quoted(options.value("direction") ? *options.value("direction") : ""),
+                    " lies within 10 degrees of the line's own heading (", out.heading,
+                    " degrees true, or the reverse), so it tells no side of the line; give the course a glider "
+                    "finishes on, across the line."})));
     }
     return out;
 }
@@ -430,8 +416,8 @@ std::vector<std::string> flightsOf(const ParsedOptions& options) {
                 }
             }
             if (error) {
-                refuse(joined({"Flight logs: the folder ", vantorel::quoted(path), " cannot be read (", error.message(),
-                               "); give a folder of .igc files."}));
+                refuseValue(refused(joined({"Flight logs: the folder ", vantorel::quoted(path), " cannot be read (",
+                                            error.message(), "); give a folder of .igc files."})));
             }
             std::sort(inFolder.begin(), inFolder.end());
             flights.insert(flights.end(), inFolder.begin(), inFolder.end());
@@ -662,11 +648,9 @@ std::optional<PictureChoice> pictureOf(const ParsedOptions& options) {
         throw UsageError("--picture PATH ends in .svg or .png, not \"" + *path + "\"");
     }
     if (width != nullptr) {
-        const std::optional<int> px = picture::readWidthPx(*width);
+        const Result<int> px = picture::readWidthPx(*width);
         if (!px) {
-            throw UsageError("--width is the picture's width in pixels, a whole number from " +
-                             std::to_string(picture::kMinimumWidthPx) + " to " +
-                             std::to_string(picture::kMaximumWidthPx) + ", not \"" + *width + "\"");
+            refuseValue(px.refusal());
         }
         choice.widthPx = *px;
     }
@@ -715,11 +699,11 @@ bool writePicture(const PictureChoice& choice, const Line& line, const std::vect
         qInstallMessageHandler(previous);
     }
     if (!bytes) {
-        std::fprintf(stderr, "vantorel-cli: --picture: %s\n", bytes.refusal().message.c_str());
+        refuse(refused("Picture: " + bytes.refusal().message + "."));
         return false;
     }
     if (const Result<void> written = writeFileWhole(QString::fromStdString(choice.path), *bytes); !written) {
-        std::fprintf(stderr, "vantorel-cli: --picture: %s\n", written.refusal().message.c_str());
+        refuse(written.refusal());
         return false;
     }
     return true;
@@ -797,51 +781,31 @@ int checkAll(const ParsedOptions& options) {
     return status;
 }
 
-}  // namespace
-
-std::string checkHelpText() {
-    std::string help =
-        "  vantorel-cli check [LINE OPTIONS | --line-file FILE [--title NAME]] [OPTIONS] FLIGHT...\n"
-        "\n"
-        "check reads flight logs (IGC files; a FLIGHT is a file, a folder of .igc files or - for\n"
-        "standard input) and lists every crossing of the line, its time, direction and height, and\n"
-        "which crossing counts:\n";
-    for (const CheckOption& o : kCheckOptions) {
-        std::string row = "  " + std::string(o.shown);
-        if (row.size() >= 28) {
-            row += "\n";  // a long option has its text on the next line
-            row.append(28, ' ');
-        } else {
-            row.resize(28, ' ');
-        }
-        std::string text(o.help);
-        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
-            text.insert(at + 1, std::string(28, ' '));
-        }
-        help += row + text + "\n";
-    }
-    help +=
-        "\nExit status: 0 every log was read (whether or not it crossed); 1 a value was refused or a\n"
-        "log could not be read (the others are still reported); 2 the command line is wrong.\n";
-    return help;
-}
-
 int runCheck(std::span<const std::string_view> args) {
-    std::vector<OptionSpec> specs;
-    for (const CheckOption& o : kCheckOptions) {
-        specs.push_back(o.spec);
-    }
-    const ParsedOptions options = parseOptions(args, specs);
+    const ParsedOptions options = parseOptions(args, kCheckOptions);
     if (options.has("help")) {
-        std::fputs(checkHelpText().c_str(), stdout);
+        std::fputs(helpText().c_str(), stdout);
         return 0;
     }
     try {
         return checkAll(options);
     } catch (const Refused& refused) {
-        std::fprintf(stderr, "vantorel-cli: %s\n", refused.message.c_str());
-        return 1;
+        return refuse(refused.refusal);
     }
 }
+
+}  // namespace
+
+const Command kCheckCommand{
+    "check",
+    runCheck,
+    "  vantorel-cli check [LINE OPTIONS | --line-file FILE [--title NAME]] [OPTIONS] FLIGHT...\n",
+    "check reads flight logs (IGC files; a FLIGHT is a file, a folder of .igc files or - for\n"
+    "standard input) and lists every crossing of the line, its time, direction and height, and\n"
+    "which crossing counts:\n",
+    kCheckOptions,
+    "Exit status of check: 0 every log was read (whether or not it crossed); 1 a value was refused\n"
+    "or a log could not be read (the others are still reported); 2 the command line is wrong.\n\n",
+};
 
 }  // namespace vantorel::cli

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <vector>
 
-#include "cli/csv.h"
+#include "batch/csv.h"
 
 namespace vantorel::cli {
 

@@ -12,8 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/csv.h"
-#include "cli/line_output.h"
+#include "batch/batch_reader.h"
+#include "batch/csv.h"
+#include "batch/line_output.h"
 #include "export/airspace_file.h"
 #include "export/contest_file.h"
 #include "export/formats.h"
@@ -27,39 +28,8 @@ namespace vantorel::cli {
 
 namespace {
 
-constexpr std::string_view kColumns[] = {"name", "mode", "lat", "lon", "heading", "length", "base", "tops"};
-constexpr std::size_t kLineColumns = std::size(kColumns);
-constexpr std::string_view kCorridorColumn = "corridor";
-
-bool sameName(std::string_view field, std::string_view name) {
-    return field.size() == name.size() && std::equal(field.begin(), field.end(), name.begin(), [](char a, char b) {
-               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-           });
-}
-
-// Whether the first record is the header (any letter case), and whether it has the corridor
-// column; why not otherwise.
-Result<bool> readHeader(bool any, const std::vector<std::string>& fields, const std::string& error) {
-    if (!any) {
-        return refused("the input is empty");
-    }
-    if (!error.empty()) {
-        return refused(error);
-    }
-    if (fields.size() != kLineColumns && fields.size() != kLineColumns + 1) {
-        return refused(joined({"it has ", std::to_string(fields.size()), fields.size() == 1 ? " field" : " fields"}));
-    }
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const std::string_view wanted = i < kLineColumns ? kColumns[i] : kCorridorColumn;
-        if (!sameName(fields[i], wanted)) {
-            constexpr std::size_t kShown = 40;
-            const std::string_view field = fields[i];
-            return refused(joined({"field ", std::to_string(i + 1), " is \"", field.substr(0, kShown),
-                                   field.size() > kShown ? "..." : "", "\", not ", wanted}));
-        }
-    }
-    return fields.size() == kLineColumns + 1;
-}
+constexpr std::size_t kLineColumns = std::size(kExportColumnNames);
+constexpr std::string_view kCorridorHeader = "name,mode,lat,lon,heading,length,base,tops,corridor";
 
 // One row of the file: its line, or why it cannot be written.
 struct RowLine {
@@ -68,33 +38,26 @@ struct RowLine {
     ExportOptions options;
 };
 
-Result<RowLine> readRow(const std::vector<std::string>& fields, const std::string& error, bool corridorColumn,
-                        ExportFormat format, const std::set<std::string>& names) {
-    if (!error.empty()) {
-        return refused(error);
-    }
+Result<RowLine> readRow(const std::vector<std::string>& fields, bool corridorColumn, ExportFormat format,
+                        const std::set<std::string>& names) {
     const std::size_t wanted = kLineColumns + (corridorColumn ? 1 : 0);
-    if (fields.size() == 1 && fields.front().empty()) {
-        return refused(joined({"the row is empty; a row needs ", std::to_string(wanted), " fields"}));
-    }
-    if (fields.size() != wanted) {
-        return refused(
-            joined({"the row has ", std::to_string(fields.size()), " fields; a row needs ", std::to_string(wanted)}));
+    if (Result<void> shape = batch::checkRowShape(fields, wanted, corridorColumn ? kCorridorHeader : kExportHeader);
+        !shape) {
+        return std::move(shape).refusal();
     }
     RowLine row;
-    const bool latin1Only = holdsLatin1Only(format);
-    Result<std::string> name = readLineName(fields[0], latin1Only);
+    Result<std::string> name = readLineNameAnswer(fields[0], holdsLatin1Only(format));
     if (!name) {
-        return refused("Name: " + name.refusal().message);
+        return std::move(name).refusal();
     }
     if (names.count(*name) != 0) {
-        return refused(joined(
-            {"Name: ", vantorel::quoted(*name), " names an earlier row too; every line needs a name of its own"}));
+        return refused(joined({"Name of the line: ", vantorel::quoted(*name),
+                               " names an earlier row too; every line needs a name of its own."}));
     }
     row.options.name = std::move(name).value();
-    const std::optional<SolveMode> mode = solveModeNamed(fields[1]);
+    const Result<SolveMode> mode = batch::modeFromName(fields[1]);
     if (!mode) {
-        return refused(joined({"Mode: ", vantorel::quoted(fields[1]), " is not a mode; write endpoint or center"}));
+        return mode.refusal();
     }
     LineState state;
     state.Pi = kPi;
@@ -105,17 +68,16 @@ Result<RowLine> readRow(const std::vector<std::string>& fields, const std::strin
     row.fields = line.texts;
     const Result<Heights> heights = readGivenHeights(fields[6], fields[7]);
     if (!heights) {
-        return refused((heights.refusal().answer == Answer::MinimumHeight ? "Base: " : "Tops: ") +
-                       heights.refusal().message);
+        return heights.refusal();
     }
     row.heights = *heights;
     if (corridorColumn && !fields[8].empty()) {
         if (!takesCorridor(format)) {
-            return refused("Corridor: a corridor is written as OpenAir only; leave the column empty");
+            return refused("Corridor width: a corridor is written as OpenAir only; leave the column empty.");
         }
         const Result<double> width = readCorridorWidth(fields[8]);
         if (!width) {
-            return refused("Corridor: " + width.refusal().message);
+            return width.refusal();
         }
         row.options.corridorWidthFt = *width;
     }
@@ -128,29 +90,13 @@ int writeContestRows(std::istream& in, std::string_view source, ExportFormat for
                      const std::function<int()>& begin, const std::function<void(std::string_view)>& write,
                      std::FILE* err) {
     const std::string name(source);
-    // Skip a byte order mark.
-    if (in.peek() == 0xEF) {
-        char mark[3] = {};
-        in.read(mark, 3);
-        if (std::string_view(mark, 3) != "\xEF\xBB\xBF") {
-            in.clear();
-            in.seekg(0);
-        }
-    }
-    csv::Reader reader(in);
-    std::vector<std::string> fields;
-    std::string error;
-    const bool any = reader.next(fields, error);
-    const Result<bool> header = readHeader(any, fields, error);
+    batch::BatchReader reader(in);
+    const Result<std::size_t> header = reader.readHeader(kExportColumns);
     if (!header) {
-        std::fprintf(err,
-                     "vantorel-cli: %s: the first row must be %.*s, with a column corridor after them for "
-                     "OpenAir corridors; %s\n",
-                     name.c_str(), static_cast<int>(kExportHeader.size()), kExportHeader.data(),
-                     header.refusal().message.c_str());
+        std::fprintf(err, "vantorel-cli: %s: %s\n", name.c_str(), header.refusal().message.c_str());
         return 2;
     }
-    const bool corridorColumn = *header;
+    const bool corridorColumn = *header == kLineColumns + 1;
     if (const int status = begin(); status != 0) {
         return status;
     }
@@ -159,9 +105,10 @@ int writeContestRows(std::istream& in, std::string_view source, ExportFormat for
     std::set<std::string> names;
     std::size_t rows = 0;
     std::size_t failed = 0;
-    while (reader.next(fields, error)) {
+    std::vector<std::string> fields;
+    for (Result<csv::Record> read = reader.next(fields); !csv::atEnd(read); read = reader.next(fields)) {
         ++rows;
-        Result<RowLine> row = readRow(fields, error, corridorColumn, format, names);
+        Result<RowLine> row = read ? readRow(fields, corridorColumn, format, names) : std::move(read).refusal();
         Result<void> added;
         if (row) {
             names.insert(row->options.name);

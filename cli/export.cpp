@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "cli/commands.h"
+#include "cli/export_values.h"
 #include "cli/options.h"
 #include "edge/file_output.h"
 #include "export/airspace_file.h"
@@ -31,12 +32,6 @@
 namespace vantorel::cli {
 
 namespace {
-
-// A value that cannot be used: the message on standard error, exit status 1.
-int refuse(const std::string& message) {
-    std::fprintf(stderr, "vantorel-cli: %s\n", message.c_str());
-    return 1;
-}
 
 const std::string& required(const ParsedOptions& options, std::string_view name) {
     const std::string* value = options.value(name);
@@ -78,20 +73,20 @@ Result<std::string> buildPicture(ExportFormat format, const LineResult& line, in
     return file;
 }
 
-// --corridor FEET: OpenAir only, a positive number of feet read as a length is read.
-std::optional<double> corridorOf(const ParsedOptions& options, const FormatRow& format) {
+// --corridor FEET: OpenAir only (UsageError otherwise), a width read as readCorridorWidth reads it.
+Result<std::optional<double>> corridorOf(const ParsedOptions& options, const FormatRow& format) {
     const std::string* text = options.value("corridor");
     if (text == nullptr) {
-        return std::nullopt;
+        return std::optional<double>();
     }
     if (!format.takesCorridor) {
         throw UsageError("--corridor is for --format openair only, not " + std::string(format.name));
     }
     const Result<double> width = readCorridorWidth(*text);
     if (!width) {
-        throw UsageError("--corridor: " + width.refusal().message);
+        return width.refusal();
     }
-    return *width;
+    return std::optional<double>(*width);
 }
 
 // The bytes of a file the command line reads whole (the contest's airspace file), or why not.
@@ -117,15 +112,15 @@ Result<std::string> fileBytes(const std::string& path) {
 int addInto(const std::string& path, ExportFormat format, const std::string& name, const std::string& block) {
     const Result<std::string> existing = fileBytes(path);
     if (!existing) {
-        return refuse("--into: " + existing.refusal().message);
+        return refuse(refused("Airspace file: " + existing.refusal().message + "."));
     }
     const Result<MergedFile> merged = mergeIntoAirspaceFile(*existing, format, name, block);
     if (!merged) {
-        return refuse(joined({"--into: The line cannot be added to ", vantorel::quoted(path), ": ",
-                              merged.refusal().message, ". The file is unchanged."}));
+        return refuse(refused(joined({"Airspace file: the line cannot be added to ", vantorel::quoted(path), ": ",
+                                      merged.refusal().message, ". The file is unchanged."})));
     }
     if (const Result<void> written = writeFileWhole(QString::fromStdString(path), merged->bytes); !written) {
-        return refuse(written.refusal().message);
+        return refuse(written.refusal());
     }
     const std::string report = merged->replaced ? joined({"Replaced ", vantorel::quoted(name), " in ", path, "\n"})
                                                 : joined({"Added to ", path, "\n"});
@@ -133,14 +128,48 @@ int addInto(const std::string& path, ExportFormat format, const std::string& nam
     return 0;
 }
 
-}  // namespace
+// --format's entries in the help: one for each row of the table of formats (--corridor is
+// OpenAir's second row).
+void appendFormatHelp(std::string& help) {
+    for (const FormatRow& row : formatRows()) {
+        appendHelpEntry(help, row.helpOption, row.help);
+    }
+}
+
+constexpr OptionSpec kSpecs[] = {
+    unlisted(kLineOptions[0]),
+    unlisted(kLineOptions[1]),
+    unlisted(kLineOptions[2]),
+    unlisted(kLineOptions[3]),
+    unlisted(kLineOptions[4]),
+    {"base", true, "TEXT",
+     "minimum finish height, feet MSL, e.g. 1500 or 1500 ft MSL; not 0; m, km,\nNM and mi are converted; AGL, flight "
+     "levels and digit grouping are refused;\nsvg and png need neither height (given, both are still checked)"},
+    {"tops", true, "TEXT",
+     "maximum finish height, feet MSL: rounded to a whole number (halves to\neven), -32768 to 32767, not 0, not below "
+     "--base (equal is allowed)"},
+    {"name", true, "TEXT",
+     "the file-name answer of the window's export (default Vantorel); it must\nnot be empty, and the file's contents "
+     "do not depend on it"},
+    {"title", true, "TEXT",
+     "the line's name in the file: TITLE=, OpenAir's AN, the names of the\npoints and features, the CUP codes, the "
+     "picture's title; 1 to 40\ncharacters the format can carry (tnp and openair: ISO 8859-1), no\ncontrol "
+     "characters; without it the line is VANTOREL"},
+    {"into", true, "FILE",
+     "(tnp and openair) add the line to that existing airspace file, or\nreplace the line of the same name that "
+     "Vantorel wrote there, every\nother byte kept; the file is replaced whole or left as it was"},
+    {"format", true, "FORMAT", {}, appendFormatHelp},
+    {"corridor", true, "FEET"},  // in the help with OpenAir's row of the formats
+    {"width", true, "PX",
+     "the picture's width in pixels, 200 to 10000 (default 1200); the height\nis three quarters of it"},
+    {"output", true, "PATH",
+     "write the file there, whole or not at all (an old file stays as it was\nwhen the new one cannot be written); "
+     "without it, standard output"},
+    {"batch", true, "FILE"},  // described after the options
+    {"help", false},
+};
 
 int runExport(std::span<const std::string_view> args) {
-    static constexpr OptionSpec kSpecs[] = {
-        kLineOptions[0],    kLineOptions[1], kLineOptions[2], kLineOptions[3],  kLineOptions[4],  {"base", true},
-        {"tops", true},     {"name", true},  {"title", true}, {"format", true}, {"output", true}, {"into", true},
-        {"corridor", true}, {"width", true}, {"batch", true}, {"help", false},
-    };
     const ParsedOptions options = parseOptions(args, kSpecs);
     if (options.has("help")) {
         std::fputs(helpText().c_str(), stdout);
@@ -164,7 +193,7 @@ int runExport(std::span<const std::string_view> args) {
         const std::string* output = options.value("output");
         return exportBatch(*batch, exportFormat, output);
     }
-    const LineInput input = lineInputFrom(options);
+    const Result<LineInput> given = lineInputFrom(options);
     const bool isPicture = isPictureFormat(exportFormat);
     const std::string* into = options.value("into");
     if (into != nullptr) {
@@ -185,25 +214,30 @@ int runExport(std::span<const std::string_view> args) {
         if (!isPicture) {
             throw UsageError("--width is for --format svg or png");
         }
-        const std::optional<int> read = picture::readWidthPx(*width);
+        const Result<int> read = picture::readWidthPx(*width);
         if (!read) {
-            throw UsageError("--width is a whole number of pixels from " + std::to_string(picture::kMinimumWidthPx) +
-                             " to " + std::to_string(picture::kMaximumWidthPx) + ", not \"" + *width + "\"");
+            return refuse(read.refusal());
         }
         widthPx = *read;
     }
-    const std::optional<double> corridorWidthFt = corridorOf(options, *known);
+    const Result<std::optional<double>> corridorWidthFt = corridorOf(options, *known);
+    if (!given) {
+        return refuse(given.refusal());
+    }
+    const LineInput& input = *given;
+    if (!corridorWidthFt) {
+        return refuse(corridorWidthFt.refusal());
+    }
     const std::string* name = options.value("name");
     if (name != nullptr && name->empty()) {
-        return refuse("--name is empty; the window ends an export without writing when the name is empty");
+        return refuse(refused("File name: the name is empty; give a name, or leave --name out for Vantorel."));
     }
     // The line's name in the file; the keyword file and OpenAir hold 8-bit text only.
     std::string title(kDefaultLineName);
     if (const std::string* typed = options.value("title")) {
-        const bool latin1Only = holdsLatin1Only(exportFormat);
-        Result<std::string> read = readLineNameAnswer(*typed, latin1Only);
+        Result<std::string> read = readLineNameAnswer(*typed, holdsLatin1Only(exportFormat));
         if (!read) {
-            return refuse("--title: " + read.refusal().message);
+            return refuse(read.refusal());
         }
         title = std::move(read).value();
     }
@@ -212,19 +246,18 @@ int runExport(std::span<const std::string_view> args) {
     // given one height still reads and checks that one.
     Heights heights;
     if (base != nullptr && tops != nullptr) {
-        const Result<Heights> given = readGivenHeights(*base, *tops);
-        if (!given) {
-            return refuse((given.refusal().answer == Answer::MinimumHeight ? "--base: " : "--tops: ") +
-                          given.refusal().message);
+        const Result<Heights> read = readGivenHeights(*base, *tops);
+        if (!read) {
+            return refuse(read.refusal());
         }
-        heights = *given;
+        heights = *read;
     } else if (base != nullptr) {
         if (const Result<double> minimum = readGivenMinimumHeight(*base); !minimum) {
-            return refuse("--base: " + minimum.refusal().message);
+            return refuse(minimum.refusal());
         }
     } else if (tops != nullptr) {
         if (const Result<std::int16_t> maximum = readGivenMaximumHeight(*tops); !maximum) {
-            return refuse("--tops: " + maximum.refusal().message);
+            return refuse(maximum.refusal());
         }
     }
 
@@ -232,15 +265,15 @@ int runExport(std::span<const std::string_view> args) {
     state.Pi = kPi;
     const LineResult line = calculateLine(input, state);
     if (!line.ok()) {
-        return refuse(line.refusal().message);
+        return refuse(line.refusal());
     }
     const LineTexts& fields = line.texts;
     const std::string_view pictureName = options.has("title") ? std::string_view(title) : std::string_view();
     const Result<std::string> file =
         isPicture ? buildPicture(exportFormat, line, widthPx, pictureName)
-                  : buildAirspaceExport(exportFormat, fields, heights, ExportOptions{title, corridorWidthFt});
+                  : buildAirspaceExport(exportFormat, fields, heights, ExportOptions{title, *corridorWidthFt});
     if (!file) {
-        return refuse(file.refusal().message);
+        return refuse(file.refusal());
     }
     if (into != nullptr) {
         return addInto(*into, exportFormat, title, *file);
@@ -248,17 +281,41 @@ int runExport(std::span<const std::string_view> args) {
 
     if (const std::string* output = options.value("output")) {
         if (output->empty()) {
-            return refuse("--output is empty; give a file path, or leave --output out for standard output");
+            return refuse(refused(std::string(kEmptyOutputMessage)));
         }
         if (const Result<void> written = writeFileWhole(QString::fromStdString(*output), *file); !written) {
-            return refuse(written.refusal().message);
+            return refuse(written.refusal());
         }
         return 0;
     }
     if (std::fwrite(file->data(), 1, file->size(), stdout) != file->size() || std::fflush(stdout) != 0) {
-        return refuse(std::string("writing to standard output failed: ") + std::strerror(errno));
+        return refuse(refused(joined({"Writing to standard output failed: ", std::strerror(errno), "."})));
     }
     return 0;
 }
+
+}  // namespace
+
+const Command kExportCommand{
+    "export",
+    runExport,
+    "  vantorel-cli export [--mode endpoint|center] --lat TEXT --lon TEXT --heading TEXT --length TEXT\n"
+    "                      --base TEXT --tops TEXT [--name TEXT] [--title TEXT] [--output PATH | --into FILE]\n"
+    "                      [--format @FORMATS@] [--corridor FEET] [--width PX]\n"
+    "  vantorel-cli export --batch FILE [--format @FILE_FORMATS@] [--output PATH]\n",
+    "export solves the line as solve does and writes it as an airspace file:\n",
+    kSpecs,
+    "\n"
+    "export --batch FILE writes a contest's lines into one file (FILE - reads standard input). The\n"
+    "CSV's header, in any letter case, is\n"
+    "  name,mode,lat,lon,heading,length,base,tops\n"
+    "with a last column corridor for OpenAir corridors (empty for a ring), and each row is one line,\n"
+    "read as export reads its options; every name is its own. The file holds every line in row\n"
+    "order: a keyword block or an OpenAir block each (a blank line between OpenAir blocks), one\n"
+    "GeoJSON feature collection, a KML folder per line, every line's GPX waypoints and route, every\n"
+    "line's CUP waypoints. Pictures draw one line each. A row that fails writes no file: every such\n"
+    "row is reported as \"row N (line L): message\", then a count, and the exit status is 1.\n"
+    "\n",
+};
 
 }  // namespace vantorel::cli

@@ -8,20 +8,20 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "batch/batch_reader.h"
 #include "cli/commands.h"
 #include "cli/contest_rows.h"
+#include "cli/export_values.h"
 #include "cli/options.h"
 #include "edge/file_output.h"
 #include "export/contest_file.h"
 #include "export/formats.h"
 #include "export/line_name.h"
+#include "geodesy/joined.h"
 
 namespace vantorel::cli {
 
@@ -36,7 +36,7 @@ std::string documentNameOf(const std::string& path) {
     return stem.empty() ? std::string(kDefaultLineName) : stem;
 }
 
-int writeRows(std::istream& in, std::string_view source, ExportFormat format, const std::string& documentName,
+int writeRows(const batch::BatchInput& input, ExportFormat format, const std::string& documentName,
               const std::string* output) {
     // To a file: written as it comes into a temporary file put in place at the end. To
     // standard output: kept, and written when every row was.
@@ -46,10 +46,7 @@ int writeRows(std::istream& in, std::string_view source, ExportFormat format, co
     const auto begin = [&]() {
         if (output != nullptr) {
             if (output->empty()) {
-                std::fprintf(stderr,
-                             "vantorel-cli: --output is empty; give a file path, or leave --output out for "
-                             "standard output\n");
-                return 1;
+                return refuse(refused(std::string(kEmptyOutputMessage)));
             }
             file.emplace(QString::fromStdString(*output));
             written = file->open();
@@ -66,7 +63,7 @@ int writeRows(std::istream& in, std::string_view source, ExportFormat format, co
             kept += bytes;
         }
     };
-    const int status = writeContestRows(in, source, format, documentName, begin, write, stderr);
+    const int status = writeContestRows(input.stream(), input.source(), format, documentName, begin, write, stderr);
     if (status != 0) {
         if (file) {
             file->cancel();
@@ -86,8 +83,7 @@ int writeRows(std::istream& in, std::string_view source, ExportFormat format, co
         return 0;
     }
     if (std::fwrite(kept.data(), 1, kept.size(), stdout) != kept.size() || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "vantorel-cli: writing to standard output failed: %s\n", std::strerror(errno));
-        return 1;
+        return refuse(refused(joined({"Writing to standard output failed: ", std::strerror(errno), "."})));
     }
     return 0;
 }
@@ -98,18 +94,11 @@ int exportBatch(const std::string& path, ExportFormat format, const std::string*
     if (const Result<void> refusal = ContestFileWriter::refusesFormat(format); !refusal) {
         throw UsageError("--batch: " + refusal.refusal().message);
     }
-    if (path == "-") {
-        return writeRows(std::cin, "standard input", format, documentNameOf(path), output);
+    const Result<batch::BatchInput> input = batch::BatchInput::open(path);
+    if (!input) {
+        throw UsageError(input.refusal().message);
     }
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        throw UsageError("cannot read the batch file \"" + path + "\": it is a folder");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw UsageError("cannot read the batch file \"" + path + "\": " + std::strerror(errno));
-    }
-    return writeRows(in, path, format, documentNameOf(path), output);
+    return writeRows(*input, format, documentNameOf(path), output);
 }
 
 }  // namespace vantorel::cli

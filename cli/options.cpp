@@ -2,8 +2,9 @@
 #include "cli/options.h"
 
 #include <algorithm>
+#include <cstdio>
 
-#include "cli/line_output.h"
+#include "batch/line_output.h"
 
 namespace vantorel::cli {
 
@@ -51,15 +52,46 @@ ParsedOptions parseOptions(std::span<const std::string_view> args, std::span<con
     return parsed;
 }
 
-LineInput lineInputFrom(const ParsedOptions& options) {
-    LineInput input;
-    if (const std::string* mode = options.value("mode")) {
-        const std::optional<SolveMode> known = solveModeNamed(*mode);
-        if (!known) {
-            throw UsageError("--mode: \"" + *mode + "\" is not a mode; write endpoint or center");
-        }
-        input.mode = *known;
+void appendHelpEntry(std::string& help, std::string_view option, std::string_view description) {
+    constexpr std::size_t kTextColumn = 26;
+    std::string line = "  " + std::string(option);
+    if (line.size() >= kTextColumn) {
+        line += '\n';  // a long option has its text on the next line
+        help += line;
+        line.clear();
     }
+    line.resize(kTextColumn, ' ');
+    help += line;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = description.find('\n', start);
+        help += description.substr(start, end - start);
+        help += '\n';
+        if (end == std::string_view::npos) {
+            break;
+        }
+        help.append(kTextColumn, ' ');
+        start = end + 1;
+    }
+}
+
+void appendHelpEntries(std::string& help, std::span<const OptionSpec> options) {
+    for (const OptionSpec& option : options) {
+        if (option.appendHelp != nullptr) {
+            option.appendHelp(help);
+        } else if (!option.help.empty()) {
+            const std::string name = "--" + std::string(option.name);
+            appendHelpEntry(help, option.value.empty() ? name : name + " " + std::string(option.value), option.help);
+        }
+    }
+}
+
+int refuse(const Refusal& refusal) {
+    std::fprintf(stderr, "vantorel-cli: %s\n", refusal.message.c_str());
+    return 1;
+}
+
+Result<LineInput> lineInputFrom(const ParsedOptions& options) {
+    LineInput input;
     const auto required = [&](std::string_view name, std::string& text) {
         const std::string* value = options.value(name);
         if (value == nullptr) {
@@ -71,6 +103,13 @@ LineInput lineInputFrom(const ParsedOptions& options) {
     required("lon", input.lon);
     required("heading", input.heading);
     required("length", input.length);
+    if (const std::string* mode = options.value("mode")) {
+        const Result<SolveMode> known = batch::modeFromName(*mode);
+        if (!known) {
+            return known.refusal();
+        }
+        input.mode = *known;
+    }
     return input;
 }
 

@@ -55,6 +55,19 @@ set(VANTOREL_EXPORT_SOURCES
     export/text_positions.cpp
 )
 
+# The CSV reader and writer, alone, so that a fuzzer can drive the reader.
+set(VANTOREL_CSV_SOURCES
+    batch/csv.cpp
+)
+
+# The batches' front (the input, the byte order mark, the header, a row's shape), the batch
+# that solves every row, and the output forms of a solved line (plain, JSON, the batch's CSV).
+set(VANTOREL_BATCH_SOURCES
+    batch/batch_reader.cpp
+    batch/solve_batch.cpp
+    batch/line_output.cpp
+)
+
 # The picture of a line, described once (its geometry, its words, the widths of its font's
 # characters, the shapes it is drawn with), and written as SVG; the command line's and the
 # window's PNG paint the same drawing with Qt (picture/line_picture.cpp).

@@ -19,10 +19,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/batch.h"
-#include "cli/csv.h"
+#include "batch/csv.h"
+#include "batch/solve_batch.h"
 #include "fuzz/fuzz_check.h"
-#include "tests/cli/trickle_buf.h"
+#include "tests/batch/trickle_buf.h"
 
 namespace vantorel::fuzz {
 namespace {
@@ -58,8 +58,6 @@ std::size_t checkRoundTrip(std::string_view data) {
     static std::vector<std::string> trickledFields;
     static std::vector<std::string> againFields;
     static std::vector<std::string_view> views;
-    static std::string error;
-    static std::string trickledError;
     static std::string written;  // one record read without error, written back
     static BytesStream writtenStream;
     std::size_t inBreaks = 0;
@@ -74,13 +72,16 @@ std::size_t checkRoundTrip(std::string_view data) {
         ++lineBreaks;
         ++p;
     }
-    while (csv::readRecord(in, fields, error, &inBreaks)) {
+    for (Result<csv::Record> read = csv::readRecord(in, fields, &inBreaks); !csv::atEnd(read);
+         read = csv::readRecord(in, fields, &inBreaks)) {
         ++records;
         FUZZ_CHECK(records <= lineBreaks + 1, data);
-        FUZZ_CHECK(csv::readRecord(trickled, trickledFields, trickledError, &trickledBreaks), data);
-        FUZZ_CHECK(trickledError == error && trickledBreaks == inBreaks, data);
-        FUZZ_CHECK(error.empty() ? trickledFields == fields : trickledFields.front() == fields.front(), data);
-        if (!error.empty()) {
+        const Result<csv::Record> trickledRead = csv::readRecord(trickled, trickledFields, &trickledBreaks);
+        FUZZ_CHECK(!csv::atEnd(trickledRead), data);
+        FUZZ_CHECK(trickledRead.ok() == read.ok() && trickledBreaks == inBreaks, data);
+        FUZZ_CHECK(read.ok() || trickledRead.refusal().message == read.refusal().message, data);
+        FUZZ_CHECK(read.ok() ? trickledFields == fields : trickledFields.front() == fields.front(), data);
+        if (!read.ok()) {
             continue;
         }
         // Written back and read again, the record gives the same fields, and its text ends
@@ -90,11 +91,11 @@ std::size_t checkRoundTrip(std::string_view data) {
         written.clear();
         csv::appendRecord(written, views);
         std::istream& again = writtenStream.over(written);
-        FUZZ_CHECK(csv::readRecord(again, againFields, error), written);
-        FUZZ_CHECK(error.empty() && againFields == fields, written);
+        const Result<csv::Record> readAgain = csv::readRecord(again, againFields);
+        FUZZ_CHECK(readAgain.ok() && *readAgain == csv::Record::Read && againFields == fields, written);
         FUZZ_CHECK(again.rdbuf()->sgetc() == std::char_traits<char>::eof(), written);
     }
-    FUZZ_CHECK(!csv::readRecord(trickled, trickledFields, trickledError), data);
+    FUZZ_CHECK(csv::atEnd(csv::readRecord(trickled, trickledFields)), data);
     // Each input ends with the same memory kept as it began with, so that libFuzzer sees as
     // many frees as allocations and does not run the input again to look for a leak: the
     // reader empties the field lists at the end of the input, and this one is emptied here.
@@ -128,7 +129,7 @@ int checkBatch(std::string_view data, std::size_t records) {
     static MemoryStream out;
     static MemoryStream err;  // the messages, dropped
     FUZZ_CHECK(out.file != nullptr && err.file != nullptr, "cannot open the output streams");
-    const int status = cli::runBatch(in, "fuzz", out.file, err.file);
+    const int status = batch::runBatch(in, "fuzz", out.file, err.file);
     const std::string_view output = takeOutput(out);
     takeOutput(err);
 
@@ -143,11 +144,11 @@ int checkBatch(std::string_view data, std::size_t records) {
     static BytesStream writtenStream;
     std::istream& written = writtenStream.over(output);
     static std::vector<std::string> fields;
-    static std::string error;
     std::size_t rows = 0;
-    while (csv::readRecord(written, fields, error)) {
+    for (Result<csv::Record> read = csv::readRecord(written, fields); !csv::atEnd(read);
+         read = csv::readRecord(written, fields)) {
         ++rows;
-        FUZZ_CHECK(error.empty() && fields.size() == 11, output);
+        FUZZ_CHECK(read.ok() && fields.size() == 11, output);
     }
     FUZZ_CHECK(rows == records, output);
     FUZZ_CHECK(output.back() == '\n', output);

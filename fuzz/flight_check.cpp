@@ -18,7 +18,7 @@
 
 #include "flight/crossing.h"
 #include "fuzz/fuzz_check.h"
-#include "tests/cli/trickle_buf.h"
+#include "tests/batch/trickle_buf.h"
 
 namespace {
 

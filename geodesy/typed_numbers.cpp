@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -195,23 +194,23 @@ std::string plainNumber(const NumberText& n) {
 }
 
 // The checks every plain-number field shares: a number must begin the text, with no digit
-// grouping and no stray marks. Returns a refusal, or nothing when the number is fine.
+// grouping and no stray marks; refused otherwise.
 // `what` names the field's value ("length") for the empty text.
-std::optional<std::string> numberProblem(std::string_view typed, const NumberText& n, std::string_view what,
-                                         std::string_view expected) {
+Result<void> checkNumber(std::string_view typed, const NumberText& n, std::string_view what,
+                         std::string_view expected) {
     if (n.blankOnly) {
-        return joined({"the ", what, " is empty; ", expected});
+        return refused(joined({"the ", what, " is empty; ", expected}));
     }
     if (!n.found) {
-        return joined({quoted(typed), " does not begin with a number; ", expected});
+        return refused(joined({quoted(typed), " does not begin with a number; ", expected}));
     }
     if (!n.ungrouped.empty()) {
-        return joined({quoted(typed), " uses digit grouping; type ", n.ungrouped});
+        return refused(joined({quoted(typed), " uses digit grouping; type ", n.ungrouped}));
     }
     if (n.malformed) {
-        return joined({quoted(typed), " is not a number: it has more than one decimal mark; ", expected});
+        return refused(joined({quoted(typed), " is not a number: it has more than one decimal mark; ", expected}));
     }
-    return std::nullopt;
+    return {};
 }
 
 // ---------------------------------------------------------------------------------------
@@ -342,13 +341,13 @@ std::string plainFeet(const NumberText& n, const OtherUnit& unit) {
 
 // A capital M alone after a number is metres to some and nautical miles to others (charts
 // write NM as M): refused with the forms that say which.
-std::optional<std::string> capitalMProblem(std::string_view typed, const NumberText& n, const std::string& unit) {
+Result<void> checkNoLoneCapitalM(std::string_view typed, const NumberText& n, const std::string& unit) {
     if (unit != "M") {
-        return std::nullopt;
+        return {};
     }
     const std::string number = plainNumber(n);
-    return joined({quoted(typed), ": a capital M could mean metres or nautical miles; type ", number, " m for metres, ",
-                   number, " NM for nautical miles or ", number, " mi for statute miles"});
+    return refused(joined({quoted(typed), ": a capital M could mean metres or nautical miles; type ", number,
+                           " m for metres, ", number, " NM for nautical miles or ", number, " mi for statute miles"}));
 }
 
 // The full readings, for the texts that are not in the plain form already.
@@ -357,8 +356,8 @@ Result<std::string> readHeadingInFull(std::string_view typed) {
     static constexpr std::string_view kExpected = "type the heading in degrees true, such as 240";
     const PlainText text(typed);
     const NumberText n = scanNumber(text);
-    if (std::optional<std::string> problem = numberProblem(typed, n, "heading", kExpected)) {
-        return refused(std::move(*problem));
+    if (Result<void> checked = checkNumber(typed, n, "heading", kExpected); !checked) {
+        return std::move(checked).refusal();
     }
     std::string key = unitKey(n.rest);
     dropPrefix(key, kDegreeWords);
@@ -376,13 +375,13 @@ Result<std::string> readLengthInFull(std::string_view typed) {
     static constexpr std::string_view kExpected = "type the length in feet, such as 3300";
     const PlainText text(typed);
     const NumberText n = scanNumber(text);
-    if (std::optional<std::string> problem = numberProblem(typed, n, "length", kExpected)) {
-        return refused(std::move(*problem));
+    if (Result<void> checked = checkNumber(typed, n, "length", kExpected); !checked) {
+        return std::move(checked).refusal();
     }
     const std::string key = unitKey(n.rest);
     std::string number = plainNumber(n);
-    if (std::optional<std::string> problem = capitalMProblem(typed, n, unitOf(n.rest))) {
-        return refused(std::move(*problem));
+    if (Result<void> checked = checkNoLoneCapitalM(typed, n, unitOf(n.rest)); !checked) {
+        return std::move(checked).refusal();
     }
     if (n.negative && leadingNumber(number) != 0.0) {
         return refused(joined({quoted(typed), " is negative; ", kExpected}));
@@ -404,16 +403,16 @@ Result<std::string> readHeightInFull(std::string_view typed) {
     if (!n.found && unitKey(n.rest).starts_with("fl")) {
         return refused(joined({quoted(typed), " is a flight level, not a height in feet; ", kExpected}));
     }
-    if (std::optional<std::string> problem = numberProblem(typed, n, "height", kExpected)) {
-        return refused(std::move(*problem));
+    if (Result<void> checked = checkNumber(typed, n, "height", kExpected); !checked) {
+        return std::move(checked).refusal();
     }
     std::string key = unitKey(n.rest);
     dropPrefix(key, kFeetWords);
     if (key.empty() || isOneOf(key, kSeaLevelWords)) {
         return plainNumber(n);
     }
-    if (std::optional<std::string> problem = capitalMProblem(typed, n, withoutSeaLevel(unitOf(n.rest)))) {
-        return refused(std::move(*problem));
+    if (Result<void> checked = checkNoLoneCapitalM(typed, n, withoutSeaLevel(unitOf(n.rest))); !checked) {
+        return std::move(checked).refusal();
     }
     if (isOneOf(key, kGroundWords) || key.ends_with("agl") || key.ends_with("aal")) {
         return refused(joined(

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -260,13 +259,14 @@ class PositionReader {
     PositionReader& operator=(const PositionReader&) = delete;
 
     Result<std::string> read() {
-        using Step = std::optional<std::string> (PositionReader::*)();
+        using Step = Result<void> (PositionReader::*)();
         for (const Step step : {&PositionReader::checkNumbers, &PositionReader::readSignAndLetterBefore,
                                 &PositionReader::readNumbers, &PositionReader::readCompactForm,
                                 &PositionReader::readLetterAfter, &PositionReader::checkDecimalsInTheLastOnly,
                                 &PositionReader::readHemisphere, &PositionReader::readValue}) {
-            if (std::optional<std::string> problem = (this->*step)()) {
-                return refused(joined({"\"", text_.typed(), "\": ", *problem, "; type ", form_.example}));
+            if (const Result<void> found = (this->*step)(); !found) {
+                return refused(
+                    joined({"\"", text_.typed(), "\": ", found.refusal().message, "; type ", form_.example}));
             }
         }
         return plainText();
@@ -285,50 +285,50 @@ class PositionReader {
     }
 
     // A number somewhere, and no number with two decimal marks.
-    std::optional<std::string> checkNumbers() {
+    Result<void> checkNumbers() {
         bool anyDigit = false;
         for (const Token& t : tokens_) {
             anyDigit = anyDigit || t.kind == TokenKind::Number;
             if (t.extraMark) {
-                return joined({shown(t), " is followed by a second decimal mark"});
+                return refused(joined({shown(t), " is followed by a second decimal mark"}));
             }
         }
         if (!anyDigit) {
-            return "no number in it";
+            return refused("no number in it");
         }
-        return std::nullopt;
+        return {};
     }
 
     // A sign and a hemisphere letter may stand before the numbers.
-    std::optional<std::string> readSignAndLetterBefore() {
+    Result<void> readSignAndLetterBefore() {
         skipBlanks();
         while (is(TokenKind::Sign) || is(TokenKind::Letter)) {
             const bool isSign = is(TokenKind::Sign);
             const Token*& slot = isSign ? sign_ : firstLetter_;
             if (slot != nullptr) {
-                return joined({isSign ? "two signs" : "two hemisphere letters", " before the numbers"});
+                return refused(joined({isSign ? "two signs" : "two hemisphere letters", " before the numbers"}));
             }
             slot = &tokens_[i_];
             ++i_;
             skipBlanks();
         }
-        return std::nullopt;
+        return {};
     }
 
     // Then degrees, minutes and seconds, separated all alike: by colons, by the marks
     // ° ' " (or d, m, s written as words), by blanks, or by hyphens.
-    std::optional<std::string> readNumbers() {
+    Result<void> readNumbers() {
         bool wordMarked = false;  // the degrees or the minutes carry a mark written as a word
         for (;;) {
             if (!is(TokenKind::Number)) {
                 const std::string what = i_ < tokens_.size() ? shown(tokens_[i_]) : "the end";
                 if (count_ == 0) {
-                    return joined({"it does not begin with a number (found ", what, ")"});
+                    return refused(joined({"it does not begin with a number (found ", what, ")"}));
                 }
-                return joined({"a number must follow the ", partName(count_ - 1)});
+                return refused(joined({"a number must follow the ", partName(count_ - 1)}));
             }
             if (count_ == 3) {
-                return "a position has at most degrees, minutes and seconds";
+                return refused("a position has at most degrees, minutes and seconds");
             }
             parts_.at(count_++) = &tokens_[i_];
             ++i_;
@@ -356,16 +356,17 @@ class PositionReader {
                     const bool hemisphereElsewhere = sign_ != nullptr || firstLetter_ != nullptr ||
                                                      (next < tokens_.size() && tokens_[next].kind == TokenKind::Letter);
                     if (!hemisphereElsewhere && form_.negative == 'S') {
-                        return joined({shown(tokens_[i_]),
-                                       " after the seconds could mark the seconds or mean south; write sec for the "
-                                       "seconds, or put N or S after it"});
+                        return refused(
+                            joined({shown(tokens_[i_]),
+                                    " after the seconds could mark the seconds or mean south; write sec for the "
+                                    "seconds, or put N or S after it"}));
                     }
                     marked = true;
                     ++i_;
                     skipBlanks();
                 } else if (i_ < tokens_.size() && isMark(tokens_[i_].kind)) {
                     if (tokens_[i_].kind != markOfPart(count_ - 1)) {
-                        return joined({shown(tokens_[i_]), " cannot follow the ", partName(count_ - 1)});
+                        return refused(joined({shown(tokens_[i_]), " cannot follow the ", partName(count_ - 1)}));
                     }
                     wordMarked = wordMarked || tokens_[i_].wordMark;
                     marked = true;
@@ -375,13 +376,13 @@ class PositionReader {
                 anyMarked_ = anyMarked_ || marked;
                 if (is(TokenKind::Colon)) {
                     if (marked) {
-                        return joined({"a colon cannot follow ", shown(tokens_[i_ - 1])});
+                        return refused(joined({"a colon cannot follow ", shown(tokens_[i_ - 1])}));
                     }
                     here = Separator::Colon;
                     ++i_;
                     skipBlanks();
                     if (!is(TokenKind::Number)) {
-                        return "a number must follow the colon";
+                        return refused("a number must follow the colon");
                     }
                 } else if (is(TokenKind::Number)) {
                     here = marked ? Separator::Mark : Separator::Blank;
@@ -390,22 +391,22 @@ class PositionReader {
                 }
             }
             if (style_ != Separator::None && here != style_) {
-                return "it mixes colons, marks, blanks and hyphens between its numbers";
+                return refused("it mixes colons, marks, blanks and hyphens between its numbers");
             }
             style_ = here;
         }
-        return std::nullopt;
+        return {};
     }
 
     // Degrees and minutes with no separator, as navigation files write them: two or three
     // digits of degrees, two of minutes, a decimal mark and the decimals ("4207.173N",
     // "07654.106W"). Decimal degrees never have four or five whole digits on the earth.
-    std::optional<std::string> readCompactForm() {
+    Result<void> readCompactForm() {
         const Token& number = *parts_[0];
         const std::size_t wholeDigits = number.integerDigits.size();
         if (count_ != 1 || style_ != Separator::None || anyMarked_ || (wholeDigits != 4 && wholeDigits != 5) ||
             !number.hasDecimalMark || number.fractionDigits.empty()) {
-            return std::nullopt;
+            return {};
         }
         compact_[0] = number;
         compact_[0].integerDigits = number.integerDigits.substr(0, wholeDigits - 2);
@@ -417,76 +418,76 @@ class PositionReader {
         parts_[1] = &compact_[1];
         count_ = 2;
         compactForm_ = true;
-        return std::nullopt;
+        return {};
     }
 
     // A hemisphere letter may follow the numbers; nothing else may.
-    std::optional<std::string> readLetterAfter() {
+    Result<void> readLetterAfter() {
         if (is(TokenKind::Letter)) {
             lastLetter_ = &tokens_[i_];
             ++i_;
             skipBlanks();
         }
         if (i_ < tokens_.size()) {
-            return joined({quoted(text_.typedFrom(tokens_[i_].first)), " is not part of a ", form_.name});
+            return refused(joined({quoted(text_.typedFrom(tokens_[i_].first)), " is not part of a ", form_.name}));
         }
-        return std::nullopt;
+        return {};
     }
 
-    std::optional<std::string> checkDecimalsInTheLastOnly() {
+    Result<void> checkDecimalsInTheLastOnly() {
         for (std::size_t k = 0; k + 1 < count_; ++k) {
             if (parts_.at(k)->hasDecimalMark) {
-                return "only the last number may have decimals";
+                return refused("only the last number may have decimals");
             }
         }
-        return std::nullopt;
+        return {};
     }
 
     // The hemisphere: from the letters and the sign, which must agree.
-    std::optional<std::string> readHemisphere() {
+    Result<void> readHemisphere() {
         for (const Token* letter : {firstLetter_, lastLetter_}) {
             if (letter != nullptr && letter->letter != form_.positive && letter->letter != form_.negative) {
-                return joined({shown(*letter), " is ", form_.otherAxis, " hemisphere; a ", form_.name, " takes ",
-                               letterText(form_.positive), " or ", letterText(form_.negative)});
+                return refused(joined({shown(*letter), " is ", form_.otherAxis, " hemisphere; a ", form_.name,
+                                       " takes ", letterText(form_.positive), " or ", letterText(form_.negative)}));
             }
         }
         if (firstLetter_ != nullptr && lastLetter_ != nullptr && firstLetter_->letter != lastLetter_->letter) {
-            return joined(
-                {"the hemispheres ", shown(*firstLetter_), " and ", shown(*lastLetter_), " contradict each other"});
+            return refused(joined(
+                {"the hemispheres ", shown(*firstLetter_), " and ", shown(*lastLetter_), " contradict each other"}));
         }
         letter_ = firstLetter_ != nullptr ? firstLetter_ : lastLetter_;
         if (sign_ != nullptr && letter_ != nullptr && sign_->negative != (letter_->letter == form_.negative)) {
-            return joined(
-                {"the sign ", shown(*sign_), " and the hemisphere ", shown(*letter_), " contradict each other"});
+            return refused(joined(
+                {"the sign ", shown(*sign_), " and the hemisphere ", shown(*letter_), " contradict each other"}));
         }
         negative_ = (sign_ != nullptr && sign_->negative) || (letter_ != nullptr && letter_->letter == form_.negative);
-        return std::nullopt;
+        return {};
     }
 
     // The value in units of a three-billionth of a thousandth of a minute, exactly:
     // degrees × 60000 + minutes × 1000 + seconds × 1000 / 60, each part in billionths; then to
     // the nearest thousandth of a minute, an exact half going up.
-    std::optional<std::string> readValue() {
+    Result<void> readValue() {
         std::array<Scaled, 3> values{};
         for (std::size_t k = 0; k < count_; ++k) {
             values.at(k) = scaled(*parts_.at(k));
         }
         if (values[0].tooLarge || values[0].billionths > form_.maxDegrees * kBillion) {
-            return joined({"the degrees lie beyond ", std::to_string(form_.maxDegrees)});
+            return refused(joined({"the degrees lie beyond ", std::to_string(form_.maxDegrees)}));
         }
         for (std::size_t k = 1; k < count_; ++k) {
             if (values.at(k).tooLarge || values.at(k).billionths >= 60 * kBillion) {
-                return joined({"the ", partName(k), " must be under 60"});
+                return refused(joined({"the ", partName(k), " must be under 60"}));
             }
         }
         const std::uint64_t units =
             values[0].billionths * 180000 + values[1].billionths * 3000 + values[2].billionths * 50;
         constexpr std::uint64_t kUnitsPerThousandth = 3 * kBillion;
         if (units > static_cast<std::uint64_t>(form_.maxDegrees) * 60000 * kUnitsPerThousandth) {
-            return joined({"the position lies beyond ", std::to_string(form_.maxDegrees), " degrees"});
+            return refused(joined({"the position lies beyond ", std::to_string(form_.maxDegrees), " degrees"}));
         }
         thousandths_ = (units + kUnitsPerThousandth / 2) / kUnitsPerThousandth;
-        return std::nullopt;
+        return {};
     }
 
     // The plain text, to the thousandth of a minute. Only a bare number of decimal degrees is

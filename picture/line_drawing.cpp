@@ -295,14 +295,13 @@ Result<void> checkPictureWidth(int widthPx) {
     return {};
 }
 
-std::optional<int> readWidthPx(const std::string& text) {
-    if (text.empty() || text.size() > 6 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    const int width = std::stoi(text);
+Result<int> readWidthPx(const std::string& text) {
+    const bool digitsOnly = !text.empty() && text.size() <= 6 &&
+                            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int width = digitsOnly ? std::stoi(text) : 0;
     if (width < kMinimumWidthPx || width > kMaximumWidthPx) {
-        return std::nullopt;
+        return refused("Picture width: \"" + text + "\" is not a width; give a whole number of pixels from " +
+                       std::to_string(kMinimumWidthPx) + " to " + std::to_string(kMaximumWidthPx) + ".");
     }
     return width;
 }

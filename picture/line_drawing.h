@@ -33,7 +33,8 @@ LabelSize labelSize(std::string_view name, std::string_view text);
 Result<void> checkPictureWidth(int widthPx);
 
 // A width in pixels as typed for an option: the whole text one whole number from
-// kMinimumWidthPx to kMaximumWidthPx. Empty otherwise.
-std::optional<int> readWidthPx(const std::string& text);
+// kMinimumWidthPx to kMaximumWidthPx; refused otherwise ("Picture width: "5" is not a
+// width; give a whole number of pixels from 200 to 10000.").
+Result<int> readWidthPx(const std::string& text);
 
 }  // namespace vantorel::picture

@@ -2,8 +2,10 @@
 #include "solver/line_shapes.h"
 
 #include <cmath>
+#include <string>
 
 #include "geodesy/constants.h"
+#include "geodesy/joined.h"
 #include "geodesy/math_functions.h"
 
 namespace vantorel {
@@ -46,11 +48,10 @@ double headingWithinTurnDeg(double headingDeg) {
 // for the widest corridor; a hundredth of that for 100 ft); the great circle's turn along a
 // line up to 10 km long tilts the ends by less than 0.1 degree, which shifts a corner
 // along the line, not across it.
-Corridor corridorCorners(DegreePoint p1, DegreePoint p2, double widthFt) {
-    Corridor out;
+Result<CorridorCorners> corridorCorners(DegreePoint p1, DegreePoint p2, double widthFt) {
     if (!(widthFt > 0.0) || widthFt > kMaxCorridorWidthFt) {
-        out.problem = Corridor::Problem::BadWidth;
-        return out;
+        return refused(joined({"The corridor's total width must be more than 0 feet and at most ",
+                               std::to_string(static_cast<int>(kMaxCorridorWidthFt)), " feet."}));
     }
     const double dLonDeg = longitudeFromMinus180Deg(p2.lonDeg - p1.lonDeg);
     const double midLatRad = radiansOf((p1.latDeg + p2.latDeg) / 2.0);
@@ -58,8 +59,9 @@ Corridor corridorCorners(DegreePoint p1, DegreePoint p2, double widthFt) {
     const double northKm = (p2.latDeg - p1.latDeg) * kKmPerDegree;
     const double lengthKm = std::hypot(eastKm, northKm);
     if (!(lengthKm > 0.0)) {
-        out.problem = Corridor::Problem::NoDirection;
-        return out;
+        return refused(
+            "The two whole-second endpoints are the same point, so the line has no direction for a corridor; make "
+            "the line longer.");
     }
     // Half the width along the normal to the left of the direction p1 -> p2.
     const double halfKm = widthFt / kFeetPerKm / 2.0;
@@ -70,13 +72,13 @@ Corridor corridorCorners(DegreePoint p1, DegreePoint p2, double widthFt) {
         return DegreePoint{p.latDeg + side * leftNorthKm / kKmPerDegree,
                            longitudeFromMinus180Deg(p.lonDeg + side * leftEastKm / kmPerLonDeg)};
     };
-    out.corners = {offset(p1, 1.0), offset(p2, 1.0), offset(p2, -1.0), offset(p1, -1.0)};
-    for (const DegreePoint& c : out.corners) {
+    const CorridorCorners corners = {offset(p1, 1.0), offset(p2, 1.0), offset(p2, -1.0), offset(p1, -1.0)};
+    for (const DegreePoint& c : corners) {
         if (!(std::abs(c.latDeg) < 90.0) || !std::isfinite(c.lonDeg)) {
-            out.problem = Corridor::Problem::PastPole;
+            return refused("A corner of the corridor would lie past the pole; make the corridor narrower.");
         }
     }
-    return out;
+    return corners;
 }
 
 std::vector<std::array<DegreePoint, 2>> piecesWithin180(DegreePoint p1, DegreePoint p2) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "geodesy/result.h"
+
 namespace vantorel {
 
 // The shapes that the map and airspace formats draw of a solved line, in decimal degrees
@@ -32,17 +34,13 @@ inline constexpr double kMaxCorridorWidthFt = 10000.0;
 // side of p1, corners[1] and corners[2] on either side of p2, each half the width from the
 // segment, perpendicular to it; in this order the four corners go round the rectangle
 // without crossing. Longitudes of the corners within -180 to 180.
-struct Corridor {
-    enum class Problem { None, NoDirection, PastPole, BadWidth };
-    Problem problem = Problem::None;
-    std::array<DegreePoint, 4> corners{};
-};
+using CorridorCorners = std::array<DegreePoint, 4>;
 
 // The corridor of total width widthFt (feet, more than 0 and at most kMaxCorridorWidthFt)
-// around the segment p1-p2 (the shorter way round, across the 180th meridian too).
-// NoDirection when the two points are the same; PastPole when a corner would lie beyond a
-// pole.
-Corridor corridorCorners(DegreePoint p1, DegreePoint p2, double widthFt);
+// around the segment p1-p2 (the shorter way round, across the 180th meridian too). Refused
+// for a width out of that range, when the two points are the same (the segment has no
+// direction) and when a corner would lie beyond a pole.
+Result<CorridorCorners> corridorCorners(DegreePoint p1, DegreePoint p2, double widthFt);
 
 // The segment p1-p2 (longitudes within -180 to 180) as pieces that never cross the 180th
 // meridian: the segment itself, or, when the shorter way between the points crosses it,

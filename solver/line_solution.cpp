@@ -26,9 +26,10 @@ namespace {
 // too near a pole for a line of this length.
 constexpr double kMaxPolarSpread = 0.155;
 
-// The refusal of a line: the field at fault, named in front of the problem.
+// The refusal of a line: the field at fault, named in front of the problem, a full stop after
+// it ("Line length: "3,300" uses digit grouping; type 3300.").
 Refusal lineRefusal(Field field, std::string_view problem) {
-    return refused(joined({fieldLabel(field), ": ", problem}), field);
+    return refused(joined({fieldLabel(field), ": ", problem, "."}), field);
 }
 
 // Arc (radians) of a length in feet: feet / 3280.8 ft/km / 111.195 km/degree, to radians,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
 
 namespace vantorel {
 namespace {
@@ -54,8 +55,8 @@ TEST(CorridorCorners, LieHalfTheWidthEitherSideOfTheEnds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Corridor corridor = corridorCorners(c.p1, c.p2, c.widthFt);
-        ASSERT_EQ(corridor.problem, Corridor::Problem::None);
+        const Result<CorridorCorners> corners = corridorCorners(c.p1, c.p2, c.widthFt);
+        ASSERT_TRUE(corners.ok()) << corners.refusal().message;
         const double halfKm = c.widthFt / 3280.8 / 2;
         const double lengthKm = arcRad(c.p1, c.p2) * kRadiusKm;
         // Left of the line, then the right; at p1, p2, p2, p1.
@@ -63,7 +64,7 @@ TEST(CorridorCorners, LieHalfTheWidthEitherSideOfTheEnds) {
         const double alongs[] = {0, lengthKm, lengthKm, 0};
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE(i);
-            const DegreePoint& corner = corridor.corners[i];
+            const DegreePoint& corner = (*corners)[i];
             EXPECT_GE(corner.lonDeg, -180.0);
             EXPECT_LT(corner.lonDeg, 180.0);
             const Track t = trackOf(corner, c.p1, c.p2);
@@ -75,13 +76,35 @@ TEST(CorridorCorners, LieHalfTheWidthEitherSideOfTheEnds) {
 
 TEST(CorridorCorners, RefusesWhatHasNoCorridor) {
     const DegreePoint p{42.1, -76.9};
-    EXPECT_EQ(corridorCorners(p, p, 100).problem, Corridor::Problem::NoDirection);
-    EXPECT_EQ(corridorCorners(p, {42.2, -76.9}, 0).problem, Corridor::Problem::BadWidth);
-    EXPECT_EQ(corridorCorners(p, {42.2, -76.9}, -5).problem, Corridor::Problem::BadWidth);
-    EXPECT_EQ(corridorCorners(p, {42.2, -76.9}, NAN).problem, Corridor::Problem::BadWidth);
-    EXPECT_EQ(corridorCorners(p, {42.2, -76.9}, kMaxCorridorWidthFt + 1).problem, Corridor::Problem::BadWidth);
-    // An east-west line a few metres from the pole: a corner would lie beyond it.
-    EXPECT_EQ(corridorCorners({89.99999, 0.0}, {89.99999, 90.0}, 5000).problem, Corridor::Problem::PastPole);
+    const DegreePoint north{42.2, -76.9};
+    constexpr std::string_view kBadWidth =
+        "The corridor's total width must be more than 0 feet and at most 10000 feet.";
+    const struct {
+        const char* what;
+        DegreePoint p1, p2;
+        double widthFt;
+        std::string_view message;
+    } cases[] = {
+        {"the same point twice", p, p, 100,
+         "The two whole-second endpoints are the same point, so the line has no direction for a corridor; make the "
+         "line longer."},
+        {"no width", p, north, 0, kBadWidth},
+        {"a negative width", p, north, -5, kBadWidth},
+        {"not a number", p, north, NAN, kBadWidth},
+        {"too wide", p, north, kMaxCorridorWidthFt + 1, kBadWidth},
+        // An east-west line a few metres from the pole: a corner would lie beyond it.
+        {"past the pole",
+         {89.99999, 0.0},
+         {89.99999, 90.0},
+         5000,
+         "A corner of the corridor would lie past the pole; make the corridor narrower."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result<CorridorCorners> corners = corridorCorners(c.p1, c.p2, c.widthFt);
+        ASSERT_FALSE(corners.ok());
+        EXPECT_EQ(corners.refusal().message, c.message);
+    }
 }
 
 TEST(LongitudeWithinHalfTurn, MovesByWholeTurns) {

@@ -99,7 +99,7 @@ TEST(LineSolution, ARefusedInputLeavesEveryInputAsTyped) {
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.fieldAtFault(), Field::FTdir);
     EXPECT_EQ(r.refusal().message,
-              "Heading: \"240M\" is magnetic: headings are true; convert the magnetic heading first");
+              "Heading: \"240M\" is magnetic: headings are true; convert the magnetic heading first.");
     EXPECT_EQ(r.texts.Elat1, "42 07 10.4 N");
     EXPECT_EQ(r.texts.Elon1, "76:54.106W");
     EXPECT_EQ(r.texts.FTdir, "240M");

@@ -22,8 +22,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "batch/csv.h"
 #include "cli/check_table.h"
-#include "cli/csv.h"
 #include "edge/file_output.h"
 #include "export/airspace_file.h"
 #include "export/text_positions.h"
@@ -417,10 +417,9 @@ void CheckWindow::finished() {
     table_->setRowCount(static_cast<int>(shown_.files.size()));
     std::istringstream in(csv_);
     std::vector<std::string> fields;
-    std::string error;
-    csv::readRecord(in, fields, error);  // the header
+    static_cast<void>(csv::readRecord(in, fields));  // the header
     std::size_t failed = 0;
-    for (int row = 0; row < table_->rowCount() && csv::readRecord(in, fields, error); ++row) {
+    for (int row = 0; row < table_->rowCount() && !csv::atEnd(csv::readRecord(in, fields)); ++row) {
         for (int column = 0; column < table_->columnCount() && column < static_cast<int>(fields.size()); ++column) {
             table_->setItem(row, column, new QTableWidgetItem(fromEngine(fields[static_cast<std::size_t>(column)])));
         }

@@ -84,22 +84,13 @@ Result<OpenAirRing> openAirRing(const LineTextPoints& points, std::optional<doub
         ring.shape = "* Points: the nearest whole seconds inside the endpoints, the ring closed back to endpoint 1";
         return ring;
     }
-    const Corridor corridor = corridorCorners(points.second1.degrees(), points.second2.degrees(), *corridorWidthFt);
-    switch (corridor.problem) {
-        case Corridor::Problem::None: break;
-        case Corridor::Problem::BadWidth:
-            return refused(joined({"The corridor width ", numberText(*corridorWidthFt),
-                                   " ft is not more than 0 and at most ", numberText(kMaxCorridorWidthFt), " ft."}));
-        case Corridor::Problem::NoDirection:
-            return refused(
-                "The two whole-second endpoints are the same point, so the line has no direction for a corridor; make "
-                "the line longer.");
-        case Corridor::Problem::PastPole:
-            return refused(
-                joined({"A corridor ", numberText(*corridorWidthFt), " ft wide would reach past the pole."}));
+    const Result<CorridorCorners> corners =
+        corridorCorners(points.second1.degrees(), points.second2.degrees(), *corridorWidthFt);
+    if (!corners) {
+        return corners.refusal();
     }
     for (std::size_t i = 0; i <= 4; ++i) {
-        const DegreePoint& c = corridor.corners.at(i % 4);
+        const DegreePoint& c = corners->at(i % 4);
         ring.points.push_back(
             joined({"DP ", openAirHundredths(c.latDeg, 2, 'N', 'S'), " ", openAirHundredths(c.lonDeg, 3, 'E', 'W')}));
     }

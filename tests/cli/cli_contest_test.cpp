@@ -108,7 +108,7 @@ TEST(CliContest, ANameNamesTheLineInEveryFormat) {
         if (c.holds == nullptr) {
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.out, "");
-            EXPECT_TRUE(contains(run.err, "--title: Name of the line: the name")) << run.err;
+            EXPECT_TRUE(contains(run.err, "vantorel-cli: Name of the line: the name")) << run.err;
         } else {
             EXPECT_EQ(run.status, 0) << run.err;
             EXPECT_TRUE(contains(run.out, c.holds)) << run.out;
@@ -182,19 +182,20 @@ TEST(CliContest, AFailingRowWritesNothingAndIsNamed) {
         const char* message;
     } cases[] = {
         {"a row of the wrong shape", "Bad,endpoint,42:07.173N,076:54.106W,240,3,300,1500,3000\n",
-         "row 4 (line 5): the row has 9 fields; a row needs 8"},
+         "row 4 (line 5): The row has 9 fields; a row needs 8: name,mode,lat,lon,heading,length,base,tops.\n"},
         {"a row that cannot be solved", "Bad,endpoint,95:00.000N,076:54.106W,240,3300,1500,3000\n",
          "row 4 (line 5): Endpoint 1 latitude: \"95:00.000N\": the degrees lie beyond 90"},
         {"a grouped length", "Bad,endpoint,42:07.173N,076:54.106W,240,\"3,300\",1500,3000\n",
          "row 4 (line 5): Line length: \"3,300\" uses digit grouping; type 3300"},
         {"a repeated name", "Class A,endpoint,42:07.173N,076:54.106W,240,3300,1500,3000\n",
-         "row 4 (line 5): Name: \"Class A\" names an earlier row too; every line needs a name of its own"},
+         "row 4 (line 5): Name of the line: \"Class A\" names an earlier row too; every line needs a name of its "
+         "own.\n"},
         {"a missing name", ",endpoint,42:07.173N,076:54.106W,240,3300,1500,3000\n",
-         "row 4 (line 5): Name: the name of the line is empty"},
+         "row 4 (line 5): Name of the line: the name of the line is empty"},
         {"a bad height", "Bad,endpoint,42:07.173N,076:54.106W,240,3300,1500 AGL,3000\n",
-         "row 4 (line 5): Base: Minimum finish height: \"1500 AGL\" is a height above the ground"},
+         "row 4 (line 5): Minimum finish height: \"1500 AGL\" is a height above the ground"},
         {"a maximum below the minimum", "Bad,endpoint,42:07.173N,076:54.106W,240,3300,3000,1500\n",
-         "row 4 (line 5): Tops: The maximum finish height, 1500 feet, lies below the minimum"},
+         "row 4 (line 5): The maximum finish height, 1500 feet, lies below the minimum"},
         {"a line too short", "Bad,endpoint,42:07.173N,076:54.106W,240,10,1500,3000\n",
          "row 4 (line 5): Line length: a line of \"10\" feet is too short for whole-second ends inside it"},
     };
@@ -313,7 +314,8 @@ TEST(CliContest, IntoRefusesWithTheLineAndKeepsTheFile) {
         const char* message;
     } cases[] = {
         {"tnp", "# zones\r\nAC D\r\nAN Corvane\r\n",
-         "The line cannot be added to \"PATH\": line 2 (\"AC D\") is neither a comment (#) nor a keyword line"},
+         "Airspace file: the line cannot be added to \"PATH\": line 2 (\"AC D\") is neither a comment (#) nor a "
+         "keyword line"},
         {"tnp", "INCLUDE = YES\r\nTITLE=Class A\r\nEnd\r\nINCLUDE = YES\r\nTITLE=Class A\r\nEnd\r\n",
          "\"Class A\" already names 2 airspaces (lines 2 and 5), so which to replace is not clear. The file is "
          "unchanged."},
@@ -343,7 +345,7 @@ TEST(CliContest, IntoRefusesWithTheLineAndKeepsTheFile) {
                                               QDir::temp().filePath("no-such-folder/contest.txt")} +
                                   kSampleLine);
     EXPECT_EQ(missing.status, 1);
-    EXPECT_TRUE(contains(missing.err, "--into: cannot read")) << missing.err;
+    EXPECT_TRUE(contains(missing.err, "vantorel-cli: Airspace file: cannot read")) << missing.err;
 }
 
 }  // namespace

@@ -178,27 +178,30 @@ TEST(CliExport, EveryFormatOfTheSampleLine) {
 TEST(CliExport, CorridorIsAPositiveWidthForOpenAirOnly) {
     const struct {
         QStringList args;
+        int status;  // 2: the options cannot go together; 1: the width is refused
         const char* message;
     } cases[] = {
-        {{"--format=geojson", "--corridor=100"}, "--corridor is for --format openair only, not geojson"},
-        {{"--corridor=100"}, "--corridor is for --format openair only, not tnp"},
+        {{"--format=geojson", "--corridor=100"}, 2, "--corridor is for --format openair only, not geojson"},
+        {{"--corridor=100"}, 2, "--corridor is for --format openair only, not tnp"},
         {{"--format=openair", "--corridor=0"},
-         "--corridor: Corridor width: \"0\" is no width; give the total width in feet, more than 0 and at most 10000."},
+         1,
+         "Corridor width: \"0\" is no width; give the total width in feet, more than 0 and at most 10000."},
         // The width is read as a length is: a positive number of feet, no grouping, no other unit.
-        {{"--format=openair", "--corridor=-50"}, "--corridor: Corridor width: \"-50\" is negative"},
-        {{"--format=openair", "--corridor=wide"}, "--corridor: Corridor width: \"wide\" does not begin with a number"},
-        {{"--format=openair", "--corridor=1,000"},
-         "--corridor: Corridor width: \"1,000\" uses digit grouping; type 1000"},
+        {{"--format=openair", "--corridor=-50"}, 1, "Corridor width: \"-50\" is negative"},
+        {{"--format=openair", "--corridor=wide"}, 1, "Corridor width: \"wide\" does not begin with a number"},
+        {{"--format=openair", "--corridor=1,000"}, 1, "Corridor width: \"1,000\" uses digit grouping; type 1000."},
         {{"--format=openair", "--corridor=30yd"},
-         "--corridor: Corridor width: \"30yd\": \"yd\" after the number is not a unit of length"},
+         1,
+         "Corridor width: \"30yd\": \"yd\" after the number is not a unit of length"},
         {{"--format=openair", "--corridor="},
-         "--corridor: Corridor width: give the corridor's total width in feet (100 is a good width)."},
-        {{"--format=openair", "--corridor=20000"}, "at most 10000"},
+         1,
+         "Corridor width: give the corridor's total width in feet (100 is a good width)."},
+        {{"--format=openair", "--corridor=20000"}, 1, "at most 10000."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         const CliRun run = runCli(withArgs(kSampleExport, c.args));
-        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.status, c.status);
         EXPECT_TRUE(contains(run.err, c.message)) << run.err;
         EXPECT_EQ(run.out, "");
     }
@@ -263,28 +266,22 @@ TEST(CliExport, ValuesThatCannotBeWrittenExitOne) {
         QStringList args;
         const char* message;
     } cases[] = {
-        {"base reads as 0",
-         {"--base=0"},
-         "--base: Minimum finish height: \"0\" reads as 0 feet; give a height other than 0."},
-        {"base without a number",
-         {"--base=abc"},
-         "--base: Minimum finish height: \"abc\" does not begin with a number"},
+        {"base reads as 0", {"--base=0"}, "Minimum finish height: \"0\" reads as 0 feet; give a height other than 0."},
+        {"base without a number", {"--base=abc"}, "Minimum finish height: \"abc\" does not begin with a number"},
         {"grouped base", {"--base=1,500"}, "\"1,500\" uses digit grouping; type 1500"},
         {"tops above the ground",
          {"--tops=3000 AGL"},
-         "--tops: Maximum finish height: \"3000 AGL\" is a height above the ground"},
+         "Maximum finish height: \"3000 AGL\" is a height above the ground"},
         {"base as a flight level", {"--base=FL55"}, "is a flight level"},
         {"base in yards", {"--base=500yd"}, "\"yd\" after the number is not part of a height"},
-        {"tops rounds to 0",
-         {"--tops=0.4"},
-         "--tops: Maximum finish height: \"0.4\" rounds to 0 feet; give a height other than 0."},
+        {"tops rounds to 0", {"--tops=0.4"}, "Maximum finish height: \"0.4\" rounds to 0 feet"},
         {"tops too high", {"--tops=40000"}, "-32768 to 32767"},
         {"length with another unit",
          {"--length=3300 yd"},
          "Line length: \"3300 yd\": \"yd\" after the number is not a unit"},
         {"line that cannot be solved", {"--lat="}, "Endpoint 1 latitude: the text is empty"},
         {"character that is no part of a position", {"--lat=42:07.173N\u20ac"}, "is not part of a latitude"},
-        {"empty name", {"--name="}, "--name is empty"},
+        {"empty name", {"--name="}, "File name: the name is empty"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -319,7 +316,7 @@ TEST(CliExport, MaximumBelowTheMinimumIsRefusedInEveryFormat) {
             if (c.refused) {
                 EXPECT_EQ(run.status, 1);
                 EXPECT_TRUE(contains(run.err,
-                                     "--tops: The maximum finish height, 1500 feet, lies below the minimum "
+                                     "vantorel-cli: The maximum finish height, 1500 feet, lies below the minimum "
                                      "finish height, 3000 feet"))
                     << run.err;
                 EXPECT_FALSE(QFile::exists(path));

@@ -181,28 +181,33 @@ TEST(CliPicture, BadWidthIsRefusedByName) {
     struct Row {
         const char* name;
         QStringList args;
+        int status;  // 1: the width is refused; 2: the command line is wrong
         std::string message;
     };
-    const std::string range = "--width is a whole number of pixels from 200 to 10000, not ";
+    const auto refused = [](const std::string& width) {
+        return "vantorel-cli: Picture width: \"" + width +
+               "\" is not a width; give a whole number of pixels from 200 to 10000.\n";
+    };
     const Row rows[] = {
-        {"zero", {"--format", "png", "--width", "0"}, range + "\"0\""},
-        {"negative", {"--format", "png", "--width=-800"}, range + "\"-800\""},
-        {"not a number", {"--format", "png", "--width", "wide"}, range + "\"wide\""},
-        {"a fraction", {"--format", "png", "--width", "800.5"}, range + "\"800.5\""},
-        {"with a unit", {"--format", "png", "--width", "800px"}, range + "\"800px\""},
-        {"empty", {"--format", "png", "--width="}, range + "\"\""},
-        {"too narrow to read", {"--format", "png", "--width", "199"}, range + "\"199\""},
-        {"absurdly large", {"--format", "png", "--width", "20001"}, range + "\"20001\""},
-        {"larger than memory allows", {"--format", "svg", "--width", "10001"}, range + "\"10001\""},
-        {"huge digits", {"--format", "png", "--width", "99999999999999999999"}, range + "\"99999999999999999999\""},
-        {"for a file format", {"--format", "openair", "--width", "800"}, "--width is for --format svg or png"},
+        {"zero", {"--format", "png", "--width", "0"}, 1, refused("0")},
+        {"negative", {"--format", "png", "--width=-800"}, 1, refused("-800")},
+        {"not a number", {"--format", "png", "--width", "wide"}, 1, refused("wide")},
+        {"a fraction", {"--format", "png", "--width", "800.5"}, 1, refused("800.5")},
+        {"with a unit", {"--format", "png", "--width", "800px"}, 1, refused("800px")},
+        {"empty", {"--format", "png", "--width="}, 1, refused("")},
+        {"too narrow to read", {"--format", "png", "--width", "199"}, 1, refused("199")},
+        {"absurdly large", {"--format", "png", "--width", "20001"}, 1, refused("20001")},
+        {"larger than memory allows", {"--format", "svg", "--width", "10001"}, 1, refused("10001")},
+        {"huge digits", {"--format", "png", "--width", "99999999999999999999"}, 1, refused("99999999999999999999")},
+        {"for a file format", {"--format", "openair", "--width", "800"}, 2, "--width is for --format svg or png"},
         {"unknown format",
          {"--format", "jpeg"},
+         2,
          "--format is tnp, openair, geojson, kml, gpx, cup, svg or png, not \"jpeg\""},
     };
     for (const Row& row : rows) {
         const CliRun run = runCli(exportArgs(kLines[0].line, row.args));
-        EXPECT_EQ(run.status, 2) << row.name;
+        EXPECT_EQ(run.status, row.status) << row.name;
         EXPECT_EQ(run.out, "") << row.name;
         EXPECT_TRUE(contains(run.err, row.message)) << row.name << ": " << run.err;
     }
@@ -255,9 +260,12 @@ TEST(CliPicture, NeedsNoHeightsButChecksThoseGiven) {
             std::string message;
         };
         const Row rows[] = {
-            {{"--base", "1,500"}, "--base: Minimum finish height: \"1,500\" uses digit grouping; type 1500"},
-            {{"--tops", "0"}, "--tops: Maximum finish height: \"0\" rounds to 0 feet; give a height other than 0."},
-            {{"--base", "1500", "--tops", "3000 AGL"}, "--tops: "},
+            {{"--base", "1,500"}, "vantorel-cli: Minimum finish height: \"1,500\" uses digit grouping; type 1500.\n"},
+            {{"--base", "0"},
+             "vantorel-cli: Minimum finish height: \"0\" reads as 0 feet; give a height other than 0.\n"},
+            {{"--tops", "0"},
+             "vantorel-cli: Maximum finish height: \"0\" rounds to 0 feet; give a height other than 0.\n"},
+            {{"--base", "1500", "--tops", "3000 AGL"}, "vantorel-cli: Maximum finish height: \"3000 AGL\" "},
         };
         for (const Row& row : rows) {
             const CliRun run = runCli(plain + row.heights);

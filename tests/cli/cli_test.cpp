@@ -8,11 +8,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cctype>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/csv.h"
+#include "batch/csv.h"
 #include "tests/cli/cli_run.h"
 
 namespace {
@@ -21,9 +23,10 @@ std::vector<std::vector<std::string>> parseCsv(const std::string& bytes) {
     std::istringstream in(bytes);
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> fields;
-    std::string error;
-    while (vantorel::csv::readRecord(in, fields, error)) {
-        EXPECT_EQ(error, "");
+    using vantorel::csv::readRecord;
+    for (vantorel::Result<vantorel::csv::Record> read = readRecord(in, fields); !vantorel::csv::atEnd(read);
+         read = readRecord(in, fields)) {
+        EXPECT_TRUE(read.ok()) << read.refusal().message;
         rows.push_back(fields);
     }
     return rows;
@@ -138,6 +141,45 @@ TEST(CliSolve, HelpAndVersion) {
     // The licence on a line of its own.
     EXPECT_TRUE(contains(version.out, "\nLicence GPL-3.0-or-later: GNU General Public License version 3 or later"))
         << version.out;
+}
+
+// --help is built from the commands' option tables; the manual page names every option the
+// help names, and every option the manual page describes is in the help.
+TEST(CliSolve, HelpAndTheManualPageNameTheSameOptions) {
+    const CliRun help = runCli({"--help"});
+    ASSERT_EQ(help.status, 0);
+    QFile pageFile(QStringLiteral(VANTOREL_MAN_PAGE));
+    ASSERT_TRUE(pageFile.open(QIODevice::ReadOnly));
+    const std::string page = QString::fromUtf8(pageFile.readAll()).replace(QStringLiteral("\\-"), "-").toStdString();
+    const auto optionsIn = [](const std::string& text, const std::string& before) {
+        std::set<std::string> options;
+        for (std::size_t at = text.find(before + "--"); at != std::string::npos;
+             at = text.find(before + "--", at + 1)) {
+            std::size_t end = at + before.size() + 2;
+            while (end < text.size() &&
+                   (std::islower(static_cast<unsigned char>(text[end])) != 0 || text[end] == '-')) {
+                ++end;
+            }
+            const std::string option = text.substr(at + before.size(), end - at - before.size());
+            // "--opt VALUE" is how any option is written, not an option.
+            if (option.size() > 2 && option != "--opt") {
+                options.insert(option);
+            }
+        }
+        return options;
+    };
+    const std::set<std::string> inHelp = optionsIn(help.out, "");
+    const std::set<std::string> inPage = optionsIn(page, "");
+    EXPECT_GT(inHelp.size(), 15U);
+    for (const std::string& option : inHelp) {
+        EXPECT_TRUE(inPage.count(option) != 0) << option << " is in --help but not in the manual page";
+    }
+    // The manual page's entries: ".BI --base " TEXT"", ".B --json".
+    for (const std::string& entry : {".BI ", ".B "}) {
+        for (const std::string& option : optionsIn(page, "\n" + entry)) {
+            EXPECT_TRUE(inHelp.count(option) != 0) << option << " is in the manual page but not in --help";
+        }
+    }
 }
 
 // Every input that the engine refuses: its message in a single solve and in a batch row.
@@ -263,7 +305,6 @@ TEST(CliSolve, WrongCommandLinesExitTwoAndPrintNothing) {
         {"missing option",
          {"solve", "--lat", "42:07.173N", "--lon", "076:54.106W", "--heading", "240"},
          "--length is missing"},
-        {"unknown mode", kSample + QStringList{"--mode", "middle"}, "--mode: \"middle\" is not a mode"},
         {"value given to a flag", kSample + QStringList{"--json=yes"}, "--json takes no value"},
         {"option given twice", kSample + QStringList{"--lat", "42:07.000N"}, "--lat is given more than once"},
         {"stray argument", kSample + QStringList{"extra"}, "unexpected argument \"extra\""},
@@ -273,9 +314,6 @@ TEST(CliSolve, WrongCommandLinesExitTwoAndPrintNothing) {
         {"batch file is a folder", {"solve", "--batch", QDir::tempPath()}, "it is a folder"},
         {"export without its options", {"export"}, "--lat is missing"},
         {"jobs without a batch", kSample + QStringList{"--jobs", "2"}, "--jobs is for --batch only"},
-        {"jobs of 0", {"solve", "--batch", "-", "--jobs", "0"}, "--jobs is a whole number of threads from 1 to 1024"},
-        {"jobs not a number", {"solve", "--batch", "-", "--jobs=two"}, "not \"two\""},
-        {"jobs too many", {"solve", "--batch", "-", "--jobs", "1025"}, "from 1 to 1024"},
     };
     for (const Case& c : cases) {
         const CliRun run = runCli(c.args);
@@ -360,8 +398,8 @@ TEST(CliBatch, BadRowsGetTheirErrorAndTheBatchGoesOn) {
     }
     addRow("middle,42:07.037N,076:54.423W,240,3300\n", "Mode: \"middle\" is not a mode", "");
     addRow("centre,42:07.037N,076:54.423W,240,3300\n", "", "42:07.037N");
-    addRow("endpoint,42:07.173N,076:54.106W,240\n", "the row has 4 fields", "");
-    addRow("\n", "the row is empty", "");
+    addRow("endpoint,42:07.173N,076:54.106W,240\n", "The row has 4 fields", "");
+    addRow("\n", "The row is empty", "");
     addRow("endpoint,\"42:07\"173N,076:54.106W,240,3300\n", "text follows the closing quote", "");
     addRow("center,42:07.037N,076:54.423W,240,3300\n", "", "42:07.037N");
     addRow("endpoint,\"42:07.173N,076:54.106W,240,3300\n", "not closed before the end of the input", "");

@@ -838,8 +838,9 @@ TEST(OtherFormats, BadInputsAreNamed) {
          "The maximum finish height, -100 feet, lies below the minimum finish height, 1500 feet"},
         {"base too large for a plain number", buildOpenAir(sampleFields(), {1e20, 3000}),
          "lies below the minimum finish height, 1e+20 feet"},
-        {"corridor of no width", buildOpenAir(sampleFields(), {1500, 3000}, corridor(0.0)), "corridor width 0 ft"},
-        {"corridor too wide", buildOpenAir(sampleFields(), {1500, 3000}, corridor(20000.0)), "at most 10000 ft"},
+        {"corridor of no width", buildOpenAir(sampleFields(), {1500, 3000}, corridor(0.0)),
+         "The corridor's total width must be more than 0 feet and at most 10000 feet."},
+        {"corridor too wide", buildOpenAir(sampleFields(), {1500, 3000}, corridor(20000.0)), "at most 10000 feet."},
         {"corridor of a line of one point", buildOpenAir(oneSecond, {1500, 3000}, corridor(100.0)), "same point"},
     };
     for (const auto& c : cases) {

@@ -72,14 +72,13 @@ TEST_P(OpenAirParserReads, CorridorAsAClosedRectangle) {
     // where a corridor 100 ft wide around the whole-second points puts them, in order round
     // the rectangle.
     const SolvedLine s = solve(GetParam());
-    using vantorel::Corridor;
-    const Corridor corridor =
+    const vantorel::Result<vantorel::CorridorCorners> corners =
         vantorel::corridorCorners({s.second1.lat, s.second1.lon}, {s.second2.lat, s.second2.lon}, 100);
-    ASSERT_EQ(corridor.problem, Corridor::Problem::None);
+    ASSERT_TRUE(corners.ok()) << corners.refusal().message;
     int cornerAt[4] = {-1, -1, -1, -1};
     for (int i = 0; i < 4; ++i) {
         for (int k = 0; k < 4; ++k) {
-            const vantorel::DegreePoint& c = corridor.corners[k];
+            const vantorel::DegreePoint& c = (*corners)[k];
             if (std::abs(ring[i][1].toDouble() - c.latDeg) < 1e-5 &&
                 std::abs(within180(ring[i][0].toDouble() - c.lonDeg)) < 1e-5) {
                 cornerAt[i] = k;

@@ -25,9 +25,10 @@
 #include <utility>
 #include <vector>
 
-#include "cli/batch.h"
+#include "batch/batch_reader.h"
+#include "batch/csv.h"
+#include "batch/solve_batch.h"
 #include "cli/contest_rows.h"
-#include "cli/csv.h"
 #include "export/airspace_file.h"
 #include "export/formats.h"
 #include "export/json_writer.h"
@@ -353,7 +354,7 @@ int batch(std::string_view csv) {
         return kWrongCall;
     }
     // One thread: the page's module has no workers, and the rows are the same for any number.
-    const int status = cli::runBatch(in, "standard input", outFile, errFile, 1);
+    const int status = batch::runBatch(in, "standard input", outFile, errFile, 1);
     std::fclose(outFile);
     std::fclose(errFile);
     parts.push_back(std::move(out));
@@ -423,30 +424,29 @@ int listRows(std::string_view csv) {
             return answerRefusal(message, "");
         }
     }
-    std::string_view text = csv;
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        text.remove_prefix(3);
-    }
-    BytesBuffer buffer(text.data(), text.size());
+    BytesBuffer buffer(csv.data(), csv.size());
     std::istream in(&buffer);
-    csv::Reader reader(in);
-    std::vector<std::string> fields;
-    std::string error;
-    reader.next(fields, error);
-    const std::size_t columns = fields.size();  // the header's: 8, or 9 with the corridor
+    batch::BatchReader reader(in);
+    const Result<std::size_t> header = reader.readHeader(cli::kExportColumns);
+    if (!header) {
+        return answerRefusal(header.refusal().message, "");
+    }
+    const std::size_t columns = *header;  // 8, or 9 with the corridor
     static constexpr std::string_view kKeys[] = {"name",   "mode", "lat",  "lon",     "heading",
                                                  "length", "base", "tops", "corridor"};
     JsonArray rows;
-    while (reader.next(fields, error)) {
-        if (fields.size() == 1 && fields.front().empty()) {
+    std::vector<std::string> fields;
+    for (Result<csv::Record> read = reader.next(fields); !csv::atEnd(read); read = reader.next(fields)) {
+        if (read && fields.size() == 1 && fields.front().empty()) {
             continue;  // an empty line, as at the end of a file
         }
-        if (!error.empty() || fields.size() != columns) {
-            return answerRefusal(joined({"line ", std::to_string(reader.line()), ": ",
-                                         error.empty() ? joined({"the row has ", std::to_string(fields.size()),
-                                                                 " fields; a row needs ", std::to_string(columns)})
-                                                       : error}),
-                                 "");
+        Result<void> shape = read ? batch::checkRowShape(fields, columns,
+                                                         columns == 8 ? cli::kExportHeader
+                                                                      : "name,mode,lat,lon,heading,"
+                                                                        "length,base,tops,corridor")
+                                  : std::move(read).refusal();
+        if (!shape) {
+            return answerRefusal(joined({"line ", std::to_string(reader.line()), ": ", shape.refusal().message}), "");
         }
         JsonObject row;
         for (std::size_t i = 0; i < std::size(kKeys); ++i) {

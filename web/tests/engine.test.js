@@ -134,7 +134,7 @@ test("a line's name is read and written as the command line's --title, in every 
         assert.ok(Buffer.from(wasm.bytes).equals(native.out), what + ": other bytes");
       } else {
         assert.equal(wasm.field, "name", what);
-        assert.equal(`vantorel-cli: --title: ${wasm.message}\n`, native.err.toString(), what);
+        assert.equal(`vantorel-cli: ${wasm.message}\n`, native.err.toString(), what);
       }
     }
   }
@@ -159,8 +159,7 @@ test("heights are read and refused as the command line reads --base and --tops",
     const native = runCli(["export", ...lineArgs(LINES[0]), `--base=${base}`, `--tops=${tops}`]);
     assert.equal(wasm.ok, native.status === 0, `${base}..${tops}: ${wasm.message}`);
     if (!wasm.ok) {
-      const option = wasm.field === "minimum" ? "--base" : "--tops";
-      assert.equal(`vantorel-cli: ${option}: ${wasm.message}\n`, native.err.toString(), `${base}..${tops}`);
+      assert.equal(`vantorel-cli: ${wasm.message}\n`, native.err.toString(), `${base}..${tops}`);
     }
   }
   // The plain texts the fields are rewritten to.
@@ -182,6 +181,14 @@ test("the corridor's width is read as a length, more than 0 and at most 10000 fe
     const read = engine.corridor(width);
     assert.equal(read.ok, false, width);
     assert.match(read.message, /^Corridor width: /, width);
+    // The command line refuses it with the same words (an empty answer is the page's to ask for).
+    if (width === "") {
+      continue;
+    }
+    const native = runCli(["export", ...lineArgs(LINES[0]), "--base=1500", "--tops=3000", "--format=openair",
+                           `--corridor=${width}`]);
+    assert.equal(native.status, 1, width);
+    assert.equal(native.err.toString(), `vantorel-cli: ${read.message}\n`, width);
   }
 });
 
@@ -275,7 +282,7 @@ test("the list's file: export --batch's bytes and messages for the same rows, an
   assert.equal("vantorel-cli: " + wrong.message + "\n", native.err.toString().replace("standard input", "the file"));
   // A row of another length than the header's is refused where it stands.
   assert.deepEqual(engine.listRows(enc("name,mode,lat,lon,heading,length,base,tops\na,endpoint,1,2,3,4,5,6,7\n")),
-                   { ok: false, field: null, message: "line 2: the row has 9 fields; a row needs 8" });
+                   { ok: false, field: null, message: "line 2: The row has 9 fields; a row needs 8: name,mode,lat,lon,heading,length,base,tops." });
 });
 
 test("the downloads' types and names are the rows' own, as the command line's table has them", () => {
@@ -290,20 +297,21 @@ test("the downloads' types and names are the rows' own, as the command line's ta
 
 test("the answers every face asks are refused in the command line's words", () => {
   const cases = [
-    [["1500", "3000"], "abc", ["--format=openair", "--corridor=abc"], "--corridor: "],
-    [["1500", "3000"], "0", ["--format=openair", "--corridor=0"], "--corridor: "],
-    [["0", "3000"], "", ["--base=0", "--tops=3000"], "--base: "],
-    [["1500", "0.4"], "", ["--base=1500", "--tops=0.4"], "--tops: "],
-    [["1500", "abc"], "", ["--base=1500", "--tops=abc"], "--tops: "],
+    [["1500", "3000"], "abc", ["--format=openair", "--corridor=abc"]],
+    [["1500", "3000"], "0", ["--format=openair", "--corridor=0"]],
+    [["0", "3000"], "", ["--base=0", "--tops=3000"]],
+    [["1500", "0.4"], "", ["--base=1500", "--tops=0.4"]],
+    [["1500", "abc"], "", ["--base=1500", "--tops=abc"]],
   ];
   const openair = engine.formats().formats.find((r) => r.name === "openair" && r.corridor);
   const tnp = engine.formats().formats.find((r) => r.name === "tnp");
-  for (const [[base, tops], corridor, args, prefix] of cases) {
+  for (const [[base, tops], corridor, args] of cases) {
     const wasm = engine.exportFile(corridor ? openair : tnp, input(LINES[0]), base, tops, corridor);
     assert.equal(wasm.ok, false, args.join(" "));
     const native = runCli(["export", ...lineArgs(LINES[0]), ...(corridor ? ["--base=1500", "--tops=3000"] : []),
                            ...args]);
-    assert.ok(native.err.toString().startsWith("vantorel-cli: " + prefix + wasm.message), args.join(" ") + ": " +
-              native.err.toString() + " / " + wasm.message);
+    // The command line prints the page's message once, after its name, with nothing before it.
+    assert.equal(native.status, 1, args.join(" "));
+    assert.equal(native.err.toString(), "vantorel-cli: " + wasm.message + "\n", args.join(" "));
   }
 });

@@ -7,10 +7,16 @@
 #include <string_view>
 
 #include "export/json_writer.h"
+#include "geodesy/result.h"
 #include "solver/line_fields.h"
 #include "solver/line_solution.h"
 
-namespace vantorel::cli {
+namespace vantorel::batch {
+
+// The mode a command line option or a batch row names, as solveModeNamed reads it
+// ("endpoint", "center" or "centre"); any other name is refused: "Mode: "x" is not a mode;
+// write endpoint or center.".
+Result<SolveMode> modeFromName(std::string_view name);
 
 // The output columns of one line, in their fixed order: the fields with a column in the
 // field table (solver/line_fields.h), in its order.
@@ -43,4 +49,4 @@ void appendCsvRow(std::string& out, const LineTexts& texts, std::string_view err
 // bytes as appendCsvRow with empty texts.
 void appendCsvRow(std::string& out, std::string_view error);
 
-}  // namespace vantorel::cli
+}  // namespace vantorel::batch

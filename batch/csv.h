@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "geodesy/result.h"
+
 namespace vantorel::csv {
 
 // CSV as RFC 4180 describes it, standard library only.
@@ -21,13 +23,19 @@ namespace vantorel::csv {
 // The most text one record may hold (all fields together), in bytes.
 inline constexpr std::size_t kMaxRecordBytes = 1 << 20;
 
-// Reads one record from `in` into `fields` (cleared first). Returns false when the input held
-// no further record. Returns true otherwise; `error` is then empty for a well-formed record, or
-// tells what is wrong with it (the reader has then skipped to the end of the line where the
-// fault is, and the next call reads on from there). `lineBreaks`, when given, is increased by the number of line breaks
+// What reading gave: a record, or the end of the input (no further record).
+enum class Record { Read, End };
+
+// True when `read` is the end of the input, not a record, well-formed or not.
+[[nodiscard]] inline bool atEnd(const Result<Record>& read) { return read.ok() && *read == Record::End; }
+
+// Reads one record from `in` into `fields` (cleared first). Gives Record::End when the input
+// held no further record, Record::Read for a well-formed record, or the refusal that tells what is wrong
+// with the record ("Field 2: the quoted text is not closed before the end of the input."):
+// the reader has then skipped to the end of the line where the fault is, and the next call
+// reads on from there. `lineBreaks`, when given, is increased by the number of line breaks
 // consumed, quoted ones included.
-bool readRecord(std::istream& in, std::vector<std::string>& fields, std::string& error,
-                std::size_t* lineBreaks = nullptr);
+Result<Record> readRecord(std::istream& in, std::vector<std::string>& fields, std::size_t* lineBreaks = nullptr);
 
 // Reads records one by one and knows the line each begins on (1 for the first).
 class Reader {
@@ -35,7 +43,7 @@ class Reader {
     explicit Reader(std::istream& in) : in_(in) {}
 
     // As readRecord; line() then tells where the record just read began.
-    bool next(std::vector<std::string>& fields, std::string& error);
+    Result<Record> next(std::vector<std::string>& fields);
     [[nodiscard]] std::size_t line() const { return recordLine_; }
 
    private:

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/batch.h"
+#include "batch/solve_batch.h"
 
 #ifdef __linux__
 #include <sched.h>
@@ -17,13 +17,14 @@
 #include <thread>
 #include <vector>
 
-#include "cli/csv.h"
-#include "cli/line_output.h"
+#include "batch/batch_reader.h"
+#include "batch/csv.h"
+#include "batch/line_output.h"
 #include "geodesy/constants.h"
 #include "geodesy/joined.h"
 #include "solver/line_solution.h"
 
-namespace vantorel::cli {
+namespace vantorel::batch {
 
 namespace {
 
@@ -61,67 +62,9 @@ class BufferedOut {
     bool failed_ = false;
 };
 
-void skipByteOrderMark(std::istream& in) {
-    std::streambuf* sb = in.rdbuf();
-    if (sb == nullptr || sb->sgetc() != 0xEF) {
-        return;
-    }
-    sb->sbumpc();
-    // Only a whole mark is skipped; anything else after 0xEF is put back as it was.
-    if (sb->sgetc() == 0xBB) {
-        sb->sbumpc();
-        if (sb->sgetc() == 0xBF) {
-            sb->sbumpc();
-            return;
-        }
-        sb->sungetc();
-    }
-    sb->sungetc();
-}
-
-// Writes into `error` (empty before) what is wrong with a record's shape; nothing when it has
-// the five fields. The row's message keeps its memory from row to row.
-void shapeError(const std::vector<std::string>& fields, std::string& error) {
-    if (fields.size() == 1 && fields.front().empty()) {
-        static constexpr std::string_view kEmpty = "the row is empty; a row needs 5 fields: ";
-        error.reserve(kEmpty.size() + kBatchHeader.size());
-        error.append(kEmpty).append(kBatchHeader);
-    } else if (fields.size() != kBatchColumns) {
-        static constexpr std::string_view kHas = "the row has ";
-        static constexpr std::string_view kNeeds = " fields; a row needs 5: ";
-        const std::string count = std::to_string(fields.size());
-        error.reserve(kHas.size() + count.size() + kNeeds.size() + kBatchHeader.size());
-        error.append(kHas).append(count).append(kNeeds).append(kBatchHeader);
-    }
-}
-
-// Why the first record is not the header, or "" when it is.
-std::string headerError(bool any, const std::vector<std::string>& fields, const std::string& error) {
-    static constexpr std::string_view kNames[kBatchColumns] = {"mode", "lat", "lon", "heading", "length"};
-    if (!any) {
-        return "the input is empty";
-    }
-    if (!error.empty()) {
-        return error;
-    }
-    if (fields.size() != kBatchColumns) {
-        return joined({"it has ", std::to_string(fields.size()), fields.size() == 1 ? " field" : " fields"});
-    }
-    const auto sameName = [](std::string_view field, std::string_view name) {
-        return std::equal(field.begin(), field.end(), name.begin(), name.end(),
-                          [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b; });
-    };
-    for (std::size_t i = 0; i < kBatchColumns; ++i) {
-        // The names in any letter case, as spreadsheets write them ("Mode,Lat,Lon,...").
-        if (!sameName(fields[i], kNames[i])) {
-            constexpr std::size_t kShown = 40;
-            const std::string_view field = fields[i];
-            return joined({"field ", std::to_string(i + 1), " is \"", field.substr(0, kShown),
-                           field.size() > kShown ? "..." : "", "\", not ", kNames[i]});
-        }
-    }
-    return {};
-}
+// The batch's header and what its messages say of it.
+constexpr std::string_view kColumnNames[kBatchColumns] = {"mode", "lat", "lon", "heading", "length"};
+constexpr BatchColumns kBatchColumnsRule{kColumnNames, "", "exactly mode,lat,lon,heading,length"};
 
 // ---------------------------------------------------------------------------------------
 // Rows in chunks: read in order, solved on any thread, written in order.
@@ -132,6 +75,21 @@ struct BatchRow {
     std::string error;     // what the reader found wrong with the record
     std::size_t line = 0;  // the input line the record began on
 };
+
+// Reads the next record into `row`, with what the reader found wrong with it; false at the
+// end of the input.
+bool readRow(BatchReader& reader, BatchRow& row) {
+    Result<csv::Record> read = reader.next(row.fields);
+    if (csv::atEnd(read)) {
+        return false;
+    }
+    row.error.clear();
+    if (!read) {
+        row.error = std::move(read).refusal().message;
+    }
+    row.line = reader.line();
+    return true;
+}
 
 constexpr std::size_t kChunkRows = 256;
 constexpr std::size_t kChunkBytes = 1 << 16;
@@ -181,13 +139,17 @@ bool solveRow(BatchRow& row, std::size_t rowNumber, std::string_view source, Lin
     std::vector<std::string>& fields = row.fields;
     std::string& error = row.error;
     if (error.empty()) {
-        shapeError(fields, error);
+        if (Result<void> shape = checkRowShape(fields, kBatchColumns, kBatchHeader); !shape) {
+            error = std::move(shape).refusal().message;
+        }
     }
     std::optional<SolveMode> mode;
     if (error.empty()) {
-        mode = solveModeNamed(fields[0]);
-        if (!mode) {
-            error.append("Mode: \"").append(fields[0]).append("\" is not a mode; write endpoint or center");
+        Result<SolveMode> named = modeFromName(fields[0]);
+        if (named) {
+            mode = *named;
+        } else {
+            error = std::move(named).refusal().message;
         }
     }
     if (mode) {
@@ -242,7 +204,7 @@ void solveChunk(Chunk& chunk, std::string_view source, std::string& out) {
 
 // Reads the next records into `chunk`, reusing the rows (and their fields' memory) of the
 // records it held before; none when the input is done.
-void readChunk(csv::Reader& reader, std::size_t firstRow, Chunk& chunk) {
+void readChunk(BatchReader& reader, std::size_t firstRow, Chunk& chunk) {
     chunk.restart(firstRow);
     while (!chunk.full()) {
         if (chunk.used == chunk.rows.size()) {
@@ -250,10 +212,9 @@ void readChunk(csv::Reader& reader, std::size_t firstRow, Chunk& chunk) {
             chunk.rows.emplace_back().fields.reserve(kBatchColumns);
         }
         BatchRow& row = chunk.rows[chunk.used];
-        if (!reader.next(row.fields, row.error)) {
+        if (!readRow(reader, row)) {
             break;
         }
-        row.line = reader.line();
         chunk.count(row);
     }
 }
@@ -418,16 +379,9 @@ std::size_t defaultBatchJobs() {
 
 int runBatch(std::istream& in, std::string_view source, std::FILE* out, std::FILE* err, std::size_t jobs) {
     const std::string name(source);
-    skipByteOrderMark(in);
-    csv::Reader reader(in);
-    std::vector<std::string> fields;
-    fields.reserve(kBatchColumns);
-    std::string error;
-
-    const bool any = reader.next(fields, error);
-    if (const std::string fault = headerError(any, fields, error); !fault.empty()) {
-        std::fprintf(err, "vantorel-cli: %s: the first row must be exactly %.*s; %s\n", name.c_str(),
-                     static_cast<int>(kBatchHeader.size()), kBatchHeader.data(), fault.c_str());
+    BatchReader reader(in);
+    if (const Result<std::size_t> header = reader.readHeader(kBatchColumnsRule); !header) {
+        std::fprintf(err, "vantorel-cli: %s: %s\n", name.c_str(), header.refusal().message.c_str());
         return 2;
     }
 
@@ -439,11 +393,10 @@ int runBatch(std::istream& in, std::string_view source, std::FILE* out, std::FIL
         // messages and the output go out at the ends of the same chunks as on several
         // threads, so that both streams get the same bytes at the same points.
         BatchRow row;
-        row.fields = std::move(fields);  // the header's fields, and their memory
+        row.fields.reserve(kBatchColumns);
         LineInput input;
         Chunk chunk;  // only its messages and counts
-        while (reader.next(row.fields, row.error)) {
-            row.line = reader.line();
+        while (readRow(reader, row)) {
             chunk.count(row);
             ++tally.rows;
             if (solveRow(row, tally.rows, name, input, output.buffer(), chunk.err)) {
@@ -496,4 +449,4 @@ int runBatch(std::istream& in, std::string_view source, std::FILE* out, std::FIL
     return status;
 }
 
-}  // namespace vantorel::cli
+}  // namespace vantorel::batch

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/line_output.h"
+#include "batch/line_output.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace vantorel::cli {
+namespace vantorel::batch {
 namespace {
 
 TEST(JsonString, EscapesWhatJsonNeedsAndKeepsItValidUtf8) {
@@ -45,11 +45,14 @@ TEST(JsonString, EscapesWhatJsonNeedsAndKeepsItValidUtf8) {
 
 TEST(LineOutput, ModeNamesRoundTripAndNothingElseIsAMode) {
     for (const SolveMode mode : {SolveMode::EndpointKnown, SolveMode::CenterKnown}) {
-        EXPECT_EQ(solveModeNamed(solveModeName(mode)), mode);
+        EXPECT_EQ(*modeFromName(solveModeName(mode)), mode);
     }
-    EXPECT_EQ(solveModeNamed("centre"), SolveMode::CenterKnown);
+    EXPECT_EQ(*modeFromName("centre"), SolveMode::CenterKnown);
     for (const char* other : {"", "Endpoint", "Centre", "center ", "1"}) {
-        EXPECT_FALSE(solveModeNamed(other).has_value()) << other;
+        const Result<SolveMode> mode = modeFromName(other);
+        ASSERT_FALSE(mode.ok()) << other;
+        EXPECT_EQ(mode.refusal().message,
+                  std::string("Mode: \"") + other + "\" is not a mode; write endpoint or center.");
     }
 }
 
@@ -64,4 +67,4 @@ TEST(LineOutput, RowWithoutTextsIsTheRowOfEmptyTexts) {
 }
 
 }  // namespace
-}  // namespace vantorel::cli
+}  // namespace vantorel::batch

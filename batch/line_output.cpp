@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/line_output.h"
+#include "batch/line_output.h"
 
 #include <vector>
 
-#include "cli/csv.h"
+#include "batch/csv.h"
+#include "geodesy/joined.h"
 
-namespace vantorel::cli {
+namespace vantorel::batch {
+
+Result<SolveMode> modeFromName(std::string_view name) {
+    if (const std::optional<SolveMode> mode = solveModeNamed(name)) {
+        return *mode;
+    }
+    return refused(joined({"Mode: ", quoted(name), " is not a mode; write endpoint or center."}));
+}
 
 std::string plainText(const LineTexts& texts, std::string_view error) {
     std::string out;
@@ -62,4 +70,4 @@ void appendCsvRow(std::string& out, std::string_view error) {
     out.push_back('\n');
 }
 
-}  // namespace vantorel::cli
+}  // namespace vantorel::batch

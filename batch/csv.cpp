@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/csv.h"
+#include "batch/csv.h"
 
 #include <algorithm>
 #include <cstring>
@@ -225,17 +225,17 @@ bool takeLfAfterCr(std::streambuf& sb) {
 
 }  // namespace
 
-bool readRecord(std::istream& in, std::vector<std::string>& fields, std::string& error, std::size_t* lineBreaks) {
-    error.clear();
+Result<Record> readRecord(std::istream& in, std::vector<std::string>& fields, std::size_t* lineBreaks) {
+    std::string error;
     std::streambuf* sb = in.rdbuf();
     if (sb == nullptr || !in.good()) {
         fields.clear();
-        return false;
+        return Record::End;
     }
     if (sb->sgetc() == kEnd) {
         in.setstate(std::ios::eofbit);
         fields.clear();
-        return false;
+        return Record::End;
     }
     std::size_t breaks = 0;
     RecordBuilder record(fields);
@@ -251,8 +251,8 @@ bool readRecord(std::istream& in, std::vector<std::string>& fields, std::string&
                 record.keep(takeQuotedRun(*sb, breaks));
                 c = sb->sbumpc();
                 if (c == kEnd) {
-                    error = "field " + std::to_string(record.fieldNumber()) +
-                            ": the quoted text is not closed before the end of the input";
+                    error = "Field " + std::to_string(record.fieldNumber()) +
+                            ": the quoted text is not closed before the end of the input.";
                     more = false;
                     break;
                 }
@@ -282,8 +282,8 @@ bool readRecord(std::istream& in, std::vector<std::string>& fields, std::string&
                 breaks += c == '\r' ? 1 : 0;
                 break;
             }
-            error = "field " + std::to_string(record.fieldNumber()) +
-                    ": text follows the closing quote (a quote inside a quoted field is written twice)";
+            error = "Field " + std::to_string(record.fieldNumber()) +
+                    ": text follows the closing quote (a quote inside a quoted field is written twice).";
             while (c != '\n' && c != kEnd) {
                 c = sb->sbumpc();
             }
@@ -312,17 +312,20 @@ bool readRecord(std::istream& in, std::vector<std::string>& fields, std::string&
         in.setstate(std::ios::eofbit);
     }
     if (error.empty() && record.overflow()) {
-        error = "the row holds more than " + std::to_string(kMaxRecordBytes) + " bytes of text";
+        error = "The row holds more than " + std::to_string(kMaxRecordBytes) + " bytes of text.";
     }
     if (lineBreaks != nullptr) {
         *lineBreaks += breaks;
     }
-    return true;
+    if (!error.empty()) {
+        return refused(std::move(error));
+    }
+    return Record::Read;
 }
 
-bool Reader::next(std::vector<std::string>& fields, std::string& error) {
+Result<Record> Reader::next(std::vector<std::string>& fields) {
     recordLine_ = lineBreaks_ + 1;
-    return readRecord(in_, fields, error, &lineBreaks_);
+    return readRecord(in_, fields, &lineBreaks_);
 }
 
 void appendField(std::string& out, std::string_view field) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/csv.h"
+#include "batch/csv.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/trickle_buf.h"
+#include "tests/batch/trickle_buf.h"
 
 namespace vantorel::csv {
 namespace {
 
-struct Record {
+struct ReadRecord {
     std::vector<std::string> fields;
     bool malformed;
     std::size_t line;
@@ -20,17 +20,16 @@ struct Record {
 
 // Reads every record of `bytes`, from one buffer that holds them all (step 0), or handed out
 // `step` characters at a time.
-std::vector<Record> readAll(const std::string& bytes, std::size_t step = 0) {
+std::vector<ReadRecord> readAll(const std::string& bytes, std::size_t step = 0) {
     std::istringstream whole(bytes);
     testing::TrickleBuf trickle(bytes, step);
     std::istream trickled(&trickle);
     std::istream& in = step == 0 ? static_cast<std::istream&>(whole) : trickled;
     Reader reader(in);
-    std::vector<Record> records;
+    std::vector<ReadRecord> records;
     std::vector<std::string> fields;
-    std::string error;
-    while (reader.next(fields, error)) {
-        records.push_back({fields, !error.empty(), reader.line()});
+    for (Result<Record> read = reader.next(fields); !atEnd(read); read = reader.next(fields)) {
+        records.push_back({fields, !read.ok(), reader.line()});
     }
     return records;
 }
@@ -41,7 +40,7 @@ TEST(CsvReader, ReadsRecordsAsRfc4180Writes) {
     struct Case {
         const char* what;
         std::string input;
-        std::vector<Record> expected;
+        std::vector<ReadRecord> expected;
     };
     const Case cases[] = {
         {"nothing", "", {}},
@@ -76,7 +75,7 @@ TEST(CsvReader, ReadsRecordsAsRfc4180Writes) {
         for (const std::size_t step : {0, 1, 2, 3, 5}) {
             SCOPED_TRACE(c.what);
             SCOPED_TRACE("characters at a time (0: all): " + std::to_string(step));
-            const std::vector<Record> got = readAll(c.input, step);
+            const std::vector<ReadRecord> got = readAll(c.input, step);
             ASSERT_EQ(got.size(), c.expected.size());
             for (std::size_t i = 0; i < got.size(); ++i) {
                 SCOPED_TRACE(i);
@@ -97,7 +96,7 @@ TEST(CsvReader, OverlongRecordIsAnErrorAndKeepsMemoryBounded) {
     for (const std::string& input : {"\"" + huge + "\",a\nnext\n", huge + ",a\nnext\n", "a," + huge + "\nnext\n"}) {
         for (const std::size_t step : {0, 4096, 4099}) {
             SCOPED_TRACE("characters at a time (0: all): " + std::to_string(step));
-            const std::vector<Record> got = readAll(input, step);
+            const std::vector<ReadRecord> got = readAll(input, step);
             ASSERT_EQ(got.size(), 2U);
             EXPECT_TRUE(got[0].malformed);
             std::size_t kept = 0;
@@ -116,7 +115,7 @@ TEST(CsvReader, RecordAtTheLimitIsWholeThoughItsCommasPassIt) {
     const std::string input = half + "," + half + "\nnext\n";
     for (const std::size_t step : {0, 4096}) {
         SCOPED_TRACE("characters at a time (0: all): " + std::to_string(step));
-        const std::vector<Record> got = readAll(input, step);
+        const std::vector<ReadRecord> got = readAll(input, step);
         ASSERT_EQ(got.size(), 2U);
         EXPECT_FALSE(got[0].malformed);
         EXPECT_EQ(got[0].fields, (Fields{half, half}));
@@ -144,7 +143,7 @@ TEST(CsvWriter, QuotesOnlyWhereNeededAndReadsBack) {
         EXPECT_EQ(out, c.written) << c.field;
         std::string record;
         appendRecord(record, {c.field, c.field});
-        const std::vector<Record> back = readAll(record);
+        const std::vector<ReadRecord> back = readAll(record);
         ASSERT_EQ(back.size(), 1U);
         EXPECT_EQ(back[0].fields, (Fields{c.field, c.field}));
     }

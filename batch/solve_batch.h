@@ -6,7 +6,7 @@
 #include <istream>
 #include <string_view>
 
-namespace vantorel::cli {
+namespace vantorel::batch {
 
 // The header that a batch input must begin with.
 inline constexpr std::string_view kBatchHeader = "mode,lat,lon,heading,length";
@@ -25,4 +25,4 @@ int runBatch(std::istream& in, std::string_view source, std::FILE* out, std::FIL
 // The number of threads a batch uses when not told: the cores this process may run on.
 std::size_t defaultBatchJobs();
 
-}  // namespace vantorel::cli
+}  // namespace vantorel::batch
