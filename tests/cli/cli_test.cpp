@@ -175,8 +175,8 @@ TEST(CliSolve, HelpAndTheManualPageNameTheSameOptions) {
         EXPECT_TRUE(inPage.count(option) != 0) << option << " is in --help but not in the manual page";
     }
     // The manual page's entries: ".BI --base " TEXT"", ".B --json".
-    for (const std::string& entry : {".BI ", ".B "}) {
-        for (const std::string& option : optionsIn(page, "\n" + entry)) {
+    for (const char* const entry : {".BI ", ".B "}) {
+        for (const std::string& option : optionsIn(page, std::string("\n") + entry)) {
             EXPECT_TRUE(inHelp.count(option) != 0) << option << " is in the manual page but not in --help";
         }
     }
