@@ -86,8 +86,6 @@ constexpr OptionSpec kCheckOptions[] = {
     {"help", false},
 };
 
-constexpr std::size_t kMaxJobs = 1024;
-
 // A refused value, thrown from where it is read to runCheck: exit status 1 with its message.
 struct Refused {
     Refusal refusal;
@@ -127,23 +125,11 @@ struct Line {
 };
 
 std::size_t jobsOf(const ParsedOptions& options) {
-    const std::string* text = options.value("jobs");
-    if (text == nullptr) {
-        return batch::defaultBatchJobs();
+    Result<std::size_t> jobs = readJobs(options);
+    if (!jobs) {
+        refuseValue(jobs.refusal());
     }
-    std::size_t jobs = 0;
-    bool ok = !text->empty() && text->size() <= 4;
-    for (const char c : *text) {
-        ok = ok && c >= '0' && c <= '9';
-        jobs = jobs * 10 + static_cast<std::size_t>(c - '0');
-    }
-    if (!ok || jobs < 1 || jobs > kMaxJobs) {
-        refuseValue(refused(joined({"Threads: ", vantorel::quoted(*text),
-                                    " is not a number of threads; give a whole number "
-                                    "from 1 to ",
-                                    std::to_string(kMaxJobs), "."})));
-    }
-    return jobs;
+    return *jobs;
 }
 
 std::string fileBytes(const std::string& path, std::string_view what) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "batch/line_output.h"
+#include "batch/solve_batch.h"
+#include "geodesy/joined.h"
 
 namespace vantorel::cli {
 
@@ -117,6 +119,25 @@ void rejectPositional(const ParsedOptions& options) {
     if (!options.positional.empty()) {
         throw UsageError("unexpected argument \"" + std::string(options.positional.front()) + "\"");
     }
+}
+
+Result<std::size_t> readJobs(const ParsedOptions& options) {
+    const std::string* text = options.value("jobs");
+    if (text == nullptr) {
+        return batch::defaultBatchJobs();
+    }
+    std::size_t jobs = 0;
+    bool ok = !text->empty() && text->size() <= 4;
+    for (const char c : *text) {
+        ok = ok && c >= '0' && c <= '9';
+        jobs = jobs * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (!ok || jobs < 1 || jobs > kMaxJobs) {
+        return refused(
+            joined({"Threads: ", vantorel::quoted(*text), " is not a number of threads; give a whole number from 1 to ",
+                    std::to_string(kMaxJobs), "."}));
+    }
+    return jobs;
 }
 
 }  // namespace vantorel::cli

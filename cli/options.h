@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <span>
 #include <stdexcept>
@@ -107,5 +108,10 @@ Result<LineInput> lineInputFrom(const ParsedOptions& options);
 
 // Throws UsageError when any positional word was given.
 void rejectPositional(const ParsedOptions& options);
+
+// --jobs N: a whole number of threads from 1 to kMaxJobs, or the cores this process may use
+// when it is not given; refused otherwise ("Threads: ...").
+constexpr std::size_t kMaxJobs = 1024;
+Result<std::size_t> readJobs(const ParsedOptions& options);
 
 }  // namespace vantorel::cli

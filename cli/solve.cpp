@@ -45,29 +45,6 @@ int solveOne(const ParsedOptions& options) {
     return status;
 }
 
-// --jobs N: a whole number of threads from 1 to kMaxJobs; the cores this process may use
-// when not given.
-constexpr std::size_t kMaxJobs = 1024;
-
-Result<std::size_t> jobsOf(const ParsedOptions& options) {
-    const std::string* text = options.value("jobs");
-    if (text == nullptr) {
-        return batch::defaultBatchJobs();
-    }
-    std::size_t jobs = 0;
-    bool ok = !text->empty() && text->size() <= 4;
-    for (const char c : *text) {
-        ok = ok && c >= '0' && c <= '9';
-        jobs = jobs * 10 + static_cast<std::size_t>(c - '0');
-    }
-    if (!ok || jobs < 1 || jobs > kMaxJobs) {
-        return refused(
-            joined({"Threads: ", vantorel::quoted(*text), " is not a number of threads; give a whole number from 1 to ",
-                    std::to_string(kMaxJobs), "."}));
-    }
-    return jobs;
-}
-
 int solveBatch(const std::string& path, std::size_t jobs) {
     const Result<batch::BatchInput> input = batch::BatchInput::open(path);
     if (!input) {
@@ -104,7 +81,7 @@ int runSolve(std::span<const std::string_view> args) {
                                  " was given); the rows of the file name the lines");
             }
         }
-        const Result<std::size_t> jobs = jobsOf(options);
+        const Result<std::size_t> jobs = readJobs(options);
         if (!jobs) {
             return refuse(jobs.refusal());
         }
