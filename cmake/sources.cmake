@@ -25,6 +25,11 @@ set(VANTOREL_FLIGHT_SOURCES
     flight/line_file.cpp
 )
 
+# The table of flight logs checked, one CSV row per flight (on the CSV writer).
+set(VANTOREL_CHECK_TABLE_SOURCES
+    flight/check_table.cpp
+)
+
 # The JSON and XML writers.
 set(VANTOREL_TEXT_WRITER_SOURCES
     export/json_number.cpp

@@ -33,10 +33,16 @@
 #include "export/formats.h"
 #include "export/json_writer.h"
 #include "export/line_name.h"
+#include "export/number_text.h"
+#include "export/text_positions.h"
+#include "flight/check_table.h"
+#include "flight/crossing.h"
 #include "geodesy/constants.h"
 #include "geodesy/field.h"
 #include "geodesy/joined.h"
+#include "geodesy/leading_number.h"
 #include "geodesy/typed_text.h"
+#include "picture/check_drawing.h"
 #include "picture/line_svg.h"
 #include "picture/picture_texts.h"
 #include "picture/world_outline.h"
@@ -65,6 +71,9 @@ enum class Operation : int {
     Texts = 9,        // (command): the sample points, the fields in order, the guards' messages for
                       // the command, JSON
     CopyLine = 10,    // (the twelve texts, in the order Texts gives the fields): Copy Line's text
+    // Flight logs checked against the line (see "The check" below).
+    Check = 11,  // (mode, lat, lon, heading, length, the check's settings, then a name and the bytes of each
+                 // log): the CSV of `check --format csv`, the SVG of `check --picture`, and a summary, JSON
 };
 
 enum Status : int { kDone = 0, kRefused = 1, kWrongCall = 2 };
@@ -457,6 +466,213 @@ int listRows(std::string_view csv) {
     return answerJson(JsonObject{{"rows", std::move(rows)}}, kDone);
 }
 
+// The check: flight logs judged against the line, as `vantorel-cli check` judges them, each log
+// named by its file's name; the table and the picture are the command line's bytes.
+
+// Tells the page how many logs are checked, while the check runs (the page runs it in a worker).
+EM_JS(void, vantorel_check_progress, (int done, int total), {
+    if (Module["onCheckProgress"]) {
+        Module["onCheckProgress"](done, total);
+    }
+});
+
+// The check's settings, in the order the page gives them after the line.
+enum CheckArg : std::size_t {
+    kDirection = 5,
+    kKind,
+    kBound,  // after (a finish) or before (a start)
+    kAltitude,
+    kFieldElevation,
+    kJudge,
+    kBase,
+    kTops,
+    kFirstLog
+};
+
+// The settings read from their texts, or the refusal and the page's name of the field at fault.
+struct ReadSettings {
+    std::optional<flight::CheckSettings> settings;
+    std::string message;
+    std::string field;
+};
+
+ReadSettings checkSettingsOf(const std::vector<std::string_view>& args) {
+    using namespace vantorel::flight;
+    ReadSettings out;
+    const auto refuse = [&out](std::string message, std::string_view field) {
+        out.message = std::move(message);
+        out.field = field;
+        return std::move(out);
+    };
+    CheckSettings settings;
+    settings.kind = args[kKind] == "start" ? LineKind::Start : LineKind::Finish;
+    if (args[kDirection] == "task") {
+        settings.directionFromTask = true;
+    } else if (!args[kDirection].empty()) {
+        const Result<std::string> read = readHeadingText(args[kDirection]);
+        if (!read) {
+            return refuse("Direction: " + read.refusal().message + ".", "direction");
+        }
+        settings.directionDeg = leadingNumber(*read);
+    }
+    TimeBound& bound = settings.kind == LineKind::Finish ? settings.after : settings.before;
+    if (args[kBound] == "task") {
+        bound.kind = TimeBound::Kind::Task;
+    } else if (!args[kBound].empty()) {
+        const std::optional<std::int64_t> time = readTimeOfDay(args[kBound]);
+        if (!time) {
+            return refuse(joined({settings.kind == LineKind::Finish ? "After: " : "Before: ", quoted(args[kBound]),
+                                  " is neither a UTC time nor task; write HH:MM:SS, e.g. 14:05:00, or task."}),
+                          "bound");
+        }
+        bound.kind = TimeBound::Kind::Time;
+        bound.timeOfDay = *time;
+    }
+    if (args[kAltitude] == "pressure") {
+        settings.altitude = AltitudeSource::Pressure;
+        if (args[kFieldElevation].empty()) {
+            return refuse(
+                "Altitude pressure: the pressure altitude is a height on the standard atmosphere, not above sea "
+                "level; give the take-off field's elevation, e.g. 820ft.",
+                "fieldElevation");
+        }
+        const Result<std::string> read = readHeightText(args[kFieldElevation]);
+        if (!read) {
+            return refuse("Field elevation: " + read.refusal().message + ".", "fieldElevation");
+        }
+        settings.fieldElevationFt = leadingNumber(*read);
+    }
+    const std::string_view base = args[kBase];
+    const std::string_view tops = args[kTops];
+    if (!base.empty() && !tops.empty()) {
+        const Result<Heights> given = readGivenHeights(base, tops);
+        if (!given) {
+            return refuse(given.refusal().message, answerName(given.refusal()) == "maximum" ? "tops" : "base");
+        }
+        settings.baseFt = given->minimumFt;
+        settings.topsFt = given->maximumFt;
+    } else if (!base.empty()) {
+        const Result<double> minimum = readGivenMinimumHeight(base);
+        if (!minimum) {
+            return refuse(minimum.refusal().message, "base");
+        }
+        settings.baseFt = *minimum;
+    } else if (!tops.empty()) {
+        const Result<std::int16_t> maximum = readGivenMaximumHeight(tops);
+        if (!maximum) {
+            return refuse(maximum.refusal().message, "tops");
+        }
+        settings.topsFt = *maximum;
+    }
+    out.settings = settings;
+    return out;
+}
+
+int check(const std::vector<std::string_view>& args) {
+    using namespace vantorel::flight;
+    const std::optional<LineInput> input = lineInput(args, 0);
+    if (!input || args.size() < kFirstLog || (args.size() - kFirstLog) % 2 != 0) {
+        return kWrongCall;
+    }
+    const bool computed = args[kJudge] == "computed";
+    if (!computed && args[kJudge] != "published") {
+        return kWrongCall;
+    }
+    const LineResult line = solve(*input);
+    if (!line.ok()) {
+        return answerRefusal(line.refusal().message, fieldName(line.fieldAtFault()));
+    }
+    const ReadSettings read = checkSettingsOf(args);
+    if (!read.settings) {
+        return answerRefusal(read.message, read.field);
+    }
+    const CheckSettings& settings = *read.settings;
+    const LineTexts& t = line.texts;
+    DegreePoint end1;
+    DegreePoint end2;
+    if (computed) {
+        const auto degrees = [](const GeoPoint& p) {
+            return DegreePoint{p.lat * kDegreesPerHalfTurn / kPi, p.lon * kDegreesPerHalfTurn / kPi};
+        };
+        end1 = degrees(line.solution().Endpoint1);
+        end2 = degrees(line.solution().Endpoint2);
+    } else {
+        const std::optional<TextPoint> s1 = wholeSecondPoint(t.NSlat1, t.NSlon1);
+        const std::optional<TextPoint> s2 = wholeSecondPoint(t.NSlat2, t.NSlon2);
+        if (!s1 || !s2) {
+            return answerRefusal(std::string(kNoWholeSecondPoints), "");
+        }
+        end1 = s1->degrees();
+        end2 = s2->degrees();
+    }
+    const Result<JudgedLine> judged = JudgedLine::between(end1, end2);
+    if (!judged) {
+        return answerRefusal(judged.refusal().message, "");
+    }
+    if (settings.directionDeg && judged->sideOfCourse(*settings.directionDeg) == 0) {
+        const std::string heading = fixedText(judged->headingDeg(), 1);
+        return answerRefusal(joined({"Direction: ", quoted(args[kDirection]),
+                                     " lies within 10 degrees of the line's own heading (", heading,
+                                     " degrees true, or the reverse), so it tells no side of the line; give the "
+                                     "course a glider finishes on, across the line."}),
+                             "direction");
+    }
+
+    const std::size_t count = (args.size() - kFirstLog) / 2;
+    std::vector<std::string> files;
+    std::vector<FlightReport> reports;
+    files.reserve(count);
+    reports.reserve(count);
+    std::size_t failed = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        files.emplace_back(args[kFirstLog + 2 * i]);
+        reports.push_back(checkFlight(args[kFirstLog + 2 * i + 1], files.back(), *judged, settings));
+        failed += reports.back().error.empty() ? 0 : 1;
+        vantorel_check_progress(static_cast<int>(i + 1), static_cast<int>(count));
+    }
+
+    picture::CheckPicture what;
+    what.line = &*judged;
+    what.computed = computed;
+    what.end1Text = computed ? t.Elat1 + " " + t.Elon1 : t.NSlat1 + " " + t.NSlon1;
+    what.end2Text = computed ? t.Elat2 + " " + t.Elon2 : t.NSlat2 + " " + t.NSlon2;
+    what.baseFt = settings.baseFt;
+    what.topsFt = settings.topsFt;
+    for (std::size_t i = 0; i < count; ++i) {
+        what.names.push_back(picture::trackName(files[i], reports[i]));
+    }
+    what.reports = reports;
+    Result<std::string> svg = picture::buildCheckSvg(what, picture::kDefaultWidthPx);
+    if (!svg) {
+        return answerRefusal("Picture: " + svg.refusal().message + ".", "");
+    }
+    std::string table = checkCsv(files, reports);
+    // The table's records read back, for the page to show as they are.
+    JsonArray columns;
+    JsonArray rows;
+    {
+        BytesBuffer buffer(table.data(), table.size());
+        std::istream in(&buffer);
+        std::vector<std::string> fields;
+        for (Result<csv::Record> record = csv::readRecord(in, fields); record && !csv::atEnd(record);
+             record = csv::readRecord(in, fields)) {
+            JsonArray row(fields.begin(), fields.end());
+            if (columns.empty()) {
+                columns = std::move(row);
+            } else {
+                rows.emplace_back(std::move(row));
+            }
+        }
+    }
+    parts.push_back(std::move(table));
+    parts.push_back(std::move(svg).value());
+    return answerJson(JsonObject{{"logs", static_cast<std::int64_t>(count)},
+                                 {"failed", static_cast<std::int64_t>(failed)},
+                                 {"columns", std::move(columns)},
+                                 {"rows", std::move(rows)}},
+                      kDone);
+}
+
 std::optional<std::vector<std::string_view>> splitArguments(const unsigned char* data, std::size_t size) {
     std::vector<std::string_view> args;
     std::size_t at = 0;
@@ -498,6 +714,7 @@ int call(int operation, const unsigned char* data, std::size_t size) {
         case Operation::ListRows: return args.size() == 1 ? listRows(args[0]) : kWrongCall;
         case Operation::Texts: return args.size() == 1 ? texts(args[0]) : kWrongCall;
         case Operation::CopyLine: return copyLine(args);
+        case Operation::Check: return check(args);
     }
     return kWrongCall;
 }
