@@ -798,5 +798,8 @@
     watchUpdates();
   }
 
+  // What the check of flight logs (check.js) shares with the rest of the page.
+  globalThis.VantorelPage = { inputNow, lineShownIsCurrent, say, refuse, clearFaults, download };
+
   start();
 })();
