@@ -24,6 +24,7 @@
   let asked = 0;
   // The last check shown: {csv, svg}.
   let shown = null;
+  let pictureUrl = null;
 
   function settingsNow() {
     return {
@@ -95,9 +96,17 @@
     }
     shown = { csv: answer.csv, svg: answer.svg };
     showTable(answer.columns, answer.rows);
-    const figure = $("check-picture");
-    figure.hidden = false;
-    VantorelPicture.show(figure, answer.svg, "Picture of the tracks at the line, with the crossings marked");
+    // An image of its own, not the SVG put into the page: its clip paths' names are then its own,
+    // beside those of the line's picture.
+    const image = new Image();
+    if (pictureUrl) {
+      URL.revokeObjectURL(pictureUrl);
+    }
+    pictureUrl = URL.createObjectURL(new Blob([answer.svg], { type: "image/svg+xml" }));
+    image.src = pictureUrl;
+    image.alt = "Picture of the tracks at the line, with the crossings marked and labelled with their times";
+    $("check-picture").replaceChildren(image);
+    $("check-picture-panel").hidden = false;
     $("CheckCsv").disabled = false;
     $("CheckSvg").disabled = false;
     const logs = answer.logs === 1 ? "1 flight log" : answer.logs + " flight logs";
@@ -187,6 +196,16 @@
       choose(event.dataTransfer.files);
     });
     $("CheckKind").addEventListener("change", showBound);
+    $("check-picture-size").addEventListener("click", () => {
+      const full = $("check-picture").classList.toggle("full");
+      $("check-picture-size").setAttribute("aria-pressed", String(full));
+      // A box that scrolls takes the focus, so that the arrow keys scroll it.
+      if (full) {
+        $("check-picture").tabIndex = 0;
+      } else {
+        $("check-picture").removeAttribute("tabindex");
+      }
+    });
     $("check-settings").addEventListener("submit", (event) => {
       event.preventDefault();
       check();
