@@ -34,11 +34,11 @@
 #include "geodesy/constants.h"
 #include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
-#include "geodesy/typed_text.h"
 #include "picture/check_drawing.h"
 #include "picture/line_drawing.h"
 #include "picture/line_picture.h"
 #include "solver/line_solution.h"
+#include "typed/typed_text.h"
 
 namespace vantorel::cli {
 

@@ -10,8 +10,8 @@
 #include "geodesy/constants.h"
 #include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
-#include "geodesy/typed_text.h"
 #include "solver/line_fields.h"
+#include "typed/typed_text.h"
 
 namespace vantorel {
 

@@ -4,8 +4,8 @@
 #include "export/format_pieces.h"
 #include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
-#include "geodesy/typed_text.h"
 #include "solver/line_shapes.h"
+#include "typed/typed_text.h"
 
 namespace vantorel {
 

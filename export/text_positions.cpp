@@ -9,8 +9,8 @@
 #include "geodesy/digits.h"
 #include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
-#include "geodesy/typed_text.h"
 #include "solver/line_fields.h"
+#include "typed/typed_text.h"
 
 namespace vantorel {
 

@@ -12,9 +12,9 @@
 #include "geodesy/math_functions.h"
 #include "geodesy/rotation.h"
 #include "geodesy/sphere.h"
-#include "geodesy/typed_text.h"
 #include "solver/line_fields.h"
 #include "solver/whole_second.h"
+#include "typed/typed_text.h"
 
 namespace vantorel {
 

@@ -36,7 +36,6 @@
 #include "geodesy/constants.h"
 #include "geodesy/field.h"
 #include "geodesy/joined.h"
-#include "geodesy/typed_text.h"
 #include "picture/line_svg.h"
 #include "picture/picture_texts.h"
 #include "picture/world_outline.h"
@@ -44,6 +43,7 @@
 #include "solver/line_messages.h"
 #include "solver/line_shapes.h"
 #include "solver/line_solution.h"
+#include "typed/typed_text.h"
 
 namespace vantorel::web {
 

@@ -11,8 +11,8 @@
 #include "geodesy/digits.h"
 #include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
-#include "geodesy/typed_chars.h"
-#include "geodesy/typed_text.h"
+#include "typed/typed_chars.h"
+#include "typed/typed_text.h"
 
 namespace vantorel {
 

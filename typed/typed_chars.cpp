@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "geodesy/typed_chars.h"
+#include "typed/typed_chars.h"
 
 #include "geodesy/utf8.h"
 
