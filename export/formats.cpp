@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/formats.h"
 
+#include "core/joined.h"
 #include "export/format_pieces.h"
-#include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
 #include "solver/line_shapes.h"
 #include "typed/typed_text.h"

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/digits.h"
+#include "core/utf8.h"
 #include "geodesy/constants.h"
-#include "geodesy/digits.h"
 #include "geodesy/leading_number.h"
-#include "geodesy/utf8.h"
 
 namespace vantorel {
 

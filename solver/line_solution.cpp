@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "core/joined.h"
 #include "geodesy/constants.h"
 #include "geodesy/coord_text.h"
-#include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
 #include "geodesy/math_functions.h"
 #include "geodesy/rotation.h"

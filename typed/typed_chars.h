@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "geodesy/digits.h"
+#include "core/digits.h"
 
 // The characters of a typed text, for the readers of typed/typed_text.h: each character
 // typed is put into its plain form first, from one table (typed_chars.cpp), and the readers

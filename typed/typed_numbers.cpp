@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/digits.h"
+#include "core/joined.h"
 #include "geodesy/constants.h"
-#include "geodesy/digits.h"
-#include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
 #include "typed/typed_chars.h"
 #include "typed/typed_text.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "geodesy/digits.h"
-#include "geodesy/joined.h"
+#include "core/digits.h"
+#include "core/joined.h"
 #include "typed/typed_chars.h"
 #include "typed/typed_text.h"
 
