@@ -29,10 +29,10 @@
 #include "flight/check_table.h"
 #include "geodesy/constants.h"
 #include "geodesy/leading_number.h"
-#include "geodesy/typed_text.h"
 #include "picture/check_drawing.h"
 #include "picture/line_picture.h"
 #include "picture/svg_drawing.h"
+#include "typed/typed_text.h"
 
 namespace vantorel {
 

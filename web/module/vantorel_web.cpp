@@ -29,6 +29,8 @@
 #include "batch/csv.h"
 #include "batch/solve_batch.h"
 #include "cli/contest_rows.h"
+#include "core/field.h"
+#include "core/joined.h"
 #include "export/airspace_file.h"
 #include "export/formats.h"
 #include "export/json_writer.h"
@@ -38,10 +40,7 @@
 #include "flight/check_table.h"
 #include "flight/crossing.h"
 #include "geodesy/constants.h"
-#include "geodesy/field.h"
-#include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
-#include "geodesy/typed_text.h"
 #include "picture/check_drawing.h"
 #include "picture/line_svg.h"
 #include "picture/picture_texts.h"
@@ -50,6 +49,7 @@
 #include "solver/line_messages.h"
 #include "solver/line_shapes.h"
 #include "solver/line_solution.h"
+#include "typed/typed_text.h"
 
 namespace vantorel::web {
 
