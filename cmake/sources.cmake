@@ -18,11 +18,13 @@ set(VANTOREL_ENGINE_SOURCES
     solver/line_messages.cpp
 )
 
-# Flight logs: the IGC reader and the crossing rule.
+# Flight logs: the IGC reader, the crossing rule, the line files and the check's settings
+# (which read their heights as the export does, so that these link the export's sources too).
 set(VANTOREL_FLIGHT_SOURCES
     flight/igc_reader.cpp
     flight/crossing.cpp
     flight/line_file.cpp
+    flight/check_settings.cpp
 )
 
 # The table of flight logs checked, one CSV row per flight (on the CSV writer).

@@ -35,12 +35,10 @@
 #include "export/formats.h"
 #include "export/json_writer.h"
 #include "export/line_name.h"
-#include "export/number_text.h"
-#include "export/text_positions.h"
+#include "flight/check_settings.h"
 #include "flight/check_table.h"
 #include "flight/crossing.h"
 #include "geodesy/constants.h"
-#include "geodesy/leading_number.h"
 #include "picture/check_drawing.h"
 #include "picture/line_svg.h"
 #include "picture/picture_texts.h"
@@ -489,83 +487,26 @@ enum CheckArg : std::size_t {
     kFirstLog
 };
 
-// The settings read from their texts, or the refusal and the page's name of the field at fault.
-struct ReadSettings {
-    std::optional<flight::CheckSettings> settings;
-    std::string message;
-    std::string field;
-};
-
-ReadSettings checkSettingsOf(const std::vector<std::string_view>& args) {
-    using namespace vantorel::flight;
-    ReadSettings out;
-    const auto refuse = [&out](std::string message, std::string_view field) {
-        out.message = std::move(message);
-        out.field = field;
-        return std::move(out);
-    };
-    CheckSettings settings;
-    settings.kind = args[kKind] == "start" ? LineKind::Start : LineKind::Finish;
-    if (args[kDirection] == "task") {
-        settings.directionFromTask = true;
-    } else if (!args[kDirection].empty()) {
-        const Result<std::string> read = readHeadingText(args[kDirection]);
-        if (!read) {
-            return refuse("Direction: " + read.refusal().message + ".", "direction");
-        }
-        settings.directionDeg = leadingNumber(*read);
+// The page's name of the setting a refusal of readCheckSettings or directionAcross is about: the
+// heights by their answer, the others by the setting the message begins with.
+std::string settingAtFault(const Refusal& refusal) {
+    if (refusal.answer == Answer::MinimumHeight) {
+        return "base";
     }
-    TimeBound& bound = settings.kind == LineKind::Finish ? settings.after : settings.before;
-    if (args[kBound] == "task") {
-        bound.kind = TimeBound::Kind::Task;
-    } else if (!args[kBound].empty()) {
-        const std::optional<std::int64_t> time = readTimeOfDay(args[kBound]);
-        if (!time) {
-            return refuse(joined({settings.kind == LineKind::Finish ? "After: " : "Before: ", quoted(args[kBound]),
-                                  " is neither a UTC time nor task; write HH:MM:SS, e.g. 14:05:00, or task."}),
-                          "bound");
-        }
-        bound.kind = TimeBound::Kind::Time;
-        bound.timeOfDay = *time;
+    if (refusal.answer == Answer::MaximumHeight) {
+        return "tops";
     }
-    if (args[kAltitude] == "pressure") {
-        settings.altitude = AltitudeSource::Pressure;
-        if (args[kFieldElevation].empty()) {
-            return refuse(
-                "Altitude pressure: the pressure altitude is a height on the standard atmosphere, not above sea "
-                "level; give the take-off field's elevation, e.g. 820ft.",
-                "fieldElevation");
+    constexpr std::pair<std::string_view, std::string_view> kSettings[] = {
+        {"Direction: ", "direction"}, {"After: ", "bound"},
+        {"Before: ", "bound"},        {"Field elevation: ", "fieldElevation"},
+        {"Kind: ", "kind"},           {"Altitude: ", "altitude"},
+        {"Line judged: ", "judge"}};
+    for (const auto& [words, name] : kSettings) {
+        if (refusal.message.starts_with(words)) {
+            return std::string(name);
         }
-        const Result<std::string> read = readHeightText(args[kFieldElevation]);
-        if (!read) {
-            return refuse("Field elevation: " + read.refusal().message + ".", "fieldElevation");
-        }
-        settings.fieldElevationFt = leadingNumber(*read);
     }
-    const std::string_view base = args[kBase];
-    const std::string_view tops = args[kTops];
-    if (!base.empty() && !tops.empty()) {
-        const Result<Heights> given = readGivenHeights(base, tops);
-        if (!given) {
-            return refuse(given.refusal().message, answerName(given.refusal()) == "maximum" ? "tops" : "base");
-        }
-        settings.baseFt = given->minimumFt;
-        settings.topsFt = given->maximumFt;
-    } else if (!base.empty()) {
-        const Result<double> minimum = readGivenMinimumHeight(base);
-        if (!minimum) {
-            return refuse(minimum.refusal().message, "base");
-        }
-        settings.baseFt = *minimum;
-    } else if (!tops.empty()) {
-        const Result<std::int16_t> maximum = readGivenMaximumHeight(tops);
-        if (!maximum) {
-            return refuse(maximum.refusal().message, "tops");
-        }
-        settings.topsFt = *maximum;
-    }
-    out.settings = settings;
-    return out;
+    return "";
 }
 
 int check(const std::vector<std::string_view>& args) {
@@ -574,48 +515,38 @@ int check(const std::vector<std::string_view>& args) {
     if (!input || args.size() < kFirstLog || (args.size() - kFirstLog) % 2 != 0) {
         return kWrongCall;
     }
-    const bool computed = args[kJudge] == "computed";
-    if (!computed && args[kJudge] != "published") {
-        return kWrongCall;
-    }
     const LineResult line = solve(*input);
     if (!line.ok()) {
         return answerRefusal(line.refusal().message, fieldName(line.fieldAtFault()));
     }
-    const ReadSettings read = checkSettingsOf(args);
-    if (!read.settings) {
-        return answerRefusal(read.message, read.field);
+    // The settings as the page's fields hold them, an empty field not given; the bound is an
+    // after or a before by the kind, and the field elevation is asked only for the pressure
+    // altitude, as in the window.
+    const auto typed = [&args](std::size_t at) {
+        return args[at].empty() ? std::nullopt : std::optional<std::string>(args[at]);
+    };
+    CheckTexts texts;
+    texts.direction = typed(kDirection);
+    texts.kind = typed(kKind);
+    (args[kKind] == "start" ? texts.before : texts.after) = typed(kBound);
+    texts.altitude = typed(kAltitude);
+    if (args[kAltitude] == "pressure") {
+        texts.fieldElevation = typed(kFieldElevation);
     }
-    const CheckSettings& settings = *read.settings;
-    const LineTexts& t = line.texts;
-    DegreePoint end1;
-    DegreePoint end2;
-    if (computed) {
-        const auto degrees = [](const GeoPoint& p) {
-            return DegreePoint{p.lat * kDegreesPerHalfTurn / kPi, p.lon * kDegreesPerHalfTurn / kPi};
-        };
-        end1 = degrees(line.solution().Endpoint1);
-        end2 = degrees(line.solution().Endpoint2);
-    } else {
-        const std::optional<TextPoint> s1 = wholeSecondPoint(t.NSlat1, t.NSlon1);
-        const std::optional<TextPoint> s2 = wholeSecondPoint(t.NSlat2, t.NSlon2);
-        if (!s1 || !s2) {
-            return answerRefusal(std::string(kNoWholeSecondPoints), "");
-        }
-        end1 = s1->degrees();
-        end2 = s2->degrees();
+    texts.judge = typed(kJudge);
+    texts.base = typed(kBase);
+    texts.tops = typed(kTops);
+    const Result<CheckSetup> setup = readCheckSettings(texts);
+    if (!setup) {
+        return answerRefusal(setup.refusal().message, settingAtFault(setup.refusal()));
     }
-    const Result<JudgedLine> judged = JudgedLine::between(end1, end2);
+    const CheckSettings& settings = setup->settings;
+    const Result<JudgedLine> judged = judgedLineOf(line, setup->ends);
     if (!judged) {
         return answerRefusal(judged.refusal().message, "");
     }
-    if (settings.directionDeg && judged->sideOfCourse(*settings.directionDeg) == 0) {
-        const std::string heading = fixedText(judged->headingDeg(), 1);
-        return answerRefusal(joined({"Direction: ", quoted(args[kDirection]),
-                                     " lies within 10 degrees of the line's own heading (", heading,
-                                     " degrees true, or the reverse), so it tells no side of the line; give the "
-                                     "course a glider finishes on, across the line."}),
-                             "direction");
+    if (const Result<void> across = directionAcross(*judged, texts, settings); !across) {
+        return answerRefusal(across.refusal().message, settingAtFault(across.refusal()));
     }
 
     const std::size_t count = (args.size() - kFirstLog) / 2;
@@ -633,9 +564,10 @@ int check(const std::vector<std::string_view>& args) {
 
     picture::CheckPicture what;
     what.line = &*judged;
-    what.computed = computed;
-    what.end1Text = computed ? t.Elat1 + " " + t.Elon1 : t.NSlat1 + " " + t.NSlon1;
-    what.end2Text = computed ? t.Elat2 + " " + t.Elon2 : t.NSlat2 + " " + t.NSlon2;
+    what.computed = setup->ends == JudgedEnds::Computed;
+    const JudgedEndTexts ends = judgedEndTexts(line.texts, setup->ends);
+    what.end1Text = ends.end1;
+    what.end2Text = ends.end2;
     what.baseFt = settings.baseFt;
     what.topsFt = settings.topsFt;
     for (std::size_t i = 0; i < count; ++i) {
