@@ -738,16 +738,7 @@
     }
     $("CopyLine").addEventListener("click", copyLine);
     $("CopyLink").addEventListener("click", copyLink);
-    $("picture-size").addEventListener("click", () => {
-      const full = $("picture").classList.toggle("full");
-      $("picture-size").setAttribute("aria-pressed", String(full));
-      // A box that scrolls takes the focus, so that the arrow keys scroll it.
-      if (full) {
-        $("picture").tabIndex = 0;
-      } else {
-        $("picture").removeAttribute("tabindex");
-      }
-    });
+    VantorelPicture.fullSizeButton($("picture-size"), $("picture"));
     // Enter in an export field writes nothing: the downloads are chosen by their buttons.
     $("export").addEventListener("submit", (event) => event.preventDefault());
     $("help-open").addEventListener("click", () => $("help").showModal());

@@ -196,16 +196,7 @@
       choose(event.dataTransfer.files);
     });
     $("CheckKind").addEventListener("change", showBound);
-    $("check-picture-size").addEventListener("click", () => {
-      const full = $("check-picture").classList.toggle("full");
-      $("check-picture-size").setAttribute("aria-pressed", String(full));
-      // A box that scrolls takes the focus, so that the arrow keys scroll it.
-      if (full) {
-        $("check-picture").tabIndex = 0;
-      } else {
-        $("check-picture").removeAttribute("tabindex");
-      }
-    });
+    VantorelPicture.fullSizeButton($("check-picture-size"), $("check-picture"));
     $("check-settings").addEventListener("submit", (event) => {
       event.preventDefault();
       check();
