@@ -114,6 +114,12 @@
       : answer.failed + " of " + answer.logs + " logs could not be read: the error column says why.", answer.failed > 0);
   }
 
+  function failed(why) {
+    $("check-progress").hidden = true;
+    $("CheckLogs").disabled = false;
+    page.say(BOX, "The check could not be run in this browser: " + why, true);
+  }
+
   function check() {
     page.clearFaults();
     if (!files.length) {
@@ -136,10 +142,14 @@
         } else if (answer) {
           done(answer);
         } else {
-          $("check-progress").hidden = true;
-          $("CheckLogs").disabled = false;
-          page.say(BOX, "The check could not be run in this browser: " + error, true);
+          failed(error);
         }
+      });
+      // A worker that could not start (its script or the module not loaded) says so once.
+      worker.addEventListener("error", (event) => {
+        event.preventDefault();
+        worker = null;
+        failed(event.message || "the checker could not be started");
       });
     }
     asked += 1;

@@ -2,7 +2,8 @@
 // Check flight logs in the page, in headless Chromium, against `vantorel-cli check` run on the
 // same made-up logs (tests/flight/logs) with the same settings: the table and its CSV download
 // are check --format csv's, the SVG download is check --picture's; refusals name their field; a
-// day of 200 logs with its progress; offline after the first visit; a phone's 360 px; axe-core.
+// day of 200 logs with its progress; offline after the first visit; a phone's 360 px; axe-core;
+// a checker that cannot start.
 // Also takes the README's screenshots of the section (docs/web-check-desktop.png,
 // docs/web-check-phone.png).
 "use strict";
@@ -13,7 +14,7 @@ const { spawnSync } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { root, cli, serve, pageSession, PHONE, DESKTOP, addAxe, axeViolations } = require("./support.js");
+const { root, dist, cli, serve, pageSession, PHONE, DESKTOP, addAxe, axeViolations } = require("./support.js");
 
 const session = pageSession();
 const LOGS = path.join(root, "tests", "flight", "logs");
@@ -209,4 +210,20 @@ test("at 360 px nothing overflows the page: the table scrolls in its own box; ax
     await page.locator("#check").screenshot({ path: path.join(root, "docs", file) });
     await context.close();
   }
+});
+
+test("a checker that cannot start says so, and the page goes on", async () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "vantorel-dist-"));
+  fs.cpSync(dist, folder, { recursive: true });
+  fs.rmSync(path.join(folder, "check-worker.js"));
+  const own = await serve(folder);
+  const { context, page } = await session.openPage({ serviceWorkers: "block" }, own.url);
+  const message = await checkInPage(page, LOGS, ["sample-finish.igc"], { direction: "330" });
+  assert.match(message, /^The check could not be run in this browser: /);
+  assert.equal(await page.isDisabled("#CheckLogs"), false);
+  await page.click("#Calculate");
+  assert.match(await page.textContent("#message"), /^Calculated: /);
+  await context.close();
+  await own.stop();
+  fs.rmSync(folder, { recursive: true });
 });
