@@ -10,11 +10,10 @@
 
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
-const { spawnSync } = require("node:child_process");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { root, dist, cli, serve, pageSession, PHONE, DESKTOP, addAxe, axeViolations } = require("./support.js");
+const { root, dist, runCli, serve, pageSession, PHONE, DESKTOP, addAxe, axeViolations } = require("./support.js");
 
 const session = pageSession();
 const LOGS = path.join(root, "tests", "flight", "logs");
@@ -35,11 +34,11 @@ function checked(folder, files, settings) {
       args.push(`${option || (settings.kind === "start" ? "--before" : "--after")}=${settings[key]}`);
     }
   }
-  const run = spawnSync(cli, [...args, ...files], { cwd: folder, maxBuffer: 1 << 28 });
+  const run = runCli([...args, ...files], null, folder);
   const picture = args.find((arg) => arg.startsWith("--picture=")).slice("--picture=".length);
   const svg = fs.readFileSync(picture);
   fs.rmSync(picture);
-  return { csv: run.stdout, svg };
+  return { csv: run.out, svg };
 }
 
 // The records of a CSV, as arrays of texts.

@@ -13,9 +13,10 @@ const dist = process.env.VANTOREL_WEB_DIST || path.join(root, "build-web", "dist
 const npmModules = process.env.VANTOREL_WEB_NPM || path.join(root, "build-web", "npm", "node_modules");
 const cli = process.env.VANTOREL_CLI || path.join(root, "build", "cli", "vantorel-cli");
 
-// The native command line: its standard output and error as bytes, and its exit status.
-function runCli(args, input) {
-  const run = spawnSync(cli, args, { input: input || Buffer.alloc(0), maxBuffer: 1 << 30 });
+// The native command line (in the folder `cwd`, or this one): its standard output and error as
+// bytes, and its exit status.
+function runCli(args, input, cwd) {
+  const run = spawnSync(cli, args, { input: input || Buffer.alloc(0), maxBuffer: 1 << 30, cwd });
   if (run.error) {
     throw run.error;
   }
