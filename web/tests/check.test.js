@@ -226,3 +226,23 @@ test("a checker that cannot start says so, and the page goes on", async () => {
   await own.stop();
   fs.rmSync(folder, { recursive: true });
 });
+
+test("logs dropped on the section are checked; a drop without an .igc file says so", async () => {
+  const { context, page } = await session.openPage();
+  await page.click("#Calculate");
+  await page.fill("#CheckDirection", "330");
+  const drop = (files) => page.evaluate((files) => {
+    const data = new DataTransfer();
+    for (const [name, bytes] of files) {
+      data.items.add(new File([new Uint8Array(bytes)], name));
+    }
+    document.querySelector("#check").dispatchEvent(new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
+  }, files);
+  const notes = ["notes.txt", [...Buffer.from("not a log")]];
+  await drop([notes]);
+  assert.equal((await page.textContent("#check-message")).trim(), "None of the files dropped is an IGC file (.igc): nothing was checked.");
+  await drop([["sample-finish.igc", [...fs.readFileSync(path.join(LOGS, "sample-finish.igc"))]], notes]);
+  await page.waitForFunction(() => document.querySelector("#check-message").textContent.trim() === "Checked 1 flight log.");
+  assert.deepEqual(await tableOf(page), records(checked(LOGS, ["sample-finish.igc"], { direction: "330" }).csv));
+  await context.close();
+});
