@@ -3,7 +3,7 @@
 // same made-up logs (tests/flight/logs) with the same settings: the table and its CSV download
 // are check --format csv's, the SVG download is check --picture's; refusals name their field; a
 // day of 200 logs with its progress; offline after the first visit; a phone's 360 px; axe-core;
-// a checker that cannot start.
+// logs dropped on the section; a checker that cannot start.
 // Also takes the README's screenshots of the section (docs/web-check-desktop.png,
 // docs/web-check-phone.png).
 "use strict";
