@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "batch/batch_reader.h"
+#include "batch/contest_rows.h"
 #include "batch/csv.h"
 #include "batch/solve_batch.h"
-#include "cli/contest_rows.h"
 #include "export/airspace_file.h"
 #include "export/formats.h"
 #include "export/json_writer.h"
@@ -387,7 +387,7 @@ int exportBatch(const std::vector<std::string_view>& args) {
     if (errFile == nullptr) {
         return kWrongCall;
     }
-    const int status = cli::writeContestRows(
+    const int status = batch::writeContestRows(
         in, "the list", row->format, std::string(args[1]), [] { return 0; },
         [&out](std::string_view bytes) { out += bytes; }, errFile);
     std::fclose(errFile);
@@ -411,7 +411,7 @@ int listRows(std::string_view csv) {
         }
         // Stops once the header is read: 3 then says that it was the header export --batch wants.
         constexpr int kHeaderRead = 3;
-        const int status = cli::writeContestRows(
+        const int status = batch::writeContestRows(
             in, "the file", ExportFormat::GeoJson, std::string(), [] { return kHeaderRead; }, [](std::string_view) {},
             errFile);
         std::fclose(errFile);
@@ -427,7 +427,7 @@ int listRows(std::string_view csv) {
     BytesBuffer buffer(csv.data(), csv.size());
     std::istream in(&buffer);
     batch::BatchReader reader(in);
-    const Result<std::size_t> header = reader.readHeader(cli::kExportColumns);
+    const Result<std::size_t> header = reader.readHeader(batch::kExportColumns);
     if (!header) {
         return answerRefusal(header.refusal().message, "");
     }
@@ -441,7 +441,7 @@ int listRows(std::string_view csv) {
             continue;  // an empty line, as at the end of a file
         }
         Result<void> shape = read ? batch::checkRowShape(fields, columns,
-                                                         columns == 8 ? cli::kExportHeader
+                                                         columns == 8 ? batch::kExportHeader
                                                                       : "name,mode,lat,lon,heading,"
                                                                         "length,base,tops,corridor")
                                   : std::move(read).refusal();
