@@ -34,10 +34,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Vantorel");
 
-const QString kHeadingFromEndpoint = QString::fromLatin1(fieldRow(Field::FTdir).caption.data(),
-                                                         static_cast<qsizetype>(fieldRow(Field::FTdir).caption.size()));
-const QString kHeadingFromCenter = QStringLiteral("Heading to either end of line (degrees True)");
-
 // 11 pixels of Liberation Sans Narrow (or a metric twin) keep "180:00.000W" inside a
 // 65-pixel text box and "Endpoint 1 of line Longitude (ddd:mm.sssW)" inside its label.
 constexpr int kDefaultFontPixels = 11;
@@ -213,7 +209,7 @@ void MainWindow::Kpoint_Click([[maybe_unused]] std::int16_t Index) {
         Elon1->setText(fromEngine(kSampleEndpoint.lon));
         Elat1->setReadOnly(false);
         Elon1->setReadOnly(false);
-        Headlabel->setText(kHeadingFromEndpoint);
+        Headlabel->setText(fromEngine(headingCaption(SolveMode::EndpointKnown)));
     } else {
         CenterLat->setReadOnly(false);
         CenterLon->setReadOnly(false);
@@ -223,7 +219,7 @@ void MainWindow::Kpoint_Click([[maybe_unused]] std::int16_t Index) {
         Elon1->clear();
         Elat1->setReadOnly(true);
         Elon1->setReadOnly(true);
-        Headlabel->setText(kHeadingFromCenter);
+        Headlabel->setText(fromEngine(headingCaption(SolveMode::CenterKnown)));
     }
     for (QLineEdit* output : {NSlat1, NSlon1, NSlat2, NSlon2, Elat2, Elon2}) {
         output->clear();

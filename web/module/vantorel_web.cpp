@@ -62,8 +62,8 @@ enum class Operation : int {
     // The page's list of lines (see "The list of lines" below).
     ExportBatch = 7,  // (format, document name, csv): the file, the messages and the status of export --batch
     ListRows = 8,     // (csv): the rows of an export batch's CSV as texts, or why its header is refused, JSON
-    Texts = 9,        // (command): the sample points, the fields in order, the guards' messages for
-                      // the command, JSON
+    Texts = 9,        // (command): the sample line's inputs, the fields in order with their captions,
+                      // the heading's caption in each mode, the guards' messages for the command, JSON
     CopyLine = 10,    // (the twelve texts, in the order Texts gives the fields): Copy Line's text
 };
 
@@ -292,16 +292,24 @@ int pictureOf(const std::vector<std::string_view>& args) {
 
 int texts(std::string_view command) {
     JsonObject samples;
+    JsonObject headingCaptions;
     for (const SolveMode mode : {SolveMode::EndpointKnown, SolveMode::CenterKnown}) {
         const SamplePoint point = samplePoint(mode);
         samples.insert(std::string(solveModeName(mode)), JsonArray{point.lat, point.lon});
+        headingCaptions.insert(std::string(solveModeName(mode)), headingCaption(mode));
     }
     JsonArray fields;
+    JsonObject captions;
     for (const FieldRow& row : kFieldRows) {
         fields.emplace_back(row.name);
+        captions.insert(std::string(row.name), row.caption);
     }
     return answerJson(JsonObject{{"samples", std::move(samples)},
+                                 {"sampleHeading", kSampleHeading},
+                                 {"sampleLength", kSampleLength},
                                  {"fields", std::move(fields)},
+                                 {"captions", std::move(captions)},
+                                 {"headingCaptions", std::move(headingCaptions)},
                                  {"noLineShown", kNoLineShown},
                                  {"inputsChanged", inputsChangedMessage(command)}},
                       kDone);
