@@ -20,6 +20,7 @@
 #include <string>
 
 #include "edge/file_output.h"
+#include "export/export_prompts.h"
 #include "export/format_builders.h"
 #include "geodesy/constants.h"
 #include "solver/line_fields.h"
@@ -335,8 +336,7 @@ void MainWindow::Export_Click() {
         return;
     }
 
-    const QString name =
-        ask(QStringLiteral("File Name (do not include the .txt extension)"), QStringLiteral("Vantorel"));
+    const QString name = ask(fromEngine(kFileNamePrompt), fromEngine(kOfferedFileName));
     if (name.isEmpty()) {
         return;
     }
@@ -392,8 +392,7 @@ Heights MainWindow::askHeights() {
     // asked again: the prompts cannot abandon the export.
     Heights heights;
     for (;;) {
-        const Result<std::optional<double>> answer =
-            readMinimumHeight(toEngine(ask(QStringLiteral("What is the minimun finish height in feet MSL"))));
+        const Result<std::optional<double>> answer = readMinimumHeight(toEngine(ask(fromEngine(kMinimumHeightPrompt))));
         if (!answer) {
             tell(fromEngine(answer.refusal().message), QMessageBox::Warning);
         } else if (answer->has_value()) {
@@ -403,8 +402,8 @@ Heights MainWindow::askHeights() {
     }
     for (;;) {
         // A maximum below the minimum is refused like any other answer, and asked again.
-        const Result<std::optional<std::int16_t>> answer = readMaximumHeight(
-            toEngine(ask(QStringLiteral("What is the maximum finish height in feet MSL"))), heights.minimumFt);
+        const Result<std::optional<std::int16_t>> answer =
+            readMaximumHeight(toEngine(ask(fromEngine(kMaximumHeightPrompt))), heights.minimumFt);
         if (!answer) {
             tell(fromEngine(answer.refusal().message), QMessageBox::Warning);
         } else if (answer->has_value()) {

@@ -2,8 +2,9 @@
 # Puts the page together in DIST: the page's files with @VERSION@, @BUILD@, @CACHE_NAME@,
 # @HELP@ and @OFFLINE_FILES@ filled in, the engine's texts from TEXTS (page_texts.js: each
 # field's caption as @CAPTION_Elat1@ and so on, the sample line's inputs as @SAMPLE_LAT@,
-# @SAMPLE_LON@, @SAMPLE_HEADING@ and @SAMPLE_LENGTH@, and the whole of them as @PAGE_TEXTS@ for
-# app.js), the module, and the icons. The build is named by a digest of every file but the
+# @SAMPLE_LON@, @SAMPLE_HEADING@ and @SAMPLE_LENGTH@, the export's questions and offered answers
+# as @PROMPT_FileName@ and @OFFERED_FileName@ and so on, and the whole of them as @PAGE_TEXTS@
+# for app.js), the module, and the icons. The build is named by a digest of every file but the
 # page itself: the page asks for its scripts, its style and the
 # module with that name in their addresses, so that a page of one build never runs with the
 # files of another. The cache that keeps the page offline is named by the version and by a
@@ -45,8 +46,22 @@ function(fill_engine_texts out text)
         html_escaped(value "${value}")
         string(REPLACE "@${name}@" "${value}" text "${text}")
     endforeach()
+    # The export's questions and the answers they offer, by the page's field names.
+    foreach(spec "PROMPT prompts" "OFFERED offered")
+        separate_arguments(spec UNIX_COMMAND "${spec}")
+        list(GET spec 0 placeholder)
+        list(GET spec 1 group)
+        string(JSON count LENGTH "${page_texts}" ${group})
+        math(EXPR last "${count} - 1")
+        foreach(i RANGE ${last})
+            string(JSON name MEMBER "${page_texts}" ${group} ${i})
+            string(JSON value GET "${page_texts}" ${group} ${name})
+            html_escaped(value "${value}")
+            string(REPLACE "@${placeholder}_${name}@" "${value}" text "${text}")
+        endforeach()
+    endforeach()
     string(REPLACE "@PAGE_TEXTS@" "${page_texts}" text "${text}")
-    if(text MATCHES "@(CAPTION|SAMPLE)_[A-Za-z0-9_]*@")
+    if(text MATCHES "@(CAPTION|SAMPLE|PROMPT|OFFERED)_[A-Za-z0-9_]*@")
         message(FATAL_ERROR "${CMAKE_MATCH_0} is no text of the engine's")
     endif()
     set(${out} "${text}" PARENT_SCOPE)

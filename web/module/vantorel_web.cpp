@@ -30,6 +30,7 @@
 #include "batch/csv.h"
 #include "batch/solve_batch.h"
 #include "export/airspace_file.h"
+#include "export/export_prompts.h"
 #include "export/formats.h"
 #include "export/json_writer.h"
 #include "export/line_name.h"
@@ -63,7 +64,8 @@ enum class Operation : int {
     ExportBatch = 7,  // (format, document name, csv): the file, the messages and the status of export --batch
     ListRows = 8,     // (csv): the rows of an export batch's CSV as texts, or why its header is refused, JSON
     Texts = 9,        // (command): the sample line's inputs, the fields in order with their captions,
-                      // the heading's caption in each mode, the guards' messages for the command, JSON
+                      // the heading's caption in each mode, the export's questions and offered
+                      // answers, the guards' messages for the command, JSON
     CopyLine = 10,    // (the twelve texts, in the order Texts gives the fields): Copy Line's text
 };
 
@@ -310,6 +312,14 @@ int texts(std::string_view command) {
                                  {"fields", std::move(fields)},
                                  {"captions", std::move(captions)},
                                  {"headingCaptions", std::move(headingCaptions)},
+                                 {"prompts", JsonObject{{"FileName", kFileNamePrompt},
+                                                        {"LineName", kLineNamePrompt},
+                                                        {"MinimumHeight", kMinimumHeightPrompt},
+                                                        {"MaximumHeight", kMaximumHeightPrompt},
+                                                        {"CorridorWidth", kCorridorPrompt}}},
+                                 {"offered", JsonObject{{"FileName", kOfferedFileName},
+                                                        {"LineName", kDefaultLineName},
+                                                        {"CorridorWidth", kOfferedCorridorFeet}}},
                                  {"noLineShown", kNoLineShown},
                                  {"inputsChanged", inputsChangedMessage(command)}},
                       kDone);

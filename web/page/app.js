@@ -10,9 +10,9 @@
 
   const $ = (id) => document.getElementById(id);
 
-  // The engine's texts that the mode switch needs before the module has loaded, as the
-  // module's Texts gives them, written into the page by its build: the sample points of each
-  // mode (samples) and the heading's caption in each (headingCaptions).
+  // The engine's texts that the page needs before the module has loaded, as the module's Texts
+  // gives them, written into the page by its build: the sample points of each mode (samples),
+  // the heading's caption in each (headingCaptions), and the export's offered answers (offered).
   const TEXTS = JSON.parse($("page-texts").textContent);
   // The given point's fields, and the outputs in the order they are shown, for each mode.
   const GIVEN = { endpoint: ["Elat1", "Elon1"], center: ["CenterLat", "CenterLon"] };
@@ -302,7 +302,7 @@
     const parameters = new URLSearchParams({ mode: input.mode, lat: input.lat, lon: input.lon, heading: input.heading,
                                              length: input.length });
     for (const [key, id] of [["name", "LineName"], ["base", "MinimumHeight"], ["tops", "MaximumHeight"]]) {
-      if ($(id).value !== "" && !(key === "name" && $(id).value === "VANTOREL")) {
+      if ($(id).value !== "" && !(key === "name" && $(id).value === TEXTS.offered.LineName)) {
         parameters.set(key, $(id).value);
       }
     }

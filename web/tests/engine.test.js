@@ -317,9 +317,9 @@ test("the answers every face asks are refused in the command line's words", () =
   }
 });
 
-// The page's captions and its sample line are the engine's, written into the page by its
-// build from the module; the page's own files keep no copy of them.
-test("the page's captions and sample line are the module's texts, kept nowhere else", () => {
+// The page's captions, its sample line and the export's questions are the engine's, written
+// into the page by its build from the module; the page's own files keep no copy of them.
+test("the page's captions, sample line and export questions are the module's texts, kept nowhere else", () => {
   const texts = engine.texts();
   const page = fs.readFileSync(path.join(dist, "index.html"), "utf8");
   const unescaped = (html) => html.replace(/&quot;/g, '"').replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&amp;/g, "&");
@@ -333,6 +333,13 @@ test("the page's captions and sample line are the module's texts, kept nowhere e
   assert.equal(value("FTdir"), texts.sampleHeading);
   assert.equal(value("Lwidth"), texts.sampleLength);
   assert.equal(texts.captions.FTdir, texts.headingCaptions.endpoint);
+  for (const [id, prompt] of Object.entries(texts.prompts)) {
+    const label = new RegExp(`<label for="${id}"[^>]*>([^<]*)</label>`).exec(page);
+    assert.ok(label && unescaped(label[1]).startsWith(prompt), `${id}: ${label?.[1]}`);
+  }
+  for (const [id, offered] of Object.entries(texts.offered)) {
+    assert.equal(value(id), offered, id);
+  }
   // What app.js reads before the module has loaded.
   const block = /<script type="application\/json" id="page-texts">([^<]*)<\/script>/.exec(page);
   assert.ok(block, "the page holds the module's texts for app.js");
@@ -340,7 +347,8 @@ test("the page's captions and sample line are the module's texts, kept nowhere e
 
   const sources = ["index.html", "app.js"].map((file) => fs.readFileSync(path.join(root, "web", "page", file), "utf8"));
   const engineTexts = [...Object.values(texts.captions), ...Object.values(texts.headingCaptions),
-                       ...texts.samples.endpoint, ...texts.samples.center];
+                       ...texts.samples.endpoint, ...texts.samples.center, ...Object.values(texts.prompts),
+                       texts.offered.LineName];
   for (const text of engineTexts) {
     for (const [i, source] of sources.entries()) {
       assert.ok(!source.includes(text), `web/page/${["index.html", "app.js"][i]} keeps a copy of "${text}"`);
