@@ -23,6 +23,7 @@
 #include "export/number_text.h"
 #include "export/text_positions.h"
 #include "tests/support/sample_line.h"
+#include "tests/support/xorshift.h"
 
 namespace vantorel {
 namespace {
@@ -644,13 +645,7 @@ namespace {
 // Both ways of writing a double give the same digits: std::to_chars here, and {fmt} where the
 // standard library has no to_chars for doubles (the WebAssembly build).
 TEST(OtherFormats, NumberTextsAreTheSameWithEitherWayOfWritingDigits) {
-    std::uint64_t state = 20261217;
-    const auto next = [&state] {
-        state ^= state << 13U;
-        state ^= state >> 7U;
-        state ^= state << 17U;
-        return state;
-    };
+    test_support::Xorshift64 next(20261217);
     for (int i = 0; i < 200000; ++i) {
         double value = 0.0;
         const std::uint64_t bits = next();
