@@ -168,6 +168,7 @@ CheckWindow::CheckWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     status_->setWordWrap(true);
     progress_ = new QProgressBar(this);
     named(progress_, "Progress");
+    progress_->setFormat(QStringLiteral("%v of %m logs"));
     progress_->setVisible(false);
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     named(cancel_, "Cancel");
@@ -249,7 +250,7 @@ CheckWindow::~CheckWindow() {
     watcher_->waitForFinished();
 }
 
-bool CheckWindow::busy() const { return watcher_->isRunning(); }
+bool CheckWindow::busy() const { return running_; }
 
 QString CheckWindow::status() const { return status_->text(); }
 
@@ -284,7 +285,7 @@ void CheckWindow::recheck() {
     if (!line_) {
         return;
     }
-    cancel();
+    stopCheck();
     const CheckTexts texts = textsNow();
     const Result<CheckSetup> setup = readCheckSettings(texts);
     std::optional<JudgedLine> judged;
@@ -315,27 +316,42 @@ void CheckWindow::recheck() {
     // Each log on a thread of the pool; the engine's call holds no state between logs.
     const JudgedLine line = *pending_.line;
     const CheckSettings checkSettings = pending_.settings;
+    running_ = true;
     watcher_->setFuture(QtConcurrent::mapped(pending_.files, [line, checkSettings](const std::string& path) {
         return checkPath(path, line, checkSettings);
     }));
 }
 
-void CheckWindow::cancel() {
-    if (watcher_->isRunning()) {
+void CheckWindow::stopCheck() {
+    // Cancelled, not waited for: a log being read finishes on its own thread, and its outcome is
+    // dropped, so that the window answers at once even when one log takes long.
+    if (running_) {
         watcher_->cancel();
-        watcher_->waitForFinished();
+        running_ = false;
     }
+    progress_->setVisible(false);
+    cancel_->setVisible(false);
+    csv_ = shown_.line ? cli::checkCsv(shown_.files, shown_.reports) : std::string();
+}
+
+void CheckWindow::cancel() {
+    if (!busy()) {
+        return;
+    }
+    stopCheck();
+    status_->setText(shown_.line ? QStringLiteral("Check cancelled: the table shows the last finished check.")
+                                 : QStringLiteral("Check cancelled: no check has finished yet."));
+    emit checked();
 }
 
 void CheckWindow::finished() {
-    progress_->setVisible(false);
-    cancel_->setVisible(false);
     const QFuture<FlightReport> future = watcher_->future();
     if (future.isCanceled()) {
-        status_->setText(QStringLiteral("Check cancelled: the table shows the last finished check."));
-        emit checked();
-        return;
+        return;  // said when it was cancelled
     }
+    running_ = false;
+    progress_->setVisible(false);
+    cancel_->setVisible(false);
     const QList<FlightReport> results = future.results();
     pending_.reports.assign(results.begin(), results.end());
     shown_ = std::move(pending_);
