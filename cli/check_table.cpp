@@ -5,22 +5,11 @@
 #include <vector>
 
 #include "batch/csv.h"
+#include "flight/report_text.h"
 
 namespace vantorel::cli {
 
-namespace {
-
-std::string fixed(double value, int decimals) {
-    char text[64];
-    const auto done = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    std::string out(text, done.ptr);
-    if (out.starts_with('-') && out.find_first_not_of("-0.") == std::string::npos) {
-        out.erase(0, 1);  // no "-0.0"
-    }
-    return out;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string checkCsvHeader() {
     std::string out;
@@ -33,10 +22,10 @@ void appendCheckCsvRow(std::string& out, const std::string& file, const flight::
     std::vector<std::string> fields{file, r.pilot, r.competitionId, r.date ? dateText(*r.date) : ""};
     if (r.counts) {
         const Crossing& c = r.crossings[*r.counts];
-        fields.insert(fields.end(),
-                      {centisecondText(c.centiseconds), std::string(directionName(c.direction)),
-                       c.heightFt ? fixed(*c.heightFt, 1) : "", std::string(windowName(c.window)), fixed(c.alongFt, 1),
-                       fixed(c.endMarginFt, 1), std::to_string(c.fixAfter - c.fixBefore)});
+        fields.insert(fields.end(), {centisecondText(c.centiseconds), std::string(directionName(c.direction)),
+                                     c.heightFt ? flight::decimalText(*c.heightFt, 1) : "",
+                                     std::string(windowName(c.window)), flight::decimalText(c.alongFt, 1),
+                                     flight::decimalText(c.endMarginFt, 1), std::to_string(c.fixAfter - c.fixBefore)});
     } else {
         fields.insert(fields.end(), 7, "");
     }

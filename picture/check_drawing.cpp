@@ -7,9 +7,11 @@
 #include <utility>
 
 #include "export/number_text.h"
+#include "flight/report_text.h"
 #include "geodesy/constants.h"
 #include "picture/line_drawing.h"
 #include "picture/picture_layout.h"
+#include "picture/picture_parts.h"
 #include "picture/picture_texts.h"
 #include "picture/svg_drawing.h"
 
@@ -19,6 +21,7 @@ namespace {
 
 using flight::Crossing;
 using flight::FlightReport;
+using flight::groupedFeet;
 using flight::TrackPoint;
 
 // Where the parts go, in the drawing's pixels.
@@ -52,15 +55,6 @@ constexpr Font kLabelName{12, true};
 constexpr Font kLabelText{13, false};
 
 constexpr double kRadiansPerDegree = kPi / kDegreesPerHalfTurn;
-
-std::string grouped(double feet) {
-    const auto whole = static_cast<long long>(std::llround(feet));
-    std::string digits = std::to_string(whole < 0 ? -whole : whole);
-    for (std::size_t at = digits.size(); at > 3; at -= 3) {
-        digits.insert(at - 3, ",");
-    }
-    return (whole < 0 ? "-" : "") + digits;
-}
 
 struct Style {
     bool named = false;
@@ -211,11 +205,11 @@ void drawSideView(Drawing& drawing, const CheckPicture& picture, const FlightRep
     for (double h = std::ceil(lowFt / step) * step; h <= highFt; h += step) {
         const PixelPoint left = at(0, h);
         drawing.add(LineShape{left, {kSide.right(), left.y}, Stroke{0xececec, 1.0}});
-        drawing.add(textInBox({kSide.x - 90, left.y - 10, 84, 20}, grouped(h), kSmall, kTextRgb, Vertical::Middle));
+        drawing.add(textInBox({kSide.x - 90, left.y - 10, 84, 20}, groupedFeet(h), kSmall, kTextRgb, Vertical::Middle));
     }
     drawing.add(textInBox({kSide.x, kSide.bottom() + 4, kSide.width, 20},
-                          "distance along the track: " + grouped(lengthPx / pixelsPerFoot) + " ft", kSmall, kTextRgb,
-                          Vertical::Middle, Anchor::Middle));
+                          "distance along the track: " + groupedFeet(lengthPx / pixelsPerFoot) + " ft", kSmall,
+                          kTextRgb, Vertical::Middle, Anchor::Middle));
 
     drawing.clipTo(kSide);
     for (const auto& [height, name] :
@@ -223,8 +217,10 @@ void drawSideView(Drawing& drawing, const CheckPicture& picture, const FlightRep
         if (height) {
             const PixelPoint left = at(0, *height);
             drawing.add(LineShape{left, {kSide.right(), left.y}, Stroke{kWindowRgb, 2.0, true}});
-            drawing.add(TextShape{
-                {kSide.x + 6, left.y - 4}, std::string(name) + " " + grouped(*height) + " ft", kSmallBold, kWindowRgb});
+            drawing.add(TextShape{{kSide.x + 6, left.y - 4},
+                                  std::string(name) + " " + groupedFeet(*height) + " ft",
+                                  kSmallBold,
+                                  kWindowRgb});
         }
     }
     std::vector<PixelPoint> profile;
@@ -266,7 +262,7 @@ void drawSideView(Drawing& drawing, const CheckPicture& picture, const FlightRep
         drawing.add(LineShape{{p.x, kSide.y}, {p.x, kSide.bottom()}, Stroke{style.rgb, 1.0, true}});
         drawing.add(CircleShape{p, counts ? 7.0 : 4.5, Stroke{style.rgb, counts ? 3.0 : 1.5}, Fill{0xffffff}});
         drawing.add(TextShape{{p.x + 9, p.y - 8},
-                              grouped(*c.heightFt) + " ft" + (counts ? ", counts" : ""),
+                              groupedFeet(*c.heightFt) + " ft" + (counts ? ", counts" : ""),
                               counts ? kSmallBold : kSmall,
                               kTextRgb});
     }
@@ -328,12 +324,12 @@ Drawing checkDrawing(const CheckPicture& picture) {
     const auto plural = [](std::size_t n, const char* one, const char* many) {
         return std::to_string(n) + " " + (n == 1 ? one : many);
     };
-    drawing.add(textInBox({20, 38, 1160, 24},
-                          plural(reports.size(), "flight", "flights") + ", " +
-                              plural(crossings, "crossing", "crossings") + ", " + std::to_string(counting) +
-                              " counting; the " + (picture.computed ? "computed" : "published") + " line, " +
-                              grouped(line.lengthFt()) + " ft, heading " + fixedText(line.headingDeg(), 1) + "\u00b0",
-                          kCaption, kTextRgb, Vertical::Middle));
+    drawing.add(textInBox(
+        {20, 38, 1160, 24},
+        plural(reports.size(), "flight", "flights") + ", " + plural(crossings, "crossing", "crossings") + ", " +
+            std::to_string(counting) + " counting; the " + (picture.computed ? "computed" : "published") + " line, " +
+            groupedFeet(line.lengthFt()) + " ft, heading " + fixedText(line.headingDeg(), 1) + "\u00b0",
+        kCaption, kTextRgb, Vertical::Middle));
     drawing.add(RectShape{kPlan, 0.0, Stroke{kFrameRgb, 1.0}, std::nullopt});
 
     // The line under the tracks, as the line's picture draws its whole-second segment (or
@@ -451,25 +447,9 @@ Drawing checkDrawing(const CheckPicture& picture) {
     {
         const double x = kPlan.right() - 22;
         const double top = kPlan.y + 26;
-        drawing.add(LineShape{{x, top}, {x, top + 30}, Stroke{kTextRgb, 2.0}});
-        drawing.add(PolygonShape{{{{x, top - 4}, {x - 6, top + 10}, {x + 6, top + 10}}},
-                                 Stroke{kTextRgb, 1.0, false, Cap::Butt, Join::Bevel},
-                                 Fill{kTextRgb}});
-        drawing.add(
-            textInBox({x - 10, kPlan.y + 2, 20, 20}, "N", kSmallBold, kTextRgb, Vertical::Middle, Anchor::Middle));
-        const ScaleBar bar = scaleBarFor(frame.pixelsPerFoot, 240.0);
+        drawNorthArrow(drawing, {x, top, top + 30, 6, 10, 1.0, PixelRect{x - 10, kPlan.y + 2, 20, 20}, kSmallBold});
         const double left = kPlan.x + 8;
-        const Stroke ink{kTextRgb, 2.0};
-        drawing.add(LineShape{{left, kScaleY}, {left + std::max(bar.feetPx, bar.metresPx), kScaleY}, ink});
-        drawing.add(LineShape{{left, kScaleY - 8}, {left, kScaleY + 8}, ink});
-        drawing.add(LineShape{{left + bar.feetPx, kScaleY - 8}, {left + bar.feetPx, kScaleY}, ink});
-        drawing.add(LineShape{{left + bar.metresPx, kScaleY}, {left + bar.metresPx, kScaleY + 8}, ink});
-        const std::string metres =
-            bar.metres >= kMetresPerKm ? scaleText(bar.metres / kMetresPerKm, "km") : scaleText(bar.metres, "m");
-        drawing.add(textInBox({left + bar.feetPx + 6, kScaleY - 24, 120, 18}, scaleText(bar.feet, "ft"), kSmall,
-                              kTextRgb, Vertical::Middle));
-        drawing.add(
-            textInBox({left + bar.metresPx + 6, kScaleY + 4, 120, 18}, metres, kSmall, kTextRgb, Vertical::Middle));
+        drawScaleBar(drawing, {left, kScaleY}, scaleBarFor(frame.pixelsPerFoot, 240.0), {8, 120, 18, 24, kSmall});
         const std::string ends = picture.end1Text.empty()
                                      ? std::string()
                                      : "Endpoint 1 " + picture.end1Text + ",  Endpoint 2 " + picture.end2Text;
