@@ -26,6 +26,7 @@
 #include "cli/check_table.h"
 #include "cli/commands.h"
 #include "cli/options.h"
+#include "core/joined.h"
 #include "edge/file_output.h"
 #include "export/airspace_file.h"
 #include "export/text_positions.h"
@@ -34,13 +35,12 @@
 #include "flight/line_file.h"
 #include "flight/report_text.h"
 #include "geodesy/constants.h"
-#include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
-#include "geodesy/typed_text.h"
 #include "picture/check_drawing.h"
 #include "picture/line_drawing.h"
 #include "picture/line_picture.h"
 #include "solver/line_solution.h"
+#include "typed/typed_text.h"
 
 namespace vantorel::cli {
 

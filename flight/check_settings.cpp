@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <span>
 
+#include "core/joined.h"
 #include "export/airspace_file.h"
 #include "export/number_text.h"
 #include "export/text_positions.h"
 #include "geodesy/constants.h"
-#include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
-#include "geodesy/typed_text.h"
+#include "typed/typed_text.h"
 
 namespace vantorel::flight {
 

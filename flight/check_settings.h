@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/result.h"
 #include "flight/crossing.h"
-#include "geodesy/result.h"
 #include "solver/line_solution.h"
 
 namespace vantorel::flight {

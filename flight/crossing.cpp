@@ -10,8 +10,8 @@
 #include <fstream>
 #include <istream>
 
+#include "core/joined.h"
 #include "geodesy/constants.h"
-#include "geodesy/joined.h"
 #include "geodesy/math_functions.h"
 
 namespace vantorel::flight {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "geodesy/joined.h"
+#include "core/joined.h"
 
 namespace vantorel::flight {
 
