@@ -9,6 +9,7 @@
 #include "export/number_text.h"
 #include "flight/report_text.h"
 #include "geodesy/constants.h"
+#include "picture/font_widths.h"
 #include "picture/line_drawing.h"
 #include "picture/picture_layout.h"
 #include "picture/picture_parts.h"
@@ -239,6 +240,16 @@ void drawSideView(Drawing& drawing, const CheckPicture& picture, const FlightRep
         }
     }
     flush();
+    // Each crossing marked where it falls, its height beside the mark; a height that would lie
+    // over another is left out, its mark kept, the counting crossing's height written first.
+    struct SideMark {
+        PixelPoint at;
+        std::string text;
+        const Font* font;
+        bool counts;
+        bool written = false;
+    };
+    std::vector<SideMark> marks;
     for (std::size_t i = 0; i < report.crossings.size(); ++i) {
         const Crossing& c = report.crossings[i];
         if (!c.heightFt) {
@@ -258,13 +269,31 @@ void drawSideView(Drawing& drawing, const CheckPicture& picture, const FlightRep
             x = along[j - 1] + (t1 > t0 ? (seconds - t0) / (t1 - t0) : 0.0) * (along[j] - along[j - 1]);
         }
         const bool counts = report.counts == i;
-        const PixelPoint p = at(x, *c.heightFt);
+        marks.push_back({at(x, *c.heightFt), groupedFeet(*c.heightFt) + " ft" + (counts ? ", counts" : ""),
+                         counts ? &kSmallBold : &kSmall, counts});
+    }
+    std::vector<PixelRect> written;
+    for (const bool countingPass : {true, false}) {
+        for (SideMark& m : marks) {
+            if (m.counts != countingPass) {
+                continue;
+            }
+            const PixelRect box{m.at.x + 9, m.at.y - 8 - ascentPx(*m.font), textWidthPx(m.text, *m.font),
+                                lineHeightPx(*m.font)};
+            m.written =
+                std::none_of(written.begin(), written.end(), [&](const PixelRect& r) { return r.intersects(box); });
+            if (m.written) {
+                written.push_back(box);
+            }
+        }
+    }
+    for (SideMark& m : marks) {
+        const PixelPoint p = m.at;
         drawing.add(LineShape{{p.x, kSide.y}, {p.x, kSide.bottom()}, Stroke{style.rgb, 1.0, true}});
-        drawing.add(CircleShape{p, counts ? 7.0 : 4.5, Stroke{style.rgb, counts ? 3.0 : 1.5}, Fill{0xffffff}});
-        drawing.add(TextShape{{p.x + 9, p.y - 8},
-                              groupedFeet(*c.heightFt) + " ft" + (counts ? ", counts" : ""),
-                              counts ? kSmallBold : kSmall,
-                              kTextRgb});
+        drawing.add(CircleShape{p, m.counts ? 7.0 : 4.5, Stroke{style.rgb, m.counts ? 3.0 : 1.5}, Fill{0xffffff}});
+        if (m.written) {
+            drawing.add(TextShape{{p.x + 9, p.y - 8}, std::move(m.text), *m.font, kTextRgb});
+        }
     }
     drawing.unclipped();
 }
@@ -426,7 +455,11 @@ Drawing checkDrawing(const CheckPicture& picture) {
     }
     drawing.unclipped();
     labels.insert(labels.end(), moreLabels.begin(), moreLabels.end());
+    // A label with no room of its own is left out, its crossing still marked, and the legend
+    // says how many: a time over another is read as neither.
+    std::size_t unlabelled = 0;
     if (labels.size() > kMaxCrossingLabels) {
+        unlabelled = labels.size() - kMaxCrossingLabels;
         labels.resize(kMaxCrossingLabels);
     }
     std::vector<PixelPoint> anchors;
@@ -437,10 +470,14 @@ Drawing checkDrawing(const CheckPicture& picture) {
     }
     std::vector<PixelRect> obstacles = segmentObstacles(e1, e2, 4.0, 4.0);
     obstacles.push_back({kPlan.right() - 44, kPlan.y, 44, 64});  // the north arrow
-    const std::vector<PixelRect> boxes =
-        placeLabels(anchors, sizes, {kPlan.x + 2, kPlan.y + 2, kPlan.width - 4, kPlan.height - 4}, obstacles, 12.0);
+    const std::vector<std::optional<PixelRect>> boxes =
+        placeFreeLabels(anchors, sizes, {kPlan.x + 2, kPlan.y + 2, kPlan.width - 4, kPlan.height - 4}, obstacles, 12.0);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        drawLabel(drawing, boxes[i], labels[i]);
+        if (boxes[i]) {
+            drawLabel(drawing, *boxes[i], labels[i]);
+        } else {
+            ++unlabelled;
+        }
     }
 
     // North up, and the scale.
@@ -496,6 +533,13 @@ Drawing checkDrawing(const CheckPicture& picture) {
     key("a crossing, labelled with its time", [&](PixelPoint p) {
         drawing.add(CircleShape{p, 4.5, Stroke{first.rgb, 1.5}, Fill{0xffffff}});
     });
+    if (unlabelled > 0) {
+        drawing.add(textInBox(
+            {kLegend.x + 46, y - 10, kLegend.width - 46, 20},
+            std::to_string(unlabelled) + (unlabelled == 1 ? " crossing" : " crossings") + " not labelled (no room)",
+            kSmall, kTextRgb, Vertical::Middle));
+        y += 24;
+    }
     key("the crossing that counts", [&](PixelPoint p) {
         drawing.add(CircleShape{p, 8.0, Stroke{first.rgb, 3.0}, Fill{0xffffff, 0.6}});
         drawing.add(CircleShape{p, 3.0, std::nullopt, Fill{first.rgb}});
