@@ -71,6 +71,12 @@ set(VANTOREL_BATCH_SOURCES
     batch/line_output.cpp
 )
 
+# The contest's rows of export --batch: every row read, solved and written into one file, for
+# the command line and the page alike.
+set(VANTOREL_CONTEST_SOURCES
+    batch/contest_rows.cpp
+)
+
 # The picture of a line, described once (its geometry, its words, the widths of its font's
 # characters, the shapes it is drawn with), and written as SVG; the command line's and the
 # window's PNG paint the same drawing with Qt (picture/line_picture.cpp).

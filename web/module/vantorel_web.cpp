@@ -26,12 +26,13 @@
 #include <vector>
 
 #include "batch/batch_reader.h"
+#include "batch/contest_rows.h"
 #include "batch/csv.h"
 #include "batch/solve_batch.h"
-#include "cli/contest_rows.h"
 #include "core/field.h"
 #include "core/joined.h"
 #include "export/airspace_file.h"
+#include "export/export_prompts.h"
 #include "export/formats.h"
 #include "export/json_writer.h"
 #include "export/line_name.h"
@@ -62,8 +63,9 @@ enum class Operation : int {
     // The page's list of lines (see "The list of lines" below).
     ExportBatch = 7,  // (format, document name, csv): the file, the messages and the status of export --batch
     ListRows = 8,     // (csv): the rows of an export batch's CSV as texts, or why its header is refused, JSON
-    Texts = 9,        // (command): the sample points, the fields in order, the guards' messages for
-                      // the command, JSON
+    Texts = 9,        // (command): the sample line's inputs, the fields in order with their captions,
+                      // the heading's caption in each mode, the export's questions and offered
+                      // answers, the guards' messages for the command, JSON
     CopyLine = 10,    // (the twelve texts, in the order Texts gives the fields): Copy Line's text
 };
 
@@ -292,16 +294,32 @@ int pictureOf(const std::vector<std::string_view>& args) {
 
 int texts(std::string_view command) {
     JsonObject samples;
+    JsonObject headingCaptions;
     for (const SolveMode mode : {SolveMode::EndpointKnown, SolveMode::CenterKnown}) {
         const SamplePoint point = samplePoint(mode);
         samples.insert(std::string(solveModeName(mode)), JsonArray{point.lat, point.lon});
+        headingCaptions.insert(std::string(solveModeName(mode)), headingCaption(mode));
     }
     JsonArray fields;
+    JsonObject captions;
     for (const FieldRow& row : kFieldRows) {
         fields.emplace_back(row.name);
+        captions.insert(std::string(row.name), row.caption);
     }
     return answerJson(JsonObject{{"samples", std::move(samples)},
+                                 {"sampleHeading", kSampleHeading},
+                                 {"sampleLength", kSampleLength},
                                  {"fields", std::move(fields)},
+                                 {"captions", std::move(captions)},
+                                 {"headingCaptions", std::move(headingCaptions)},
+                                 {"prompts", JsonObject{{"FileName", kFileNamePrompt},
+                                                        {"LineName", kLineNamePrompt},
+                                                        {"MinimumHeight", kMinimumHeightPrompt},
+                                                        {"MaximumHeight", kMaximumHeightPrompt},
+                                                        {"CorridorWidth", kCorridorPrompt}}},
+                                 {"offered", JsonObject{{"FileName", kOfferedFileName},
+                                                        {"LineName", kDefaultLineName},
+                                                        {"CorridorWidth", kOfferedCorridorFeet}}},
                                  {"noLineShown", kNoLineShown},
                                  {"inputsChanged", inputsChangedMessage(command)}},
                       kDone);
@@ -387,7 +405,7 @@ int exportBatch(const std::vector<std::string_view>& args) {
     if (errFile == nullptr) {
         return kWrongCall;
     }
-    const int status = cli::writeContestRows(
+    const int status = batch::writeContestRows(
         in, "the list", row->format, std::string(args[1]), [] { return 0; },
         [&out](std::string_view bytes) { out += bytes; }, errFile);
     std::fclose(errFile);
@@ -411,7 +429,7 @@ int listRows(std::string_view csv) {
         }
         // Stops once the header is read: 3 then says that it was the header export --batch wants.
         constexpr int kHeaderRead = 3;
-        const int status = cli::writeContestRows(
+        const int status = batch::writeContestRows(
             in, "the file", ExportFormat::GeoJson, std::string(), [] { return kHeaderRead; }, [](std::string_view) {},
             errFile);
         std::fclose(errFile);
@@ -427,7 +445,7 @@ int listRows(std::string_view csv) {
     BytesBuffer buffer(csv.data(), csv.size());
     std::istream in(&buffer);
     batch::BatchReader reader(in);
-    const Result<std::size_t> header = reader.readHeader(cli::kExportColumns);
+    const Result<std::size_t> header = reader.readHeader(batch::kExportColumns);
     if (!header) {
         return answerRefusal(header.refusal().message, "");
     }
@@ -441,7 +459,7 @@ int listRows(std::string_view csv) {
             continue;  // an empty line, as at the end of a file
         }
         Result<void> shape = read ? batch::checkRowShape(fields, columns,
-                                                         columns == 8 ? cli::kExportHeader
+                                                         columns == 8 ? batch::kExportHeader
                                                                       : "name,mode,lat,lon,heading,"
                                                                         "length,base,tops,corridor")
                                   : std::move(read).refusal();

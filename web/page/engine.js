@@ -123,8 +123,12 @@
     }
 
     // The texts the window shows in the same words: {samples: {endpoint: [lat, lon], center},
-    // fields: the field names in the engine's order, noLineShown, inputsChanged} with the
-    // message for `command` ("Copy Line", "Export").
+    // sampleHeading, sampleLength, fields: the field names in the engine's order, captions:
+    // {Elat1: caption, ...}, headingCaptions: {endpoint, center}, prompts and offered: the
+    // export's questions and offered answers by the page's field names ({FileName, ...}),
+    // noLineShown, inputsChanged}
+    // with the message for `command` ("Copy Line", "Export"). The page's build writes them into
+    // the page (web/page_texts.js), so that they are there before the module is.
     texts(command = "") {
       return this.json(this.call(Operation.texts, [command]).parts[0]);
     }
