@@ -33,6 +33,7 @@
 #include "flight/check_table.h"
 #include "flight/crossing.h"
 #include "flight/line_file.h"
+#include "flight/report_text.h"
 #include "geodesy/constants.h"
 #include "geodesy/leading_number.h"
 #include "picture/check_drawing.h"
@@ -93,26 +94,6 @@ struct Refused {
 };
 
 [[noreturn]] void refuseValue(const Refusal& refusal) { throw Refused{refusal}; }
-
-std::string fixed(double value, int decimals) {
-    char text[64];
-    const auto done = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    std::string out(text, done.ptr);
-    if (out.starts_with('-') && out.find_first_not_of("-0.") == std::string::npos) {
-        out.erase(0, 1);  // no "-0.00"
-    }
-    return out;
-}
-
-// Feet as a person reads them: "7,550".
-std::string groupedFeet(double feet) {
-    const auto whole = static_cast<long long>(std::llround(feet));
-    std::string digits = std::to_string(std::llabs(whole));
-    for (std::size_t at = digits.size(); at > 3; at -= 3) {
-        digits.insert(at - 3, ",");
-    }
-    return (whole < 0 ? "-" : "") + digits;
-}
 
 // The line judged and what the output says of it.
 struct Line {
@@ -326,22 +307,10 @@ FlightReport checkOne(const std::string& path, const Line& line, const CheckSett
     if (path == "-") {
         return checkFlight(std::cin, "standard input", line.judged, settings);
     }
-    std::error_code ignored;
-    FlightReport report;
-    if (std::filesystem::is_directory(path, ignored)) {
-        report.error = joined({"Flight log ", vantorel::quoted(path), ": it is a folder; give an IGC file."});
-        return report;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        report.error = joined({"Flight log ", vantorel::quoted(path), ": it cannot be read (", std::strerror(errno),
-                               "); give an IGC file."});
-        return report;
-    }
-    return checkFlight(in, path, line.judged, settings);
+    return checkFlightFile(path, line.judged, settings);
 }
 
-std::string optionalFeet(const std::optional<double>& feet) { return feet ? fixed(*feet, 1) : "null"; }
+std::string optionalFeet(const std::optional<double>& feet) { return feet ? decimalText(*feet, 1) : "null"; }
 
 void appendJson(std::string& out, const std::string& path, const FlightReport& r) {
     const auto key = [&out](std::string_view name) {
@@ -400,18 +369,18 @@ void appendJson(std::string& out, const std::string& path, const FlightReport& r
         key("day");
         out += std::to_string(c.centiseconds / (kSecondsPerDay * 100)) + ", ";
         key("seconds");
-        out += fixed(static_cast<double>(c.centiseconds) / 100.0, 2) + ", ";
+        out += decimalText(static_cast<double>(c.centiseconds) / 100.0, 2) + ", ";
         key("direction");
         appendJsonString(out, directionName(c.direction));
         out += ", ";
         key("course_deg");
-        out += fixed(c.courseDeg, 1) + ", ";
+        out += decimalText(c.courseDeg, 1) + ", ";
         key("along_ft");
-        out += fixed(c.alongFt, 1) + ", ";
+        out += decimalText(c.alongFt, 1) + ", ";
         key("end_margin_ft");
-        out += fixed(c.endMarginFt, 1) + ", ";
+        out += decimalText(c.endMarginFt, 1) + ", ";
         key("pressure_alt_ft");
-        out += fixed(c.pressureAltFt, 1) + ", ";
+        out += decimalText(c.pressureAltFt, 1) + ", ";
         key("gnss_alt_ft");
         out += optionalFeet(c.gnssAltFt) + ", ";
         key("height_ft");
@@ -437,37 +406,6 @@ void appendJson(std::string& out, const std::string& path, const FlightReport& r
     out += "}";
 }
 
-std::string crossingLine(const Crossing& c) {
-    std::string dayNote = c.centiseconds >= kSecondsPerDay * 100
-                              ? " (day +" + std::to_string(c.centiseconds / (kSecondsPerDay * 100)) + ")"
-                              : "";
-    std::string direction(directionName(c.direction));
-    return joined({centisecondText(c.centiseconds),
-                   " UTC",
-                   dayNote,
-                   direction.empty() ? "" : ", ",
-                   direction,
-                   direction.empty() ? "" : " the direction",
-                   ", course ",
-                   fixed(c.courseDeg, 0),
-                   ", height ",
-                   c.heightFt ? groupedFeet(*c.heightFt) + " ft" : "unknown",
-                   c.window == Window::None ? "" : " (" + std::string(windowName(c.window)) + ")",
-                   ", ",
-                   groupedFeet(std::abs(c.alongFt)),
-                   " ft from the centre toward endpoint ",
-                   c.alongFt >= 0 ? "2" : "1",
-                   ", ",
-                   groupedFeet(c.endMarginFt),
-                   " ft inside the nearer end; fixes ",
-                   clockText(c.fixBefore),
-                   "-",
-                   clockText(c.fixAfter),
-                   " (",
-                   std::to_string(c.fixAfter - c.fixBefore),
-                   " s apart)"});
-}
-
 void appendText(std::string& out, const std::string& path, const FlightReport& r) {
     out += path + "\n";
     if (!r.error.empty()) {
@@ -484,20 +422,19 @@ void appendText(std::string& out, const std::string& path, const FlightReport& r
     out += joined({"  ", who, ", ", r.date ? dateText(*r.date) : "date unknown", ", ", std::to_string(r.fixes),
                    " fixes", r.skippedCount == 0 ? "" : ", " + std::to_string(r.skippedCount) + " left out", "\n"});
     if (r.counts) {
-        out += "  counts: crossing " + std::to_string(*r.counts + 1) + " at " + crossingLine(r.crossings[*r.counts]) +
-               "\n";
+        out += "  counts: crossing " + std::to_string(*r.counts + 1) + " at " +
+               crossingSentence(r.crossings[*r.counts]) + "\n";
     }
     out += (r.counts ? "  picked as " : "  none counts: ") + r.why + "\n";
     if (r.crossings.empty()) {
         out += "  no crossing of the line";
         if (r.closest) {
-            out += joined({"; closest approach ", groupedFeet(r.closest->distanceFt), " ft ", r.closest->bearingWord,
-                           " of the centre at ", clockText(r.closest->time)});
+            out += "; " + closestApproachText(*r.closest);
         }
         out += "\n";
     }
     for (std::size_t i = 0; i < r.crossings.size(); ++i) {
-        out += "  " + std::to_string(i + 1) + ". " + crossingLine(r.crossings[i]) + "\n";
+        out += "  " + std::to_string(i + 1) + ". " + crossingSentence(r.crossings[i]) + "\n";
     }
     for (const std::string& note : r.notes) {
         out += "  note: " + note + "\n";

@@ -25,6 +25,7 @@ set(VANTOREL_FLIGHT_SOURCES
     flight/crossing.cpp
     flight/line_file.cpp
     flight/check_settings.cpp
+    flight/report_text.cpp
 )
 
 # The table of flight logs checked, one CSV row per flight (on the CSV writer).
@@ -90,6 +91,7 @@ set(VANTOREL_PICTURE_SOURCES
     picture/font_widths.cpp
     picture/drawing.cpp
     picture/line_drawing.cpp
+    picture/picture_parts.cpp
     picture/svg_drawing.cpp
     picture/line_svg.cpp
     picture/world_outline.cpp

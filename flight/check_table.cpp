@@ -4,21 +4,9 @@
 #include <vector>
 
 #include "batch/csv.h"
-#include "export/number_text.h"
+#include "flight/report_text.h"
 
 namespace vantorel::flight {
-
-namespace {
-
-std::string fixed(double value, int decimals) {
-    std::string out = fixedText(value, decimals);
-    if (out.starts_with('-') && out.find_first_not_of("-0.") == std::string::npos) {
-        out.erase(0, 1);  // no "-0.0"
-    }
-    return out;
-}
-
-}  // namespace
 
 std::string checkCsvHeader() {
     std::string out;
@@ -30,10 +18,10 @@ void appendCheckCsvRow(std::string& out, const std::string& file, const FlightRe
     std::vector<std::string> fields{file, r.pilot, r.competitionId, r.date ? dateText(*r.date) : ""};
     if (r.counts) {
         const Crossing& c = r.crossings[*r.counts];
-        fields.insert(fields.end(),
-                      {centisecondText(c.centiseconds), std::string(directionName(c.direction)),
-                       c.heightFt ? fixed(*c.heightFt, 1) : "", std::string(windowName(c.window)), fixed(c.alongFt, 1),
-                       fixed(c.endMarginFt, 1), std::to_string(c.fixAfter - c.fixBefore)});
+        fields.insert(fields.end(), {centisecondText(c.centiseconds), std::string(directionName(c.direction)),
+                                     c.heightFt ? decimalText(*c.heightFt, 1) : "", std::string(windowName(c.window)),
+                                     decimalText(c.alongFt, 1), decimalText(c.endMarginFt, 1),
+                                     std::to_string(c.fixAfter - c.fixBefore)});
     } else {
         fields.insert(fields.end(), 7, "");
     }

@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <istream>
 
 #include "core/joined.h"
@@ -701,6 +705,22 @@ FlightReport checkFlight(std::string_view bytes, std::string_view name, const Ju
         reader.feed(bytes);
         return std::string();
     });
+}
+
+FlightReport checkFlightFile(const std::string& path, const JudgedLine& line, const CheckSettings& settings) {
+    std::error_code ignored;
+    FlightReport report;
+    if (std::filesystem::is_directory(path, ignored)) {
+        report.error = joined({"Flight log ", vantorel::quoted(path), ": it is a folder; give an IGC file."});
+        return report;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        report.error = joined({"Flight log ", vantorel::quoted(path), ": it cannot be read (", std::strerror(errno),
+                               "); give an IGC file."});
+        return report;
+    }
+    return checkFlight(in, path, line, settings);
 }
 
 std::string centisecondText(std::int64_t centiseconds) {

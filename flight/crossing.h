@@ -152,6 +152,10 @@ FlightReport checkFlight(std::istream& in, std::string_view name, const JudgedLi
 FlightReport checkFlight(std::string_view bytes, std::string_view name, const JudgedLine& line,
                          const CheckSettings& settings);
 
+// The log in the file at `path`, named by its path; a folder or a file that cannot be opened
+// gives a report whose error says so.
+FlightReport checkFlightFile(const std::string& path, const JudgedLine& line, const CheckSettings& settings);
+
 // "HH:MM:SS.ss" of a time in hundredths of a second (within its day).
 std::string centisecondText(std::int64_t centiseconds);
 std::string_view directionName(Direction direction);

@@ -7,9 +7,12 @@
 #include <utility>
 
 #include "export/number_text.h"
+#include "flight/report_text.h"
 #include "geodesy/constants.h"
+#include "picture/font_widths.h"
 #include "picture/line_drawing.h"
 #include "picture/picture_layout.h"
+#include "picture/picture_parts.h"
 #include "picture/picture_texts.h"
 #include "picture/svg_drawing.h"
 
@@ -19,6 +22,7 @@ namespace {
 
 using flight::Crossing;
 using flight::FlightReport;
+using flight::groupedFeet;
 using flight::TrackPoint;
 
 // Where the parts go, in the drawing's pixels.
@@ -52,15 +56,6 @@ constexpr Font kLabelName{12, true};
 constexpr Font kLabelText{13, false};
 
 constexpr double kRadiansPerDegree = kPi / kDegreesPerHalfTurn;
-
-std::string grouped(double feet) {
-    const auto whole = static_cast<long long>(std::llround(feet));
-    std::string digits = std::to_string(whole < 0 ? -whole : whole);
-    for (std::size_t at = digits.size(); at > 3; at -= 3) {
-        digits.insert(at - 3, ",");
-    }
-    return (whole < 0 ? "-" : "") + digits;
-}
 
 struct Style {
     bool named = false;
@@ -211,11 +206,11 @@ void drawSideView(Drawing& drawing, const CheckPicture& picture, const FlightRep
     for (double h = std::ceil(lowFt / step) * step; h <= highFt; h += step) {
         const PixelPoint left = at(0, h);
         drawing.add(LineShape{left, {kSide.right(), left.y}, Stroke{0xececec, 1.0}});
-        drawing.add(textInBox({kSide.x - 90, left.y - 10, 84, 20}, grouped(h), kSmall, kTextRgb, Vertical::Middle));
+        drawing.add(textInBox({kSide.x - 90, left.y - 10, 84, 20}, groupedFeet(h), kSmall, kTextRgb, Vertical::Middle));
     }
     drawing.add(textInBox({kSide.x, kSide.bottom() + 4, kSide.width, 20},
-                          "distance along the track: " + grouped(lengthPx / pixelsPerFoot) + " ft", kSmall, kTextRgb,
-                          Vertical::Middle, Anchor::Middle));
+                          "distance along the track: " + groupedFeet(lengthPx / pixelsPerFoot) + " ft", kSmall,
+                          kTextRgb, Vertical::Middle, Anchor::Middle));
 
     drawing.clipTo(kSide);
     for (const auto& [height, name] :
@@ -223,8 +218,10 @@ void drawSideView(Drawing& drawing, const CheckPicture& picture, const FlightRep
         if (height) {
             const PixelPoint left = at(0, *height);
             drawing.add(LineShape{left, {kSide.right(), left.y}, Stroke{kWindowRgb, 2.0, true}});
-            drawing.add(TextShape{
-                {kSide.x + 6, left.y - 4}, std::string(name) + " " + grouped(*height) + " ft", kSmallBold, kWindowRgb});
+            drawing.add(TextShape{{kSide.x + 6, left.y - 4},
+                                  std::string(name) + " " + groupedFeet(*height) + " ft",
+                                  kSmallBold,
+                                  kWindowRgb});
         }
     }
     std::vector<PixelPoint> profile;
@@ -243,6 +240,16 @@ void drawSideView(Drawing& drawing, const CheckPicture& picture, const FlightRep
         }
     }
     flush();
+    // Each crossing marked where it falls, its height beside the mark; a height that would lie
+    // over another is left out, its mark kept, the counting crossing's height written first.
+    struct SideMark {
+        PixelPoint at;
+        std::string text;
+        const Font* font;
+        bool counts;
+        bool written = false;
+    };
+    std::vector<SideMark> marks;
     for (std::size_t i = 0; i < report.crossings.size(); ++i) {
         const Crossing& c = report.crossings[i];
         if (!c.heightFt) {
@@ -262,13 +269,31 @@ void drawSideView(Drawing& drawing, const CheckPicture& picture, const FlightRep
             x = along[j - 1] + (t1 > t0 ? (seconds - t0) / (t1 - t0) : 0.0) * (along[j] - along[j - 1]);
         }
         const bool counts = report.counts == i;
-        const PixelPoint p = at(x, *c.heightFt);
+        marks.push_back({at(x, *c.heightFt), groupedFeet(*c.heightFt) + " ft" + (counts ? ", counts" : ""),
+                         counts ? &kSmallBold : &kSmall, counts});
+    }
+    std::vector<PixelRect> written;
+    for (const bool countingPass : {true, false}) {
+        for (SideMark& m : marks) {
+            if (m.counts != countingPass) {
+                continue;
+            }
+            const PixelRect box{m.at.x + 9, m.at.y - 8 - ascentPx(*m.font), textWidthPx(m.text, *m.font),
+                                lineHeightPx(*m.font)};
+            m.written =
+                std::none_of(written.begin(), written.end(), [&](const PixelRect& r) { return r.intersects(box); });
+            if (m.written) {
+                written.push_back(box);
+            }
+        }
+    }
+    for (SideMark& m : marks) {
+        const PixelPoint p = m.at;
         drawing.add(LineShape{{p.x, kSide.y}, {p.x, kSide.bottom()}, Stroke{style.rgb, 1.0, true}});
-        drawing.add(CircleShape{p, counts ? 7.0 : 4.5, Stroke{style.rgb, counts ? 3.0 : 1.5}, Fill{0xffffff}});
-        drawing.add(TextShape{{p.x + 9, p.y - 8},
-                              grouped(*c.heightFt) + " ft" + (counts ? ", counts" : ""),
-                              counts ? kSmallBold : kSmall,
-                              kTextRgb});
+        drawing.add(CircleShape{p, m.counts ? 7.0 : 4.5, Stroke{style.rgb, m.counts ? 3.0 : 1.5}, Fill{0xffffff}});
+        if (m.written) {
+            drawing.add(TextShape{{p.x + 9, p.y - 8}, std::move(m.text), *m.font, kTextRgb});
+        }
     }
     drawing.unclipped();
 }
@@ -328,12 +353,12 @@ Drawing checkDrawing(const CheckPicture& picture) {
     const auto plural = [](std::size_t n, const char* one, const char* many) {
         return std::to_string(n) + " " + (n == 1 ? one : many);
     };
-    drawing.add(textInBox({20, 38, 1160, 24},
-                          plural(reports.size(), "flight", "flights") + ", " +
-                              plural(crossings, "crossing", "crossings") + ", " + std::to_string(counting) +
-                              " counting; the " + (picture.computed ? "computed" : "published") + " line, " +
-                              grouped(line.lengthFt()) + " ft, heading " + fixedText(line.headingDeg(), 1) + "\u00b0",
-                          kCaption, kTextRgb, Vertical::Middle));
+    drawing.add(textInBox(
+        {20, 38, 1160, 24},
+        plural(reports.size(), "flight", "flights") + ", " + plural(crossings, "crossing", "crossings") + ", " +
+            std::to_string(counting) + " counting; the " + (picture.computed ? "computed" : "published") + " line, " +
+            groupedFeet(line.lengthFt()) + " ft, heading " + fixedText(line.headingDeg(), 1) + "\u00b0",
+        kCaption, kTextRgb, Vertical::Middle));
     drawing.add(RectShape{kPlan, 0.0, Stroke{kFrameRgb, 1.0}, std::nullopt});
 
     // The line under the tracks, as the line's picture draws its whole-second segment (or
@@ -430,7 +455,11 @@ Drawing checkDrawing(const CheckPicture& picture) {
     }
     drawing.unclipped();
     labels.insert(labels.end(), moreLabels.begin(), moreLabels.end());
+    // A label with no room of its own is left out, its crossing still marked, and the legend
+    // says how many: a time over another is read as neither.
+    std::size_t unlabelled = 0;
     if (labels.size() > kMaxCrossingLabels) {
+        unlabelled = labels.size() - kMaxCrossingLabels;
         labels.resize(kMaxCrossingLabels);
     }
     std::vector<PixelPoint> anchors;
@@ -441,35 +470,23 @@ Drawing checkDrawing(const CheckPicture& picture) {
     }
     std::vector<PixelRect> obstacles = segmentObstacles(e1, e2, 4.0, 4.0);
     obstacles.push_back({kPlan.right() - 44, kPlan.y, 44, 64});  // the north arrow
-    const std::vector<PixelRect> boxes =
-        placeLabels(anchors, sizes, {kPlan.x + 2, kPlan.y + 2, kPlan.width - 4, kPlan.height - 4}, obstacles, 12.0);
+    const std::vector<std::optional<PixelRect>> boxes =
+        placeFreeLabels(anchors, sizes, {kPlan.x + 2, kPlan.y + 2, kPlan.width - 4, kPlan.height - 4}, obstacles, 12.0);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
-        drawLabel(drawing, boxes[i], labels[i]);
+        if (boxes[i]) {
+            drawLabel(drawing, *boxes[i], labels[i]);
+        } else {
+            ++unlabelled;
+        }
     }
 
     // North up, and the scale.
     {
         const double x = kPlan.right() - 22;
         const double top = kPlan.y + 26;
-        drawing.add(LineShape{{x, top}, {x, top + 30}, Stroke{kTextRgb, 2.0}});
-        drawing.add(PolygonShape{{{{x, top - 4}, {x - 6, top + 10}, {x + 6, top + 10}}},
-                                 Stroke{kTextRgb, 1.0, false, Cap::Butt, Join::Bevel},
-                                 Fill{kTextRgb}});
-        drawing.add(
-            textInBox({x - 10, kPlan.y + 2, 20, 20}, "N", kSmallBold, kTextRgb, Vertical::Middle, Anchor::Middle));
-        const ScaleBar bar = scaleBarFor(frame.pixelsPerFoot, 240.0);
+        drawNorthArrow(drawing, {x, top, top + 30, 6, 10, 1.0, PixelRect{x - 10, kPlan.y + 2, 20, 20}, kSmallBold});
         const double left = kPlan.x + 8;
-        const Stroke ink{kTextRgb, 2.0};
-        drawing.add(LineShape{{left, kScaleY}, {left + std::max(bar.feetPx, bar.metresPx), kScaleY}, ink});
-        drawing.add(LineShape{{left, kScaleY - 8}, {left, kScaleY + 8}, ink});
-        drawing.add(LineShape{{left + bar.feetPx, kScaleY - 8}, {left + bar.feetPx, kScaleY}, ink});
-        drawing.add(LineShape{{left + bar.metresPx, kScaleY}, {left + bar.metresPx, kScaleY + 8}, ink});
-        const std::string metres =
-            bar.metres >= kMetresPerKm ? scaleText(bar.metres / kMetresPerKm, "km") : scaleText(bar.metres, "m");
-        drawing.add(textInBox({left + bar.feetPx + 6, kScaleY - 24, 120, 18}, scaleText(bar.feet, "ft"), kSmall,
-                              kTextRgb, Vertical::Middle));
-        drawing.add(
-            textInBox({left + bar.metresPx + 6, kScaleY + 4, 120, 18}, metres, kSmall, kTextRgb, Vertical::Middle));
+        drawScaleBar(drawing, {left, kScaleY}, scaleBarFor(frame.pixelsPerFoot, 240.0), {8, 120, 18, 24, kSmall});
         const std::string ends = picture.end1Text.empty()
                                      ? std::string()
                                      : "Endpoint 1 " + picture.end1Text + ",  Endpoint 2 " + picture.end2Text;
@@ -516,6 +533,13 @@ Drawing checkDrawing(const CheckPicture& picture) {
     key("a crossing, labelled with its time", [&](PixelPoint p) {
         drawing.add(CircleShape{p, 4.5, Stroke{first.rgb, 1.5}, Fill{0xffffff}});
     });
+    if (unlabelled > 0) {
+        drawing.add(textInBox(
+            {kLegend.x + 46, y - 10, kLegend.width - 46, 20},
+            std::to_string(unlabelled) + (unlabelled == 1 ? " crossing" : " crossings") + " not labelled (no room)",
+            kSmall, kTextRgb, Vertical::Middle));
+        y += 24;
+    }
     key("the crossing that counts", [&](PixelPoint p) {
         drawing.add(CircleShape{p, 8.0, Stroke{first.rgb, 3.0}, Fill{0xffffff, 0.6}});
         drawing.add(CircleShape{p, 3.0, std::nullopt, Fill{first.rgb}});

@@ -9,6 +9,7 @@
 
 #include "export/text_positions.h"
 #include "geodesy/constants.h"
+#include "picture/picture_parts.h"
 #include "picture/picture_texts.h"
 #include "picture/world_outline.h"
 #include "solver/line_shapes.h"
@@ -55,32 +56,15 @@ bool drawSecondGrid(Drawing& drawing, const GeoPoint& end, const GeoPoint& centr
 }
 
 void drawNorthArrow(Drawing& drawing) {
-    const double x = kNorthArrow.x + kNorthArrow.width / 2.0;
     const double top = kNorthArrow.y + 30;
-    const double bottom = kNorthArrow.bottom() - 4;
-    drawing.add(LineShape{{x, top}, {x, bottom}, Stroke{kTextRgb, 2.0}});
-    drawing.add(PolygonShape{{{{x, top - 4}, {x - 9, top + 18}, {x + 9, top + 18}}},
-                             Stroke{kTextRgb, 2.0, false, Cap::Butt, Join::Bevel},
-                             Fill{kTextRgb}});
-    drawing.add(textInBox({kNorthArrow.x, kNorthArrow.y, kNorthArrow.width, 26}, "N", kNorthFont, kTextRgb,
-                          Vertical::Middle, Anchor::Middle));
+    picture::drawNorthArrow(drawing, {kNorthArrow.x + kNorthArrow.width / 2.0, top, kNorthArrow.bottom() - 4, 9, 18,
+                                      2.0, PixelRect{kNorthArrow.x, kNorthArrow.y, kNorthArrow.width, 26}, kNorthFont});
 }
 
+// Feet above the bar, metres below, both from the same left end.
 void drawScaleBar(Drawing& drawing, const PixelFrame& frame) {
-    const ScaleBar bar = scaleBarFor(frame.pixelsPerFoot, kScaleBarMaxPx);
-    const double x = kScaleBand.x + 8;
-    const double y = kScaleBand.y + 44;
-    const Stroke ink{kTextRgb, 2.0};
-    // Feet above the bar, metres below, both from the same left end.
-    drawing.add(LineShape{{x, y}, {x + std::max(bar.feetPx, bar.metresPx), y}, ink});
-    drawing.add(LineShape{{x, y - 10}, {x, y + 10}, ink});
-    drawing.add(LineShape{{x + bar.feetPx, y - 10}, {x + bar.feetPx, y}, ink});
-    drawing.add(LineShape{{x + bar.metresPx, y}, {x + bar.metresPx, y + 10}, ink});
-    const std::string metres =
-        bar.metres >= kMetresPerKm ? scaleText(bar.metres / kMetresPerKm, "km") : scaleText(bar.metres, "m");
-    drawing.add(textInBox({x + bar.feetPx + 6, y - 26, 160, 20}, scaleText(bar.feet, "ft"), kSmallFont, kTextRgb,
-                          Vertical::Middle));
-    drawing.add(textInBox({x + bar.metresPx + 6, y + 4, 160, 20}, metres, kSmallFont, kTextRgb, Vertical::Middle));
+    picture::drawScaleBar(drawing, {kScaleBand.x + 8, kScaleBand.y + 44},
+                          scaleBarFor(frame.pixelsPerFoot, kScaleBarMaxPx), {10, 160, 20, 26, kSmallFont});
 }
 
 void drawLegend(Drawing& drawing, bool gridShown) {

@@ -159,8 +159,13 @@ ScaleBar scaleBarFor(double pixelsPerFoot, double maxPx) {
     return bar;
 }
 
-std::vector<PixelRect> placeLabels(std::span<const PixelPoint> anchors, std::span<const LabelSize> sizes,
-                                   const PixelRect& bounds, std::span<const PixelRect> obstacles, double markerPx) {
+namespace {
+
+// The labels placed; one that finds no free spot put at its nearest spot when `crowd`, else
+// left out.
+std::vector<std::optional<PixelRect>> placeEach(std::span<const PixelPoint> anchors, std::span<const LabelSize> sizes,
+                                                const PixelRect& bounds, std::span<const PixelRect> obstacles,
+                                                double markerPx, bool crowd) {
     // Diagonals first (a label there leaves the point and its neighbours on the line clear),
     // then the four sides, then the directions between.
     static constexpr double kDirectionsDegrees[] = {45,   315,   135,   225,   0,    180,   90,    270,
@@ -170,7 +175,7 @@ std::vector<PixelRect> placeLabels(std::span<const PixelPoint> anchors, std::spa
     for (const PixelPoint& a : anchors) {
         blocked.push_back({a.x - markerPx / 2.0, a.y - markerPx / 2.0, markerPx, markerPx});
     }
-    std::vector<PixelRect> placed;
+    std::vector<std::optional<PixelRect>> placed;
     for (std::size_t i = 0; i < anchors.size() && i < sizes.size(); ++i) {
         const PixelPoint a = anchors[i];
         const LabelSize s = sizes[i];
@@ -202,6 +207,10 @@ std::vector<PixelRect> placeLabels(std::span<const PixelPoint> anchors, std::spa
                 break;
             }
         }
+        if (!chosen && !crowd) {
+            placed.emplace_back();
+            continue;
+        }
         if (!chosen) {
             if (haveFirst) {
                 chosen = first;
@@ -215,6 +224,23 @@ std::vector<PixelRect> placeLabels(std::span<const PixelPoint> anchors, std::spa
         blocked.push_back(*chosen);
     }
     return placed;
+}
+
+}  // namespace
+
+std::vector<PixelRect> placeLabels(std::span<const PixelPoint> anchors, std::span<const LabelSize> sizes,
+                                   const PixelRect& bounds, std::span<const PixelRect> obstacles, double markerPx) {
+    std::vector<PixelRect> placed;
+    for (const std::optional<PixelRect>& box : placeEach(anchors, sizes, bounds, obstacles, markerPx, true)) {
+        placed.push_back(*box);
+    }
+    return placed;
+}
+
+std::vector<std::optional<PixelRect>> placeFreeLabels(std::span<const PixelPoint> anchors,
+                                                      std::span<const LabelSize> sizes, const PixelRect& bounds,
+                                                      std::span<const PixelRect> obstacles, double markerPx) {
+    return placeEach(anchors, sizes, bounds, obstacles, markerPx, false);
 }
 
 std::vector<PixelRect> segmentObstacles(const PixelPoint& a, const PixelPoint& b, double stepPx, double sizePx) {

@@ -119,6 +119,12 @@ struct LabelSize {
 std::vector<PixelRect> placeLabels(std::span<const PixelPoint> anchors, std::span<const LabelSize> sizes,
                                    const PixelRect& bounds, std::span<const PixelRect> obstacles, double markerPx);
 
+// As placeLabels, but a label that finds no free spot is left out (std::nullopt) rather than
+// put over what is there, and takes no room from the labels after it.
+std::vector<std::optional<PixelRect>> placeFreeLabels(std::span<const PixelPoint> anchors,
+                                                      std::span<const LabelSize> sizes, const PixelRect& bounds,
+                                                      std::span<const PixelRect> obstacles, double markerPx);
+
 // Small squares along a segment, every `stepPx`, for labels to keep off the drawn line.
 std::vector<PixelRect> segmentObstacles(const PixelPoint& a, const PixelPoint& b, double stepPx, double sizePx);
 

@@ -28,11 +28,11 @@
 #include "export/text_positions.h"
 #include "flight/check_settings.h"
 #include "flight/check_table.h"
+#include "flight/report_text.h"
 #include "geodesy/constants.h"
 #include "picture/check_drawing.h"
 #include "picture/line_picture.h"
 #include "picture/svg_drawing.h"
-#include "typed/typed_text.h"
 
 namespace vantorel {
 
@@ -44,50 +44,9 @@ const QString kTitle = QStringLiteral("Vantorel");
 
 QString fromEngine(const std::string& text) { return QString::fromStdString(text); }
 
-std::string fixed(double value, int decimals) {
-    char text[64];
-    const auto done = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    return {text, done.ptr};
-}
-
-std::string grouped(double feet) {
-    const auto whole = static_cast<long long>(std::llround(feet));
-    std::string digits = std::to_string(whole < 0 ? -whole : whole);
-    for (std::size_t at = digits.size(); at > 3; at -= 3) {
-        digits.insert(at - 3, ",");
-    }
-    return (whole < 0 ? "-" : "") + digits;
-}
-
-// One log read and judged, as the command line does it.
-FlightReport checkPath(const std::string& path, const JudgedLine& line, const CheckSettings& settings) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        FlightReport report;
-        report.error = "Flight log \"" + path + "\": it cannot be read; give an IGC file.";
-        return report;
-    }
-    return checkFlight(in, path, line, settings);
-}
-
 // A crossing as the list under the table shows it.
 QString crossingText(std::size_t index, const Crossing& c, bool counts) {
-    std::string text = std::to_string(index + 1) + ". " + centisecondText(c.centiseconds) + " UTC";
-    if (c.direction != Direction::None) {
-        text += ", " + std::string(directionName(c.direction)) + " the direction";
-    }
-    text += ", course " + fixed(c.courseDeg, 0) + ", height " + (c.heightFt ? grouped(*c.heightFt) + " ft" : "unknown");
-    if (c.window != Window::None) {
-        text += " (" + std::string(windowName(c.window)) + ")";
-    }
-    text += ", " + grouped(std::abs(c.alongFt)) + " ft from the centre toward endpoint " +
-            (c.alongFt >= 0 ? "2" : "1") + ", " + grouped(c.endMarginFt) + " ft inside the nearer end; fixes " +
-            clockText(c.fixBefore) + "-" + clockText(c.fixAfter) + " (" + std::to_string(c.fixAfter - c.fixBefore) +
-            " s apart)";
-    if (counts) {
-        text += "  <- counts";
-    }
-    return fromEngine(text);
+    return fromEngine(std::to_string(index + 1) + ". " + crossingSentence(c) + (counts ? "  <- counts" : ""));
 }
 
 }  // namespace
@@ -169,6 +128,7 @@ CheckWindow::CheckWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     status_->setWordWrap(true);
     progress_ = new QProgressBar(this);
     named(progress_, "Progress");
+    progress_->setFormat(QStringLiteral("%v of %m logs"));
     progress_->setVisible(false);
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     named(cancel_, "Cancel");
@@ -250,7 +210,7 @@ CheckWindow::~CheckWindow() {
     watcher_->waitForFinished();
 }
 
-bool CheckWindow::busy() const { return watcher_->isRunning(); }
+bool CheckWindow::busy() const { return running_; }
 
 QString CheckWindow::status() const { return status_->text(); }
 
@@ -285,7 +245,7 @@ void CheckWindow::recheck() {
     if (!line_) {
         return;
     }
-    cancel();
+    stopCheck();
     const CheckTexts texts = textsNow();
     const Result<CheckSetup> setup = readCheckSettings(texts);
     std::optional<JudgedLine> judged;
@@ -316,27 +276,42 @@ void CheckWindow::recheck() {
     // Each log on a thread of the pool; the engine's call holds no state between logs.
     const JudgedLine line = *pending_.line;
     const CheckSettings checkSettings = pending_.settings;
+    running_ = true;
     watcher_->setFuture(QtConcurrent::mapped(pending_.files, [line, checkSettings](const std::string& path) {
-        return checkPath(path, line, checkSettings);
+        return checkFlightFile(path, line, checkSettings);
     }));
 }
 
-void CheckWindow::cancel() {
-    if (watcher_->isRunning()) {
+void CheckWindow::stopCheck() {
+    // Cancelled, not waited for: a log being read finishes on its own thread, and its outcome is
+    // dropped, so that the window answers at once even when one log takes long.
+    if (running_) {
         watcher_->cancel();
-        watcher_->waitForFinished();
+        running_ = false;
     }
+    progress_->setVisible(false);
+    cancel_->setVisible(false);
+    csv_ = shown_.line ? flight::checkCsv(shown_.files, shown_.reports) : std::string();
+}
+
+void CheckWindow::cancel() {
+    if (!busy()) {
+        return;
+    }
+    stopCheck();
+    status_->setText(shown_.line ? QStringLiteral("Check cancelled: the table shows the last finished check.")
+                                 : QStringLiteral("Check cancelled: no check has finished yet."));
+    emit checked();
 }
 
 void CheckWindow::finished() {
-    progress_->setVisible(false);
-    cancel_->setVisible(false);
     const QFuture<FlightReport> future = watcher_->future();
     if (future.isCanceled()) {
-        status_->setText(QStringLiteral("Check cancelled: the table shows the last finished check."));
-        emit checked();
-        return;
+        return;  // said when it was cancelled
     }
+    running_ = false;
+    progress_->setVisible(false);
+    cancel_->setVisible(false);
     const QList<FlightReport> results = future.results();
     pending_.reports.assign(results.begin(), results.end());
     shown_ = std::move(pending_);
@@ -403,8 +378,7 @@ void CheckWindow::showPicked() {
         if (r.crossings.empty()) {
             QString none = QStringLiteral("No crossing of the line");
             if (r.closest) {
-                none += fromEngine("; closest approach " + grouped(r.closest->distanceFt) + " ft " +
-                                   r.closest->bearingWord + " of the centre at " + clockText(r.closest->time));
+                none += fromEngine("; " + closestApproachText(*r.closest));
             }
             lines << none;
         }

@@ -58,6 +58,7 @@ class CheckWindow : public QWidget {
     // The table's bytes, as `vantorel-cli check --format csv` prints them for the same logs
     // and the same settings; empty while a check runs or none was made.
     [[nodiscard]] const std::string& csv() const { return csv_; }
+    // A check runs: started, neither cancelled nor yet shown in the table.
     [[nodiscard]] bool busy() const;
     // What the window says of the settings or the check ("" when all is well).
     [[nodiscard]] QString status() const;
@@ -85,6 +86,8 @@ class CheckWindow : public QWidget {
     };
     // The settings' texts as the fields hold them, for the engine's reader of them.
     [[nodiscard]] flight::CheckTexts textsNow() const;
+    // The check running, if any, cancelled; the table's bytes those of the last finished check.
+    void stopCheck();
     void finished();
     void showPicked();
     [[nodiscard]] std::optional<picture::Drawing> drawingNow() const;
@@ -99,6 +102,7 @@ class CheckWindow : public QWidget {
     QString lastFolder_;
 
     QFutureWatcher<flight::FlightReport>* watcher_ = nullptr;
+    bool running_ = false;
     QComboBox* kind_ = nullptr;
     QLineEdit* direction_ = nullptr;
     QLineEdit* bound_ = nullptr;

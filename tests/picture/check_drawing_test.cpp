@@ -18,6 +18,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "picture/line_picture.h"
@@ -227,6 +228,57 @@ INSTANTIATE_TEST_SUITE_P(Tracks, CheckPictureTest, testing::ValuesIn(cases()),
                              }
                              return name;
                          });
+
+// A crowded day: twelve named tracks crossing back and forth within a few feet of each other,
+// more crossings than the plan has room to label. No label lies over another; each crossing
+// left without one is still marked, and the legend says how many are not labelled.
+TEST(CheckPictureLabels, CrowdedLabelsDoNotOverlap) {
+    PictureCase crowded{"crowded", {}, 0, false};
+    for (int i = 0; i < 12; ++i) {
+        std::vector<TrackFix> track = across(36000 + 10 * i, kCentreLon + 3 * i, true);
+        for (const TrackFix& f : across(track.back().time + 2, kCentreLon + 3 * i + 60, true)) {
+            track.push_back(f);
+        }
+        crowded.tracks.push_back(track);
+    }
+    Checked checked;
+    check(crowded, checked);
+    std::size_t crossings = 0;
+    for (const FlightReport& r : checked.reports) {
+        crossings += r.crossings.size();
+    }
+    ASSERT_EQ(crossings, 48U);
+    // Names as long as pilots' names can be, so that the labels are wide.
+    for (std::size_t i = 0; i < checked.picture.names.size(); ++i) {
+        checked.picture.names[i] = "Madeup Pilot-Longname number " + std::to_string(i + 1);
+    }
+    const picture::Drawing drawing = picture::checkDrawing(checked.picture);
+    std::vector<picture::PixelRect> boxes;  // the labels: the only boxes with round corners
+    std::size_t marks = 0;
+    std::string texts;
+    for (const picture::ShapeGroup& group : drawing.groups) {
+        for (const picture::Shape& shape : group.shapes) {
+            if (const auto* rect = std::get_if<picture::RectShape>(&shape); rect && rect->cornerPx == 4.0) {
+                boxes.push_back(rect->rect);
+            } else if (const auto* circle = std::get_if<picture::CircleShape>(&shape);
+                       circle && (circle->radiusPx == 4.5 || circle->radiusPx == 8.0)) {
+                ++marks;
+            } else if (const auto* text = std::get_if<picture::TextShape>(&shape)) {
+                texts += text->text + "\n";
+            }
+        }
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            EXPECT_FALSE(boxes[i].intersects(boxes[j])) << i << " and " << j;
+        }
+    }
+    EXPECT_EQ(marks, crossings + 2);  // and the legend's two keys
+    ASSERT_LT(boxes.size(), crossings);
+    EXPECT_NE(texts.find(std::to_string(crossings - boxes.size()) + " crossings not labelled (no room)\n"),
+              std::string::npos)
+        << texts;
+}
 
 // The PNG at the width asked, in the drawing's proportions, with the tracks' colours on it.
 TEST(CheckPicturePng, PaintsAtTheWidthAsked) {

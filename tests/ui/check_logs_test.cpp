@@ -2,21 +2,35 @@
 // File > Check Flight Logs from the real window: Export's guard before a Calculate; after one,
 // the logs chosen in Qt's own open dialog checked in the window of their own, whose table holds
 // what the built `vantorel-cli check --format csv` prints for the same logs and settings, and
-// whose Save Table As writes those bytes.
+// whose Save Table As writes those bytes; a long check shows its progress, leaves the window
+// answering and can be cancelled.
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
 #include <memory>
+#include <utility>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "solver/line_solution.h"
 #include "tests/ui/dialog_script.h"
 #include "ui/check_window.h"
 #include "ui/main_window.h"
@@ -52,6 +66,17 @@ QByteArray cliCsv(const QStringList& more) {
         return {};
     }
     return cli.readAllStandardOutput();
+}
+
+vantorel::LineResult sampleLine() {
+    vantorel::LineInput input;
+    input.lat = "42:07.173N";
+    input.lon = "076:54.106W";
+    input.heading = "240";
+    input.length = "3300";
+    vantorel::LineState state;
+    state.Pi = vantorel::kPi;
+    return vantorel::calculateLine(input, state);
 }
 
 }  // namespace
@@ -160,6 +185,91 @@ class CheckLogsTest : public QObject {
         QVERIFY(!cliCsv({"--direction=task", "--picture=" + cliSvg, log}).isEmpty());
         QVERIFY2(readAll(svg).startsWith("<?xml"), readAll(svg).left(80).constData());
         QCOMPARE(readAll(svg), readAll(cliSvg));
+    }
+
+    // A day of many logs, checked again with one more that is still being written (a named pipe,
+    // held open, so that the check cannot end before the test lets it): the progress moves, the
+    // window keeps answering, and Cancel stops the check at once, the table keeping the day's
+    // last finished check; the late log's outcome changes nothing.
+    void aLongCheckShowsProgressAndCanBeCancelled() {
+#ifndef Q_OS_UNIX
+        QSKIP("the log still being written is a named pipe");
+#else
+        QTemporaryDir day;
+        QVERIFY(day.isValid());
+        const QByteArray log = readAll(kLogs + QStringLiteral("sample-finish.igc"));
+        QVERIFY(!log.isEmpty());
+        QStringList files;
+        for (int i = 0; i < 60; ++i) {
+            const QString path = day.filePath(QStringLiteral("pilot-%1.igc").arg(i, 2, 10, QLatin1Char('0')));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(log) == log.size());
+            files << path;
+        }
+        const vantorel::LineResult line = sampleLine();
+        QVERIFY(line.ok());
+        CheckWindow checks;
+        checks.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&checks));
+        auto* table = checks.findChild<QTableWidget*>(QStringLiteral("Table"));
+        auto* progress = checks.findChild<QProgressBar*>(QStringLiteral("Progress"));
+        auto* cancel = checks.findChild<QPushButton*>(QStringLiteral("Cancel"));
+        checks.checkLogs(line, files);
+        QTRY_VERIFY_WITH_TIMEOUT(!checks.busy(), 60000);
+        const std::string dayCsv = checks.csv();
+        QCOMPARE(table->rowCount(), 60);
+        QVERIFY(!progress->isVisible());
+
+        const QString pipe = day.filePath(QStringLiteral("still-coming.igc"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        // Held open for writing here, so that the check's read waits for the log's bytes.
+        // Closed on every way out, so that the check's read ends.
+        struct Writer {
+            int fd;
+            ~Writer() {
+                if (fd >= 0) {
+                    ::close(fd);
+                }
+            }
+        } writer{::open(QFile::encodeName(pipe).constData(), O_RDWR)};
+        QVERIFY(writer.fd >= 0);
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+        timer.start(1);
+        QSignalSpy checked(&checks, &CheckWindow::checked);
+
+        checks.checkLogs(line, QStringList{pipe} + files);
+        QVERIFY(checks.busy());
+        QVERIFY(progress->isVisible() && cancel->isVisible());
+        QCOMPARE(progress->maximum(), 61);
+        QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, 60000);
+        QVERIFY2(progress->text().endsWith(QStringLiteral(" of 61 logs")), qPrintable(progress->text()));
+        const int ticksBefore = ticks;
+        QTRY_VERIFY_WITH_TIMEOUT(ticks > ticksBefore + 3, 20000);
+        QVERIFY(checks.busy());
+        QVERIFY(checks.csv().empty());
+
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(!checks.busy());
+        QCOMPARE(checked.count(), 1);
+        QCOMPARE(checks.status(), QStringLiteral("Check cancelled: the table shows the last finished check."));
+        QVERIFY(!progress->isVisible() && !cancel->isVisible());
+        QCOMPARE(table->rowCount(), 60);
+        QCOMPARE(checks.csv(), dayCsv);
+        // Answering still, while the log being read has not ended.
+        const int ticksAfter = ticks;
+        QTRY_VERIFY_WITH_TIMEOUT(ticks > ticksAfter + 3, 20000);
+
+        QCOMPARE(::write(writer.fd, log.constData(), static_cast<size_t>(log.size())), log.size());
+        QCOMPARE(::close(std::exchange(writer.fd, -1)), 0);
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(50);
+        QCOMPARE(checked.count(), 1);
+        QCOMPARE(checks.csv(), dayCsv);
+        QCOMPARE(table->rowCount(), 60);
+        QCOMPARE(checks.status(), QStringLiteral("Check cancelled: the table shows the last finished check."));
+#endif
     }
 
     // The screenshot of docs/check-flight-logs.png: VANTOREL_SCREENSHOT_LOGS names a folder of
