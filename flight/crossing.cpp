@@ -208,6 +208,9 @@ class Judge final : public FixSink {
         alongFt = along * kFeetPerRadian;
         marginFt = (line_.halfArc_ - std::abs(along)) * kFeetPerRadian;
     }
+    // The anchor and the fix (`dlon` east of the centre, beyond the box's sides `code`) where the
+    // box does not tell that their arc misses the line: the sides, the crossing.
+    void judgePair(const Fix& fix, double dlon, unsigned code);
     void addCrossing(const Point& from, const Point& to, Vec at, double fraction, int toSide);
     void firstLook(const Fix& fix);
     // Keeps the fix for the track's picture when it lies near the line (`measure`: its flat
@@ -420,6 +423,10 @@ void Judge::fix(const Fix& fix) {
         a.side = 0;
         return;
     }
+    judgePair(fix, dlon, code);
+}
+
+void Judge::judgePair(const Fix& fix, double dlon, unsigned code) {
     Point b;
     b.fix = fix;
     b.dlon = dlon;
