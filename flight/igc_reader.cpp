@@ -534,22 +534,22 @@ std::size_t IgcReader::plainFixes(std::string_view bytes) {
     const char* const stop = begin + bytes.size();
     const std::int64_t dayStart = day_ * kSecondsPerDay;
     const char* at = begin;
-    while (stop - at > static_cast<std::ptrdiff_t>(kFixLength)) {
+    while (static_cast<std::size_t>(stop - at) > kFixLength) {
+        const auto left = static_cast<std::size_t>(stop - at);
         const auto* p = reinterpret_cast<const unsigned char*>(at);
         if (!fixShape(p)) {
             break;
         }
-        // The fixed part holds no line end and no zero byte: the line's end lies after it.
-        const std::size_t length =
-            kFixLength + lineEnd(at + kFixLength, static_cast<std::size_t>(stop - at) - kFixLength);
-        const char* const lineStop = at + length;
-        if (lineStop + 1 >= stop || length > kMaxLineLength) {
+        // The fixed part holds no line end and no zero byte: the line's end lies after it, and
+        // a byte after that end must be there too.
+        const std::size_t length = kFixLength + lineEnd(at + kFixLength, left - kFixLength);
+        if (length + 1 >= left || length > kMaxLineLength) {
             break;
         }
         std::size_t next = 0;
-        if (*lineStop == '\n') {
+        if (at[length] == '\n') {
             next = length + 1;
-        } else if (*lineStop == '\r' && lineStop[1] == '\n') {
+        } else if (at[length] == '\r' && at[length + 1] == '\n') {
             next = length + 2;
         } else {
             break;  // a zero byte, or CR without LF
