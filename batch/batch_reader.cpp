@@ -10,7 +10,7 @@
 #include <system_error>
 #include <utility>
 
-#include "geodesy/joined.h"
+#include "core/joined.h"
 
 namespace vantorel::batch {
 

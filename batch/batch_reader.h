@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "batch/csv.h"
-#include "geodesy/result.h"
+#include "core/result.h"
 
 namespace vantorel::batch {
 

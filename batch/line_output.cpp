@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "batch/csv.h"
-#include "geodesy/joined.h"
+#include "core/joined.h"
 
 namespace vantorel::batch {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/result.h"
 #include "export/json_writer.h"
-#include "geodesy/result.h"
 #include "solver/line_fields.h"
 #include "solver/line_solution.h"
 

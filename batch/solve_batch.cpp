@@ -20,8 +20,8 @@
 #include "batch/batch_reader.h"
 #include "batch/csv.h"
 #include "batch/line_output.h"
+#include "core/joined.h"
 #include "geodesy/constants.h"
-#include "geodesy/joined.h"
 #include "solver/line_solution.h"
 
 namespace vantorel::batch {

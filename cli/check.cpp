@@ -26,19 +26,20 @@
 #include "cli/check_table.h"
 #include "cli/commands.h"
 #include "cli/options.h"
+#include "core/joined.h"
 #include "edge/file_output.h"
 #include "export/airspace_file.h"
 #include "export/text_positions.h"
+#include "flight/check_settings.h"
 #include "flight/crossing.h"
 #include "flight/line_file.h"
 #include "geodesy/constants.h"
-#include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
-#include "geodesy/typed_text.h"
 #include "picture/check_drawing.h"
 #include "picture/line_drawing.h"
 #include "picture/line_picture.h"
 #include "solver/line_solution.h"
+#include "typed/typed_text.h"
 
 namespace vantorel::cli {
 
@@ -117,7 +118,6 @@ std::string groupedFeet(double feet) {
 struct Line {
     JudgedLine judged;
     std::string json;  // the "line" object
-    std::string heading;
     // What the picture says of it.
     bool computed = false;
     std::string name;
@@ -169,120 +169,42 @@ std::string lineJson(const LineTexts& texts, std::string_view mode, std::string_
     return out;
 }
 
-DegreePoint degreesOfRadians(const GeoPoint& p) {
-    return {p.lat * kDegreesPerHalfTurn / kPi, p.lon * kDegreesPerHalfTurn / kPi};
+// The settings' options as typed, for the engine's reader of them.
+CheckTexts textsOf(const ParsedOptions& options) {
+    const auto text = [&options](std::string_view name) -> std::optional<std::string> {
+        const std::string* value = options.value(name);
+        return value ? std::optional<std::string>(*value) : std::nullopt;
+    };
+    return {text("direction"),       text("kind"),  text("after"), text("before"), text("altitude"),
+            text("field-elevation"), text("judge"), text("base"),  text("tops")};
 }
 
-// The minimum and maximum heights, as export reads them; either alone allowed.
-void readHeights(const ParsedOptions& options, CheckSettings& settings) {
-    const std::string* base = options.value("base");
-    const std::string* tops = options.value("tops");
-    if (base != nullptr && tops != nullptr) {
-        const Result<Heights> given = readGivenHeights(*base, *tops);
-        if (!given) {
-            refuseValue(given.refusal());
+// The settings read by the engine. The options that cannot go together are the command line's
+// own grammar (exit 2); every value is refused by the engine's reader (exit 1).
+CheckSetup settingsOf(const CheckTexts& texts) {
+    if (const Result<LineKind> kind = readLineKind(texts.kind)) {
+        if (*kind == LineKind::Finish && texts.before) {
+            throw UsageError("--before bounds a start (--kind start); a finish is looked for --after");
         }
-        settings.baseFt = given->minimumFt;
-        settings.topsFt = given->maximumFt;
-        return;
-    }
-    if (base != nullptr) {
-        const Result<double> minimum = readGivenMinimumHeight(*base);
-        if (!minimum) {
-            refuseValue(minimum.refusal());
-        }
-        settings.baseFt = *minimum;
-    }
-    if (tops != nullptr) {
-        const Result<std::int16_t> maximum = readGivenMaximumHeight(*tops);
-        if (!maximum) {
-            refuseValue(maximum.refusal());
-        }
-        settings.topsFt = *maximum;
-    }
-}
-
-TimeBound boundOf(const ParsedOptions& options, std::string_view name) {
-    TimeBound bound;
-    const std::string* text = options.value(name);
-    if (text == nullptr) {
-        return bound;
-    }
-    if (*text == "task") {
-        bound.kind = TimeBound::Kind::Task;
-        return bound;
-    }
-    const std::optional<std::int64_t> time = readTimeOfDay(*text);
-    if (!time) {
-        refuseValue(refused(joined({name == "after" ? "After: " : "Before: ", vantorel::quoted(*text),
-                                    " is neither a UTC time nor task; write HH:MM:SS, e.g. 14:05:00, or task."})));
-    }
-    bound.kind = TimeBound::Kind::Time;
-    bound.timeOfDay = *time;
-    return bound;
-}
-
-CheckSettings settingsOf(const ParsedOptions& options) {
-    CheckSettings settings;
-    if (const std::string* kind = options.value("kind")) {
-        if (*kind == "start") {
-            settings.kind = LineKind::Start;
-        } else if (*kind != "finish") {
-            throw UsageError("--kind is finish or start, not \"" + *kind + "\"");
+        if (*kind == LineKind::Start && texts.after) {
+            throw UsageError("--after bounds a finish; a start (--kind start) is looked for --before");
         }
     }
-    if (settings.kind == LineKind::Finish && options.has("before")) {
-        throw UsageError("--before bounds a start (--kind start); a finish is looked for --after");
-    }
-    if (settings.kind == LineKind::Start && options.has("after")) {
-        throw UsageError("--after bounds a finish; a start (--kind start) is looked for --before");
-    }
-    settings.after = boundOf(options, "after");
-    settings.before = boundOf(options, "before");
-    if (const std::string* altitude = options.value("altitude")) {
-        if (*altitude == "pressure") {
-            settings.altitude = AltitudeSource::Pressure;
-        } else if (*altitude != "gnss") {
-            throw UsageError("--altitude is gnss or pressure, not \"" + *altitude + "\"");
-        }
-    }
-    const std::string* field = options.value("field-elevation");
-    if (settings.altitude == AltitudeSource::Pressure) {
-        if (field == nullptr) {
-            refuseValue(refused(
-                "Altitude: the pressure altitude is a height on the standard atmosphere, not above sea "
-                "level; give the take-off field's elevation with --field-elevation, e.g. --field-elevation 820ft."));
-        }
-        const Result<std::string> read = readHeightText(*field);
-        if (!read) {
-            refuseValue(refused("Field elevation: " + read.refusal().message + "."));
-        }
-        settings.fieldElevationFt = leadingNumber(*read);
-    } else if (field != nullptr) {
+    if (const Result<AltitudeSource> altitude = readAltitude(texts.altitude);
+        altitude && *altitude == AltitudeSource::Gnss && texts.fieldElevation) {
         throw UsageError("--field-elevation is for --altitude pressure");
     }
-    readHeights(options, settings);
-    if (const std::string* direction = options.value("direction")) {
-        if (*direction == "task") {
-            settings.directionFromTask = true;
-        } else {
-            const Result<std::string> read = readHeadingText(*direction);
-            if (!read) {
-                refuseValue(refused("Direction: " + read.refusal().message + "."));
-            }
-            settings.directionDeg = leadingNumber(*read);
-        }
+    Result<CheckSetup> setup = readCheckSettings(texts);
+    if (!setup) {
+        refuseValue(setup.refusal());
     }
-    return settings;
+    return *setup;
 }
 
-Line lineOf(const ParsedOptions& options, CheckSettings& settings) {
-    const std::string* judge = options.value("judge");
-    const bool computed = judge != nullptr && *judge == "computed";
-    if (judge != nullptr && !computed && *judge != "published") {
-        throw UsageError("--judge is published or computed, not \"" + *judge + "\"");
-    }
-    Line out{JudgedLine::between({0, 0}, {0, 1}).value(), "", "", false, "", "", ""};
+Line lineOf(const ParsedOptions& options, const CheckTexts& texts, CheckSetup& setup) {
+    CheckSettings& settings = setup.settings;
+    const bool computed = setup.ends == JudgedEnds::Computed;
+    Line out{JudgedLine::between({0, 0}, {0, 1}).value(), "", false, "", "", ""};
     if (const std::string* path = options.value("line-file")) {
         for (const OptionSpec& o : kLineOptions) {
             if (options.has(o.name)) {
@@ -315,22 +237,24 @@ Line lineOf(const ParsedOptions& options, CheckSettings& settings) {
         if (!options.has("tops") && picked->topsFt) {
             settings.topsFt = picked->topsFt;
         }
-        LineTexts texts;
-        texts.Elat1 = picked->end1Lat;
-        texts.Elon1 = picked->end1Lon;
-        texts.CenterLat = picked->centreLat;
-        texts.CenterLon = picked->centreLon;
-        texts.Elat2 = picked->end2Lat;
-        texts.Elon2 = picked->end2Lon;
-        texts.NSlat1 = picked->second1Lat;
-        texts.NSlon1 = picked->second1Lon;
-        texts.NSlat2 = picked->second2Lat;
-        texts.NSlon2 = picked->second2Lon;
+        LineTexts lineTexts;
+        lineTexts.Elat1 = picked->end1Lat;
+        lineTexts.Elon1 = picked->end1Lon;
+        lineTexts.CenterLat = picked->centreLat;
+        lineTexts.CenterLon = picked->centreLon;
+        lineTexts.Elat2 = picked->end2Lat;
+        lineTexts.Elon2 = picked->end2Lon;
+        lineTexts.NSlat1 = picked->second1Lat;
+        lineTexts.NSlon1 = picked->second1Lon;
+        lineTexts.NSlat2 = picked->second2Lat;
+        lineTexts.NSlon2 = picked->second2Lon;
         out.judged = *judged;
-        out.json = lineJson(texts, "endpoint", "published", {{"line_file", *path}, {"title", picked->name}});
+        out.json = lineJson(lineTexts, "endpoint", judgedEndsName(JudgedEnds::Published),
+                            {{"line_file", *path}, {"title", picked->name}});
         out.name = picked->name;
-        out.end1Text = picked->second1Lat + " " + picked->second1Lon;
-        out.end2Text = picked->second2Lat + " " + picked->second2Lon;
+        const JudgedEndTexts ends = judgedEndTexts(lineTexts, JudgedEnds::Published);
+        out.end1Text = ends.end1;
+        out.end2Text = ends.end2;
     } else {
         if (options.has("title")) {
             throw UsageError("--title picks a line of --line-file");
@@ -346,39 +270,19 @@ Line lineOf(const ParsedOptions& options, CheckSettings& settings) {
         if (!line.ok()) {
             refuseValue(line.refusal());
         }
-        DegreePoint end1;
-        DegreePoint end2;
-        if (computed) {
-            end1 = degreesOfRadians(line.solution().Endpoint1);
-            end2 = degreesOfRadians(line.solution().Endpoint2);
-        } else {
-            const std::optional<TextPoint> s1 = wholeSecondPoint(line.texts.NSlat1, line.texts.NSlon1);
-            const std::optional<TextPoint> s2 = wholeSecondPoint(line.texts.NSlat2, line.texts.NSlon2);
-            if (!s1 || !s2) {
-                refuseValue(refused(std::string(kNoWholeSecondPoints)));
-            }
-            end1 = s1->degrees();
-            end2 = s2->degrees();
-        }
-        const Result<JudgedLine> judged = JudgedLine::between(end1, end2);
+        const Result<JudgedLine> judged = judgedLineOf(line, setup.ends);
         if (!judged) {
             refuseValue(judged.refusal());
         }
         out.judged = *judged;
-        out.json = lineJson(line.texts, solveModeName(input.mode), computed ? "computed" : "published", {});
+        out.json = lineJson(line.texts, solveModeName(input.mode), judgedEndsName(setup.ends), {});
         out.computed = computed;
-        out.end1Text =
-            computed ? line.texts.Elat1 + " " + line.texts.Elon1 : line.texts.NSlat1 + " " + line.texts.NSlon1;
-        out.end2Text =
-            computed ? line.texts.Elat2 + " " + line.texts.Elon2 : line.texts.NSlat2 + " " + line.texts.NSlon2;
+        const JudgedEndTexts ends = judgedEndTexts(line.texts, setup.ends);
+        out.end1Text = ends.end1;
+        out.end2Text = ends.end2;
     }
-    out.heading = fixed(out.judged.headingDeg(), 1);
-    if (settings.directionDeg && out.judged.sideOfCourse(*settings.directionDeg) == 0) {
-        refuseValue(refused(
-            joined({"Direction: ", vantorel::quoted(options.value("direction") ? *options.value("direction") : ""),
-                    " lies within 10 degrees of the line's own heading (", out.heading,
-                    " degrees true, or the reverse), so it tells no side of the line; give the course a glider "
-                    "finishes on, across the line."})));
+    if (const Result<void> across = directionAcross(out.judged, texts, settings); !across) {
+        refuseValue(across.refusal());
     }
     return out;
 }
@@ -711,8 +615,10 @@ int checkAll(const ParsedOptions& options) {
     }
     const std::size_t jobs = std::min(jobsOf(options), flights.size());
     const std::optional<PictureChoice> pictureChoice = pictureOf(options);
-    CheckSettings settings = settingsOf(options);
-    const Line line = lineOf(options, settings);
+    const CheckTexts texts = textsOf(options);
+    CheckSetup setup = settingsOf(texts);
+    const Line line = lineOf(options, texts, setup);
+    const CheckSettings& settings = setup.settings;
 
     std::vector<FlightReport> reports(flights.size());
     std::atomic<std::size_t> next{0};

@@ -15,12 +15,12 @@
 #include "batch/batch_reader.h"
 #include "batch/csv.h"
 #include "batch/line_output.h"
+#include "core/joined.h"
 #include "export/airspace_file.h"
 #include "export/contest_file.h"
 #include "export/formats.h"
 #include "export/line_name.h"
 #include "geodesy/constants.h"
-#include "geodesy/joined.h"
 #include "solver/line_shapes.h"
 #include "solver/line_solution.h"
 

@@ -17,11 +17,11 @@
 #include "cli/contest_rows.h"
 #include "cli/export_values.h"
 #include "cli/options.h"
+#include "core/joined.h"
 #include "edge/file_output.h"
 #include "export/contest_file.h"
 #include "export/formats.h"
 #include "export/line_name.h"
-#include "geodesy/joined.h"
 
 namespace vantorel::cli {
 

@@ -6,7 +6,7 @@
 
 #include "batch/line_output.h"
 #include "batch/solve_batch.h"
-#include "geodesy/joined.h"
+#include "core/joined.h"
 
 namespace vantorel::cli {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "geodesy/result.h"
+#include "core/result.h"
 #include "solver/line_solution.h"
 
 namespace vantorel::cli {

@@ -9,8 +9,8 @@
 #include "batch/solve_batch.h"
 #include "cli/commands.h"
 #include "cli/options.h"
+#include "core/joined.h"
 #include "geodesy/constants.h"
-#include "geodesy/joined.h"
 #include "solver/line_solution.h"
 
 namespace vantorel::cli {

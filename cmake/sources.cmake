@@ -3,26 +3,28 @@
 # checkout's root: the native build and the WebAssembly build (web/) both compile them from
 # these lists, so a file added to or split out of the engine reaches both.
 
-# The numeric engine: geodesy and solver.
+# The numeric engine: geodesy, the typed-text reader and solver.
 set(VANTOREL_ENGINE_SOURCES
     geodesy/leading_number.cpp
-    geodesy/typed_chars.cpp
-    geodesy/typed_numbers.cpp
-    geodesy/typed_position.cpp
     geodesy/coord_text.cpp
     geodesy/sphere.cpp
     geodesy/rotation.cpp
+    typed/typed_chars.cpp
+    typed/typed_numbers.cpp
+    typed/typed_position.cpp
     solver/whole_second.cpp
     solver/line_solution.cpp
     solver/line_shapes.cpp
     solver/line_messages.cpp
 )
 
-# Flight logs: the IGC reader and the crossing rule.
+# Flight logs: the IGC reader, the crossing rule, the line files and the check's settings
+# (which read their heights as the export does, so that these link the export's sources too).
 set(VANTOREL_FLIGHT_SOURCES
     flight/igc_reader.cpp
     flight/crossing.cpp
     flight/line_file.cpp
+    flight/check_settings.cpp
 )
 
 # The JSON and XML writers.

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "geodesy/result.h"
+#include "core/result.h"
 
 class QFile;
 class QSaveFile;

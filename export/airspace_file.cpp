@@ -4,14 +4,14 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "core/joined.h"
 #include "export/latin1.h"
 #include "export/line_name.h"
 #include "export/number_text.h"
 #include "geodesy/constants.h"
-#include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
-#include "geodesy/typed_text.h"
 #include "solver/line_fields.h"
+#include "typed/typed_text.h"
 
 namespace vantorel {
 

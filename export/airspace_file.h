@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "geodesy/result.h"
+#include "core/result.h"
 #include "solver/line_solution.h"
 
 namespace vantorel {

@@ -3,11 +3,11 @@
 
 #include <vector>
 
+#include "core/joined.h"
 #include "export/airspace_blocks.h"
 #include "export/airspace_lines.h"
 #include "export/formats.h"
 #include "export/latin1.h"
-#include "geodesy/joined.h"
 
 namespace vantorel {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/result.h"
 #include "export/formats.h"
-#include "geodesy/result.h"
 
 namespace vantorel {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/result.h"
 #include "export/airspace_file.h"
 #include "export/formats.h"
-#include "geodesy/result.h"
 
 namespace vantorel {
 

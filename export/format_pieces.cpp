@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/format_pieces.h"
 
+#include "core/joined.h"
 #include "export/text_positions.h"
-#include "geodesy/joined.h"
 
 namespace vantorel {
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "export/formats.h"
 
+#include "core/joined.h"
 #include "export/format_pieces.h"
-#include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
-#include "geodesy/typed_text.h"
 #include "solver/line_shapes.h"
+#include "typed/typed_text.h"
 
 namespace vantorel {
 

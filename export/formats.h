@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/result.h"
 #include "export/airspace_file.h"
-#include "geodesy/result.h"
 
 namespace vantorel {
 

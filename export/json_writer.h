@@ -24,7 +24,7 @@
 #include <variant>
 #include <vector>
 
-#include "geodesy/result.h"
+#include "core/result.h"
 
 namespace vantorel {
 

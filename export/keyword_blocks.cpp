@@ -3,9 +3,9 @@
 
 #include <array>
 
+#include "core/joined.h"
 #include "export/airspace_blocks.h"
 #include "export/airspace_lines.h"
-#include "geodesy/joined.h"
 
 namespace vantorel {
 

@@ -3,9 +3,9 @@
 
 #include <array>
 
+#include "core/joined.h"
 #include "export/latin1.h"
 #include "export/utf8_scan.h"
-#include "geodesy/joined.h"
 
 namespace vantorel {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "geodesy/result.h"
+#include "core/result.h"
 
 namespace vantorel {
 

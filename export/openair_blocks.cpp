@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // OpenAir's airspaces, as its readers take them apart.
 
+#include "core/joined.h"
 #include "export/airspace_blocks.h"
 #include "export/airspace_lines.h"
-#include "geodesy/joined.h"
 
 namespace vantorel {
 

@@ -3,14 +3,14 @@
 
 #include <cmath>
 
+#include "core/digits.h"
+#include "core/joined.h"
 #include "export/number_text.h"
 #include "geodesy/constants.h"
 #include "geodesy/coord_text.h"
-#include "geodesy/digits.h"
-#include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
-#include "geodesy/typed_text.h"
 #include "solver/line_fields.h"
+#include "typed/typed_text.h"
 
 namespace vantorel {
 

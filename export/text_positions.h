@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/result.h"
 #include "export/airspace_file.h"
 #include "export/line_name.h"
-#include "geodesy/result.h"
 #include "solver/line_shapes.h"
 
 namespace vantorel {

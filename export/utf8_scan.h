@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Checking and showing UTF-8 for the JSON and XML writers, with the one decoder
-// (geodesy/utf8.h). Standard library only.
+// (core/utf8.h). Standard library only.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "geodesy/utf8.h"
+#include "core/utf8.h"
 
 namespace vantorel {
 

@@ -38,7 +38,7 @@
 #include <string_view>
 #include <vector>
 
-#include "geodesy/result.h"
+#include "core/result.h"
 
 namespace vantorel {
 

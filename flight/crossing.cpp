@@ -6,8 +6,8 @@
 #include <cmath>
 #include <istream>
 
+#include "core/joined.h"
 #include "geodesy/constants.h"
-#include "geodesy/joined.h"
 #include "geodesy/math_functions.h"
 
 namespace vantorel::flight {

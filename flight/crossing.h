@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/result.h"
 #include "flight/igc_reader.h"
-#include "geodesy/result.h"
 #include "solver/line_shapes.h"
 
 namespace vantorel::flight {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "geodesy/result.h"
+#include "core/result.h"
 
 namespace vantorel::flight {
 

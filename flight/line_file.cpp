@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/joined.h"
 #include "flight/igc_reader.h"
-#include "geodesy/joined.h"
 
 namespace vantorel::flight {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "geodesy/result.h"
+#include "core/result.h"
 #include "solver/line_shapes.h"
 
 namespace vantorel::flight {

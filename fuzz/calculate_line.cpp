@@ -30,9 +30,9 @@
 #include "fuzz/text_forms.h"
 #include "geodesy/constants.h"
 #include "geodesy/coord_text.h"
-#include "geodesy/typed_text.h"
 #include "solver/line_fields.h"
 #include "solver/line_solution.h"
+#include "typed/typed_text.h"
 
 namespace vantorel::fuzz {
 namespace {

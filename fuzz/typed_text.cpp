@@ -8,7 +8,7 @@
 // - reads back as itself, so the window shows what the line is calculated from, and
 // - for a length, is not negative.
 
-#include "geodesy/typed_text.h"
+#include "typed/typed_text.h"
 
 #include <cmath>
 #include <cstdint>

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/digits.h"
+#include "core/utf8.h"
 #include "geodesy/constants.h"
-#include "geodesy/digits.h"
 #include "geodesy/leading_number.h"
-#include "geodesy/utf8.h"
 
 namespace vantorel {
 
@@ -63,6 +63,8 @@ struct Split {
 // The 32-bit float nearest 59.97 seconds: from here the fraction of a minute, rounded to
 // three decimals, reads as a whole minute, so the minute carries.
 constexpr float kMinuteCarrySeconds = 59.97F;
+// The seconds of a minute, as the 32-bit seconds count them.
+constexpr auto kFloatSecondsPerMinute = static_cast<float>(kSecondsPerMinute);
 
 std::optional<Split> splitAngle(double radians, double pi) {
     if (!std::isfinite(radians)) {
@@ -80,9 +82,9 @@ std::optional<Split> splitAngle(double radians, double pi) {
     split.seconds = static_cast<float>((minutesAndFraction - split.minutes) * kSecondsPerMinute);
     if (split.seconds >= kMinuteCarrySeconds) {
         split.minutes = static_cast<std::int16_t>(split.minutes + 1);
-        split.seconds = split.seconds - 60.0F;
+        split.seconds = split.seconds - kFloatSecondsPerMinute;
     }
-    if (split.minutes == 60) {
+    if (split.minutes == kWholeMinutesPerDegree) {
         split.degrees += 1.0;
         split.minutes = 0;
     }
@@ -129,12 +131,12 @@ std::optional<std::string> writeWholeSeconds(double radians, const WriterForm& f
         return std::nullopt;
     }
     auto seconds = static_cast<unsigned>(std::round(std::fabs(static_cast<double>(split->seconds))));
-    if (seconds == 60U) {
+    if (seconds == kWholeSecondsPerMinute) {
         // Seconds from 59.5 up to the minute carry round to 60: carry them on so the text
         // names a real position instead of a sixtieth second.
         seconds = 0;
         split->minutes = static_cast<std::int16_t>(split->minutes + 1);
-        if (split->minutes == 60) {
+        if (split->minutes == kWholeMinutesPerDegree) {
             split->minutes = 0;
             split->degrees += 1.0;
         }
@@ -159,10 +161,11 @@ std::optional<WholeSecondAngle> readWholeSeconds(std::string_view text, const Wr
     const auto degrees = digitsAt(text, 1, w);
     const auto minutes = digitsAt(text, 1 + w, 2);
     const auto seconds = digitsAt(text, 3 + w, 2);
-    if (!degrees || !minutes || !seconds || *minutes >= 60 || *seconds >= 60) {
+    if (!degrees || !minutes || !seconds || *minutes >= kWholeMinutesPerDegree || *seconds >= kWholeSecondsPerMinute) {
         return std::nullopt;
     }
-    return WholeSecondAngle{text.front() == form.negativeLetter, (*degrees * 60 + *minutes) * 60 + *seconds};
+    return WholeSecondAngle{text.front() == form.negativeLetter,
+                            (*degrees * kWholeMinutesPerDegree + *minutes) * kWholeSecondsPerMinute + *seconds};
 }
 
 }  // namespace

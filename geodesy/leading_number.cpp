@@ -26,7 +26,7 @@
 #define VANTOREL_LEADING_NUMBER leadingNumber
 #endif
 
-#include "geodesy/digits.h"
+#include "core/digits.h"
 
 namespace vantorel {
 

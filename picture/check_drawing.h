@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "core/result.h"
 #include "flight/crossing.h"
-#include "geodesy/result.h"
 #include "picture/drawing.h"
 
 namespace vantorel::picture {

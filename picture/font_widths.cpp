@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "geodesy/utf8.h"
+#include "core/utf8.h"
 
 namespace vantorel::picture {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/result.h"
 #include "export/formats.h"
-#include "geodesy/result.h"
 #include "picture/drawing.h"
 #include "picture/line_drawing.h"
 #include "picture/line_svg.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "geodesy/result.h"
+#include "core/result.h"
 #include "picture/picture_layout.h"
 #include "solver/line_solution.h"
 

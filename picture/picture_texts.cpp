@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture/picture_texts.h"
 
+#include "core/joined.h"
 #include "export/number_text.h"
 #include "geodesy/constants.h"
-#include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
 #include "solver/line_shapes.h"
 

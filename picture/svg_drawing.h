@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "geodesy/result.h"
+#include "core/result.h"
 #include "picture/drawing.h"
 
 namespace vantorel::picture {

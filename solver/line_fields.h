@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "geodesy/field.h"
+#include "core/field.h"
 #include "solver/line_solution.h"
 
 namespace vantorel {

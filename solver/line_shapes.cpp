@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "core/joined.h"
 #include "geodesy/constants.h"
-#include "geodesy/joined.h"
 #include "geodesy/math_functions.h"
 
 namespace vantorel {

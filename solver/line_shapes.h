@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "geodesy/result.h"
+#include "core/result.h"
 
 namespace vantorel {
 

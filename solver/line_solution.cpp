@@ -5,16 +5,16 @@
 #include <optional>
 #include <string>
 
+#include "core/joined.h"
 #include "geodesy/constants.h"
 #include "geodesy/coord_text.h"
-#include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
 #include "geodesy/math_functions.h"
 #include "geodesy/rotation.h"
 #include "geodesy/sphere.h"
-#include "geodesy/typed_text.h"
 #include "solver/line_fields.h"
 #include "solver/whole_second.h"
+#include "typed/typed_text.h"
 
 namespace vantorel {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "geodesy/field.h"
+#include "core/field.h"
+#include "core/result.h"
 #include "geodesy/line_state.h"
-#include "geodesy/result.h"
 
 namespace vantorel {
 

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks every C++ source of the checkout at ROOT against its .clang-format with CLANG_FORMAT,
 # changing nothing: fails with clang-format's report of each line that would change.
-set(folders bench cli edge export fuzz geodesy picture solver tests ui web windows)
+set(folders batch bench cli core edge export flight fuzz geodesy picture solver tests typed ui web windows)
 set(files "")
 foreach(folder ${folders})
     file(GLOB_RECURSE found LIST_DIRECTORIES false ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)

@@ -20,19 +20,19 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <span>
 #include <sstream>
 
 #include "batch/csv.h"
 #include "cli/check_table.h"
 #include "edge/file_output.h"
-#include "export/airspace_file.h"
 #include "export/text_positions.h"
+#include "flight/check_settings.h"
 #include "geodesy/constants.h"
-#include "geodesy/leading_number.h"
-#include "geodesy/typed_text.h"
 #include "picture/check_drawing.h"
 #include "picture/line_picture.h"
 #include "picture/svg_drawing.h"
+#include "typed/typed_text.h"
 
 namespace vantorel {
 
@@ -125,7 +125,12 @@ CheckWindow::CheckWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     };
     kind_ = new QComboBox(this);
     named(kind_, "Kind");
-    kind_->addItems({QStringLiteral("finish"), QStringLiteral("start")});
+    const auto addNames = [](QComboBox* box, std::span<const std::string_view> names) {
+        for (const std::string_view name : names) {
+            box->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        }
+    };
+    addNames(kind_, kLineKindNames);
     direction_ = new QLineEdit(this);
     named(direction_, "Direction");
     direction_->setPlaceholderText(QStringLiteral("degrees true, or task"));
@@ -134,13 +139,13 @@ CheckWindow::CheckWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     bound_->setPlaceholderText(QStringLiteral("HH:MM:SS UTC, or task"));
     altitude_ = new QComboBox(this);
     named(altitude_, "Altitude");
-    altitude_->addItems({QStringLiteral("gnss"), QStringLiteral("pressure")});
+    addNames(altitude_, kAltitudeNames);
     field_ = new QLineEdit(this);
     named(field_, "FieldElevation");
     field_->setPlaceholderText(QStringLiteral("feet, or metres with m"));
     judged_ = new QComboBox(this);
     named(judged_, "Judge");
-    judged_->addItems({QStringLiteral("published"), QStringLiteral("computed")});
+    addNames(judged_, kJudgedEndsNames);
     base_ = new QLineEdit(this);
     named(base_, "Base");
     base_->setPlaceholderText(QStringLiteral("feet MSL"));
@@ -255,80 +260,25 @@ void CheckWindow::checkLogs(const LineResult& line, const QStringList& files) {
     recheck();
 }
 
-std::optional<CheckSettings> CheckWindow::readSettings(QString& why) const {
-    CheckSettings settings;
-    settings.kind = kind_->currentIndex() == 0 ? LineKind::Finish : LineKind::Start;
-    const std::string direction = direction_->text().trimmed().toStdString();
-    if (direction == "task") {
-        settings.directionFromTask = true;
-    } else if (!direction.empty()) {
-        const Result<std::string> read = readHeadingText(direction);
-        if (!read) {
-            why = QStringLiteral("Direction: ") + fromEngine(read.refusal().message) + QStringLiteral(".");
-            return std::nullopt;
-        }
-        settings.directionDeg = leadingNumber(*read);
-    }
-    const std::string bound = bound_->text().trimmed().toStdString();
-    TimeBound& b = settings.kind == LineKind::Finish ? settings.after : settings.before;
-    if (bound == "task") {
-        b.kind = TimeBound::Kind::Task;
-    } else if (!bound.empty()) {
-        const std::optional<std::int64_t> time = readTimeOfDay(bound);
-        if (!time) {
-            why = (settings.kind == LineKind::Finish ? QStringLiteral("After: \"") : QStringLiteral("Before: \"")) +
-                  fromEngine(bound) +
-                  QStringLiteral(
-                      "\" is neither a UTC time nor task; write HH:MM:SS, e.g. "
-                      "14:05:00, or task.");
-            return std::nullopt;
-        }
-        b.kind = TimeBound::Kind::Time;
-        b.timeOfDay = *time;
-    }
-    const std::string field = field_->text().trimmed().toStdString();
+CheckTexts CheckWindow::textsNow() const {
+    const auto typed = [](const QLineEdit* edit) -> std::optional<std::string> {
+        const QString text = edit->text().trimmed();
+        return text.isEmpty() ? std::nullopt : std::optional<std::string>(text.toStdString());
+    };
+    CheckTexts texts;
+    texts.direction = typed(direction_);
+    texts.kind = kind_->currentText().toStdString();
+    // One field for the bound, which the kind makes an after or a before.
+    (kind_->currentIndex() == 0 ? texts.after : texts.before) = typed(bound_);
+    texts.altitude = altitude_->currentText().toStdString();
+    // The field elevation is asked only for the pressure altitude.
     if (altitude_->currentIndex() == 1) {
-        settings.altitude = AltitudeSource::Pressure;
-        if (field.empty()) {
-            why = QStringLiteral(
-                "Altitude pressure: the pressure altitude is a height on the standard atmosphere, not above sea "
-                "level; give the take-off field's elevation, e.g. 820ft.");
-            return std::nullopt;
-        }
-        const Result<std::string> read = readHeightText(field);
-        if (!read) {
-            why = QStringLiteral("Field elevation: ") + fromEngine(read.refusal().message) + QStringLiteral(".");
-            return std::nullopt;
-        }
-        settings.fieldElevationFt = leadingNumber(*read);
+        texts.fieldElevation = typed(field_);
     }
-    const std::string base = base_->text().trimmed().toStdString();
-    const std::string tops = tops_->text().trimmed().toStdString();
-    // The heights as the command line reads --base and --tops: each refusal names its height.
-    if (!base.empty() && !tops.empty()) {
-        const Result<Heights> given = readGivenHeights(base, tops);
-        if (!given) {
-            why = fromEngine(given.refusal().message);
-            return std::nullopt;
-        }
-        settings.baseFt = given->minimumFt;
-        settings.topsFt = given->maximumFt;
-    } else if (!base.empty()) {
-        const Result<double> minimum = readGivenMinimumHeight(base);
-        if (!minimum) {
-            why = fromEngine(minimum.refusal().message);
-            return std::nullopt;
-        }
-        settings.baseFt = *minimum;
-    } else if (!tops.empty()) {
-        const Result<std::int16_t> maximum = readGivenMaximumHeight(tops);
-        if (!maximum) {
-            why = fromEngine(maximum.refusal().message);
-            return std::nullopt;
-        }
-        settings.topsFt = *maximum;
-    }
-    return settings;
+    texts.judge = judged_->currentText().toStdString();
+    texts.base = typed(base_);
+    texts.tops = typed(tops_);
+    return texts;
 }
 
 void CheckWindow::recheck() {
@@ -336,44 +286,24 @@ void CheckWindow::recheck() {
         return;
     }
     cancel();
-    QString why;
-    const std::optional<CheckSettings> settings = readSettings(why);
+    const CheckTexts texts = textsNow();
+    const Result<CheckSetup> setup = readCheckSettings(texts);
     std::optional<JudgedLine> judged;
-    if (settings) {
-        DegreePoint end1;
-        DegreePoint end2;
-        if (judged_->currentIndex() == 1) {
-            const auto degrees = [](const GeoPoint& p) {
-                return DegreePoint{p.lat * kDegreesPerHalfTurn / kPi, p.lon * kDegreesPerHalfTurn / kPi};
-            };
-            end1 = degrees(line_->solution().Endpoint1);
-            end2 = degrees(line_->solution().Endpoint2);
-        } else {
-            const std::optional<TextPoint> s1 = wholeSecondPoint(line_->texts.NSlat1, line_->texts.NSlon1);
-            const std::optional<TextPoint> s2 = wholeSecondPoint(line_->texts.NSlat2, line_->texts.NSlon2);
-            if (s1 && s2) {
-                end1 = s1->degrees();
-                end2 = s2->degrees();
-            }
-        }
-        Result<JudgedLine> line = JudgedLine::between(end1, end2);
-        if (!line) {
-            why = fromEngine(line.refusal().message);
-        } else if (settings->directionDeg && line->sideOfCourse(*settings->directionDeg) == 0) {
-            why = QStringLiteral(
-                      "Direction: \"%1\" lies within 10 degrees of the line's own heading (%2 degrees true, "
-                      "or the reverse), so it tells no side of the line; give the course a glider finishes "
-                      "on, across the line.")
-                      .arg(direction_->text().trimmed(), fromEngine(fixed(line->headingDeg(), 1)));
-        } else {
-            judged = *line;
-        }
+    QString why;
+    if (!setup) {
+        why = fromEngine(setup.refusal().message);
+    } else if (const Result<JudgedLine> line = judgedLineOf(*line_, setup->ends); !line) {
+        why = fromEngine(line.refusal().message);
+    } else if (const Result<void> across = directionAcross(*line, texts, setup->settings); !across) {
+        why = fromEngine(across.refusal().message);
+    } else {
+        judged = *line;
     }
     if (!judged) {
         status_->setText(why);
         return;
     }
-    pending_ = Outcome{judged, {}, {}, *settings};
+    pending_ = Outcome{judged, {}, {}, setup->settings, setup->ends};
     for (const QString& file : files_) {
         pending_.files.push_back(file.toStdString());
     }
@@ -440,11 +370,10 @@ std::optional<picture::Drawing> CheckWindow::drawingNow() const {
     }
     picture::CheckPicture what;
     what.line = &*shown_.line;
-    what.computed = judged_->currentIndex() == 1;
-    what.end1Text =
-        what.computed ? line_->texts.Elat1 + " " + line_->texts.Elon1 : line_->texts.NSlat1 + " " + line_->texts.NSlon1;
-    what.end2Text =
-        what.computed ? line_->texts.Elat2 + " " + line_->texts.Elon2 : line_->texts.NSlat2 + " " + line_->texts.NSlon2;
+    what.computed = shown_.ends == JudgedEnds::Computed;
+    const JudgedEndTexts ends = judgedEndTexts(line_->texts, shown_.ends);
+    what.end1Text = ends.end1;
+    what.end2Text = ends.end2;
     what.baseFt = shown_.settings.baseFt;
     what.topsFt = shown_.settings.topsFt;
     for (std::size_t i = 0; i < shown_.files.size(); ++i) {

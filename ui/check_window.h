@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "flight/check_settings.h"
 #include "flight/crossing.h"
 #include "picture/drawing.h"
 #include "solver/line_solution.h"
@@ -80,9 +81,10 @@ class CheckWindow : public QWidget {
         std::vector<std::string> files;
         std::vector<flight::FlightReport> reports;
         flight::CheckSettings settings;
+        flight::JudgedEnds ends = flight::JudgedEnds::Published;
     };
-    // The settings as the fields hold them, or why not.
-    std::optional<flight::CheckSettings> readSettings(QString& why) const;
+    // The settings' texts as the fields hold them, for the engine's reader of them.
+    [[nodiscard]] flight::CheckTexts textsNow() const;
     void finished();
     void showPicked();
     [[nodiscard]] std::optional<picture::Drawing> drawingNow() const;

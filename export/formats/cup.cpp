@@ -3,10 +3,10 @@
 
 #include <set>
 
+#include "core/joined.h"
 #include "export/format_builders.h"
 #include "export/format_pieces.h"
 #include "export/text_positions.h"
-#include "geodesy/joined.h"
 
 namespace vantorel {
 

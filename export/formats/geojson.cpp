@@ -2,11 +2,11 @@
 // GeoJSON: a line's FeatureCollection, and a contest's lines in one whose features name their
 // line.
 
+#include "core/joined.h"
 #include "export/format_builders.h"
 #include "export/format_pieces.h"
 #include "export/json_writer.h"
 #include "export/text_positions.h"
-#include "geodesy/joined.h"
 #include "solver/line_shapes.h"
 
 namespace vantorel {

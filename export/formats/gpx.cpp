@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // GPX 1.1 for GPS units: a line's waypoints and route, and a contest's waypoints then its routes.
 
+#include "core/joined.h"
 #include "export/format_builders.h"
 #include "export/format_pieces.h"
 #include "export/number_text.h"
 #include "export/text_positions.h"
 #include "export/xml_writer.h"
-#include "geodesy/joined.h"
 
 namespace vantorel {
 

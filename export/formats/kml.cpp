@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // KML for map tools: a line's Placemarks, and a contest's lines in a Folder each.
 
+#include "core/joined.h"
 #include "export/format_builders.h"
 #include "export/format_pieces.h"
 #include "export/number_text.h"
 #include "export/text_positions.h"
 #include "export/xml_writer.h"
 #include "geodesy/constants.h"
-#include "geodesy/joined.h"
 #include "solver/line_shapes.h"
 
 namespace vantorel {

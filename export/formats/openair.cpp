@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/digits.h"
+#include "core/joined.h"
 #include "export/format_builders.h"
 #include "export/format_pieces.h"
 #include "export/latin1.h"
 #include "export/number_text.h"
 #include "export/text_positions.h"
 #include "geodesy/constants.h"
-#include "geodesy/digits.h"
-#include "geodesy/joined.h"
 #include "solver/line_shapes.h"
 
 namespace vantorel {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/digits.h"
 #include "export/airspace_file.h"
 #include "export/contest_file.h"
 #include "export/format_builders.h"
@@ -21,7 +22,6 @@
 #include "export/line_name.h"
 #include "export/number_text.h"
 #include "export/text_positions.h"
-#include "geodesy/digits.h"
 
 namespace vantorel {
 namespace {

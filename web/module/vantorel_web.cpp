@@ -29,14 +29,13 @@
 #include "batch/csv.h"
 #include "batch/solve_batch.h"
 #include "cli/contest_rows.h"
+#include "core/field.h"
+#include "core/joined.h"
 #include "export/airspace_file.h"
 #include "export/formats.h"
 #include "export/json_writer.h"
 #include "export/line_name.h"
 #include "geodesy/constants.h"
-#include "geodesy/field.h"
-#include "geodesy/joined.h"
-#include "geodesy/typed_text.h"
 #include "picture/line_svg.h"
 #include "picture/picture_texts.h"
 #include "picture/world_outline.h"
@@ -44,6 +43,7 @@
 #include "solver/line_messages.h"
 #include "solver/line_shapes.h"
 #include "solver/line_solution.h"
+#include "typed/typed_text.h"
 
 namespace vantorel::web {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "geodesy/typed_chars.h"
+#include "typed/typed_chars.h"
 
-#include "geodesy/utf8.h"
+#include "core/utf8.h"
 
 namespace vantorel::typed_text {
 

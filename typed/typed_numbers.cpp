@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/digits.h"
+#include "core/joined.h"
 #include "geodesy/constants.h"
-#include "geodesy/digits.h"
-#include "geodesy/joined.h"
 #include "geodesy/leading_number.h"
-#include "geodesy/typed_chars.h"
-#include "geodesy/typed_text.h"
+#include "typed/typed_chars.h"
+#include "typed/typed_text.h"
 
 namespace vantorel {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "geodesy/typed_text.h"
+#include "typed/typed_text.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <variant>
 
-#include "geodesy/field.h"
+#include "core/field.h"
 
 namespace vantorel {
 

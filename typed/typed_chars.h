@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "geodesy/digits.h"
+#include "core/digits.h"
 
-// The characters of a typed text, for the readers of geodesy/typed_text.h: each character
+// The characters of a typed text, for the readers of typed/typed_text.h: each character
 // typed is put into its plain form first, from one table (typed_chars.cpp), and the readers
 // read only the plain text. What a refusal quotes is taken from the typed text, through the map
 // from the plain characters back to the characters typed.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "geodesy/digits.h"
+#include "core/digits.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "geodesy/result.h"
+#include "core/result.h"
 
 namespace vantorel {
 

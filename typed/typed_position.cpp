@@ -9,10 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "geodesy/digits.h"
-#include "geodesy/joined.h"
-#include "geodesy/typed_chars.h"
-#include "geodesy/typed_text.h"
+#include "core/digits.h"
+#include "core/joined.h"
+#include "geodesy/constants.h"
+#include "typed/typed_chars.h"
+#include "typed/typed_text.h"
 
 namespace vantorel {
 
@@ -209,6 +210,11 @@ struct Scaled {
 };
 
 constexpr std::uint64_t kBillion = 1000000000ULL;
+// The minutes of a degree and the seconds of a minute, and the thousandths of a minute in a
+// degree, in the unsigned arithmetic of the value.
+constexpr auto kSexagesimalBase = static_cast<std::uint64_t>(kWholeMinutesPerDegree);
+static_assert(kWholeMinutesPerDegree == kWholeSecondsPerMinute);
+constexpr auto kUnsignedThousandthsPerDegree = static_cast<std::uint64_t>(kThousandthsOfMinutePerDegree);
 
 Scaled scaled(const Token& number) {
     Scaled s;
@@ -476,14 +482,15 @@ class PositionReader {
             return refused(joined({"the degrees lie beyond ", std::to_string(form_.maxDegrees)}));
         }
         for (std::size_t k = 1; k < count_; ++k) {
-            if (values.at(k).tooLarge || values.at(k).billionths >= 60 * kBillion) {
+            if (values.at(k).tooLarge || values.at(k).billionths >= kSexagesimalBase * kBillion) {
                 return refused(joined({"the ", partName(k), " must be under 60"}));
             }
         }
         const std::uint64_t units =
             values[0].billionths * 180000 + values[1].billionths * 3000 + values[2].billionths * 50;
         constexpr std::uint64_t kUnitsPerThousandth = 3 * kBillion;
-        if (units > static_cast<std::uint64_t>(form_.maxDegrees) * 60000 * kUnitsPerThousandth) {
+        if (units >
+            static_cast<std::uint64_t>(form_.maxDegrees) * kUnsignedThousandthsPerDegree * kUnitsPerThousandth) {
             return refused(joined({"the position lies beyond ", std::to_string(form_.maxDegrees), " degrees"}));
         }
         thousandths_ = (units + kUnitsPerThousandth / 2) / kUnitsPerThousandth;
@@ -497,9 +504,9 @@ class PositionReader {
     [[nodiscard]] Result<std::string> plainText() const {
         std::string plain;
         plain.reserve(form_.degreeWidth + 8);
-        appendDigits(plain, thousandths_ / 60000, form_.degreeWidth);
+        appendDigits(plain, thousandths_ / kUnsignedThousandthsPerDegree, form_.degreeWidth);
         plain.push_back(':');
-        appendDigits(plain, thousandths_ % 60000 / 1000, 2);
+        appendDigits(plain, thousandths_ % kUnsignedThousandthsPerDegree / 1000, 2);
         plain.push_back('.');
         appendDigits(plain, thousandths_ % 1000, 3);
         const bool decimalDegrees = count_ == 1 && !anyMarked_ && !compactForm_;
