@@ -9,6 +9,7 @@
 
 #include "export/airspace_merge.h"
 #include "export/formats.h"
+#include "tests/support/sample_line.h"
 
 namespace vantorel {
 namespace {
@@ -62,21 +63,8 @@ std::string keywordCountry() {
 }
 
 std::string lineBlock(ExportFormat format) {
-    LineTexts f;
-    f.Elat1 = "42:07.173N";
-    f.Elon1 = "076:54.106W";
-    f.CenterLat = "42:07.037N";
-    f.CenterLon = "076:54.423W";
-    f.Elat2 = "42:06.902N";
-    f.Elon2 = "076:54.740W";
-    f.FTdir = "240";
-    f.Lwidth = "3300";
-    f.NSlat1 = "N420710";
-    f.NSlon1 = "W0765407";
-    f.NSlat2 = "N420655";
-    f.NSlon2 = "W0765444";
-    const Result<std::string> block =
-        buildAirspaceExport(format, f, Heights{1500, 3000}, ExportOptions{"Finish A", {}});
+    const Result<std::string> block = buildAirspaceExport(format, test_support::sampleLineTexts(), Heights{1500, 3000},
+                                                          ExportOptions{"Finish A", {}});
     return block ? *block : std::string();
 }
 

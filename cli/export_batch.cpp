@@ -13,8 +13,8 @@
 #include <string_view>
 
 #include "batch/batch_reader.h"
+#include "batch/contest_rows.h"
 #include "cli/commands.h"
-#include "cli/contest_rows.h"
 #include "cli/export_values.h"
 #include "cli/options.h"
 #include "core/joined.h"
@@ -63,7 +63,8 @@ int writeRows(const batch::BatchInput& input, ExportFormat format, const std::st
             kept += bytes;
         }
     };
-    const int status = writeContestRows(input.stream(), input.source(), format, documentName, begin, write, stderr);
+    const int status =
+        batch::writeContestRows(input.stream(), input.source(), format, documentName, begin, write, stderr);
     if (status != 0) {
         if (file) {
             file->cancel();

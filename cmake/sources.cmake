@@ -27,6 +27,11 @@ set(VANTOREL_FLIGHT_SOURCES
     flight/check_settings.cpp
 )
 
+# The table of flight logs checked, one CSV row per flight (on the CSV writer).
+set(VANTOREL_CHECK_TABLE_SOURCES
+    flight/check_table.cpp
+)
+
 # The JSON and XML writers.
 set(VANTOREL_TEXT_WRITER_SOURCES
     export/json_number.cpp
@@ -68,6 +73,12 @@ set(VANTOREL_BATCH_SOURCES
     batch/batch_reader.cpp
     batch/solve_batch.cpp
     batch/line_output.cpp
+)
+
+# The contest's rows of export --batch: every row read, solved and written into one file, for
+# the command line and the page alike.
+set(VANTOREL_CONTEST_SOURCES
+    batch/contest_rows.cpp
 )
 
 # The picture of a line, described once (its geometry, its words, the widths of its font's

@@ -64,6 +64,9 @@ struct AirspaceBlocks {
     bool blankBetween = true;
 };
 
+// The file cut into lines, with room for its blocks: where both readers begin.
+AirspaceBlocks blocksToRead(std::string_view file);
+
 // The keyword file's blocks: a block begins at TYPE= or TITLE= (a second TYPE= or TITLE=
 // once the block has its own, or once it has a POINT=, CIRCLE or arc, begins the next one) and
 // ends where the next block, or an End, begins; INCLUDE=NO and INCLUDE=YES between blocks turn

@@ -56,4 +56,11 @@ AirspaceText airspaceText(std::string_view file) {
     return text;
 }
 
+AirspaceBlocks blocksToRead(std::string_view file) {
+    AirspaceBlocks read;
+    read.text = airspaceText(file);
+    read.blocks.reserve(read.text.lines.size() / 4 + 1);
+    return read;
+}
+
 }  // namespace vantorel

@@ -104,11 +104,9 @@ void markWritten(const std::vector<FileLine>& lines, AirspaceBlock& block) {
 }  // namespace
 
 Result<AirspaceBlocks> readKeywordBlocks(std::string_view file) {
-    AirspaceBlocks read;
-    read.text = airspaceText(file);
+    AirspaceBlocks read = blocksToRead(file);
     const std::vector<FileLine>& lines = read.text.lines;
     std::vector<AirspaceBlock>& blocks = read.blocks;
-    blocks.reserve(lines.size() / 4 + 1);
 
     // The block being read, until an End closes it or the next begins.
     bool open = false;

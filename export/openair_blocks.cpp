@@ -72,11 +72,9 @@ std::string notOpenAir(std::size_t line, std::string_view text, std::string_view
 }  // namespace
 
 Result<AirspaceBlocks> readOpenAirBlocks(std::string_view file) {
-    AirspaceBlocks read;
-    read.text = airspaceText(file);
+    AirspaceBlocks read = blocksToRead(file);
     const std::vector<FileLine>& lines = read.text.lines;
     std::vector<AirspaceBlock>& blocks = read.blocks;
-    blocks.reserve(lines.size() / 4 + 1);
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t above = kNone;
     bool anyAy = false;

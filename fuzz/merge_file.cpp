@@ -18,27 +18,15 @@
 #include "export/airspace_merge.h"
 #include "export/formats.h"
 #include "fuzz/fuzz_check.h"
+#include "tests/support/sample_line.h"
 
 namespace vantorel::fuzz {
 namespace {
 
 const std::string& lineBlock(ExportFormat format) {
     static const auto build = [](ExportFormat f) {
-        LineTexts fields;
-        fields.Elat1 = "42:07.173N";
-        fields.Elon1 = "076:54.106W";
-        fields.CenterLat = "42:07.037N";
-        fields.CenterLon = "076:54.423W";
-        fields.Elat2 = "42:06.902N";
-        fields.Elon2 = "076:54.740W";
-        fields.FTdir = "240";
-        fields.Lwidth = "3300";
-        fields.NSlat1 = "N420710";
-        fields.NSlon1 = "W0765407";
-        fields.NSlat2 = "N420655";
-        fields.NSlon2 = "W0765444";
         const Result<std::string> block =
-            buildAirspaceExport(f, fields, Heights{1500, 3000}, ExportOptions{"Finish A", {}});
+            buildAirspaceExport(f, test_support::sampleLineTexts(), Heights{1500, 3000}, ExportOptions{"Finish A", {}});
         return block ? *block : std::string();
     };
     static const std::string keyword = build(ExportFormat::KeywordFile);

@@ -62,6 +62,13 @@ constexpr const FieldRow& fieldRow(Field field) {
     return kFieldRows.front();  // not reached: every Field has its row (checked in the tests)
 }
 
+// The heading's caption in each mode: toward the other end when endpoint 1 is given (its row's
+// caption), toward either end when the centre is.
+inline constexpr std::string_view kHeadingFromCenterCaption = "Heading to either end of line (degrees True)";
+constexpr std::string_view headingCaption(SolveMode mode) {
+    return mode == SolveMode::CenterKnown ? kHeadingFromCenterCaption : fieldRow(Field::FTdir).caption;
+}
+
 // A reader's name for a field, e.g. "Endpoint 1 latitude".
 constexpr std::string_view fieldLabel(Field field) { return fieldRow(field).label; }
 

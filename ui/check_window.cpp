@@ -24,10 +24,10 @@
 #include <sstream>
 
 #include "batch/csv.h"
-#include "cli/check_table.h"
 #include "edge/file_output.h"
 #include "export/text_positions.h"
 #include "flight/check_settings.h"
+#include "flight/check_table.h"
 #include "geodesy/constants.h"
 #include "picture/check_drawing.h"
 #include "picture/line_picture.h"
@@ -181,7 +181,7 @@ CheckWindow::CheckWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     table_ = new QTableWidget(this);
     named(table_, "Table");
     QStringList headers;
-    for (const char* column : cli::kCheckColumns) {
+    for (const char* column : flight::kCheckColumns) {
         headers << QLatin1StringView(column);
     }
     table_->setColumnCount(static_cast<int>(headers.size()));
@@ -341,7 +341,7 @@ void CheckWindow::finished() {
     pending_.reports.assign(results.begin(), results.end());
     shown_ = std::move(pending_);
     pending_ = Outcome{};
-    csv_ = cli::checkCsv(shown_.files, shown_.reports);
+    csv_ = flight::checkCsv(shown_.files, shown_.reports);
 
     table_->clearContents();
     table_->setRowCount(static_cast<int>(shown_.files.size()));

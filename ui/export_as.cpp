@@ -6,9 +6,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <string_view>
 #include <vector>
 
 #include "export/airspace_file.h"
+#include "export/export_prompts.h"
 #include "export/formats.h"
 #include "export/line_name.h"
 #include "picture/line_picture.h"
@@ -20,9 +22,9 @@ namespace vantorel {
 
 namespace {
 
-// The corridor prompt offers a width that strict readers take as a real polygon and that
-// still looks like a line on a map.
-const QString kOfferedCorridorFt = QStringLiteral("100");
+QString fromEngine(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The rows of the format table, as the dialog offers them: every build writes every format.
 std::vector<const FormatRow*> writableRows() {
@@ -90,7 +92,7 @@ const FormatRow& saveChoiceFor(const QString& fileName, const QString& chosenFil
 
 std::optional<double> MainWindow::askCorridorWidth() {
     for (;;) {
-        const QString answer = ask(QStringLiteral("What is the corridor's total width in feet"), kOfferedCorridorFt);
+        const QString answer = ask(fromEngine(kCorridorPrompt), fromEngine(kOfferedCorridorFeet));
         if (answer.trimmed().isEmpty()) {
             return std::nullopt;
         }
@@ -104,8 +106,7 @@ std::optional<double> MainWindow::askCorridorWidth() {
 
 std::optional<std::string> MainWindow::askLineName(bool latin1Only) {
     for (;;) {
-        const QString answer =
-            ask(QStringLiteral("Name of the line in the file"), QString::fromLatin1(kDefaultLineName.data()));
+        const QString answer = ask(fromEngine(kLineNamePrompt), fromEngine(kDefaultLineName));
         if (answer.trimmed().isEmpty()) {
             return std::nullopt;
         }
@@ -141,7 +142,7 @@ void MainWindow::ExportAs_Click() {
     dialog.selectNameFilter(filters.front());
     useExtensionOf(filters.front());
     dialog.setDirectory(dialogStartFolder(lastSaveFolder));
-    dialog.selectFile(QStringLiteral("Vantorel"));
+    dialog.selectFile(fromEngine(kOfferedFileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }

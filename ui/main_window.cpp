@@ -20,6 +20,7 @@
 #include <string>
 
 #include "edge/file_output.h"
+#include "export/export_prompts.h"
 #include "export/format_builders.h"
 #include "geodesy/constants.h"
 #include "solver/line_fields.h"
@@ -33,10 +34,6 @@ namespace vantorel {
 namespace {
 
 const QString kTitle = QStringLiteral("Vantorel");
-
-const QString kHeadingFromEndpoint = QString::fromLatin1(fieldRow(Field::FTdir).caption.data(),
-                                                         static_cast<qsizetype>(fieldRow(Field::FTdir).caption.size()));
-const QString kHeadingFromCenter = QStringLiteral("Heading to either end of line (degrees True)");
 
 // 11 pixels of Liberation Sans Narrow (or a metric twin) keep "180:00.000W" inside a
 // 65-pixel text box and "Endpoint 1 of line Longitude (ddd:mm.sssW)" inside its label.
@@ -213,7 +210,7 @@ void MainWindow::Kpoint_Click([[maybe_unused]] std::int16_t Index) {
         Elon1->setText(fromEngine(kSampleEndpoint.lon));
         Elat1->setReadOnly(false);
         Elon1->setReadOnly(false);
-        Headlabel->setText(kHeadingFromEndpoint);
+        Headlabel->setText(fromEngine(headingCaption(SolveMode::EndpointKnown)));
     } else {
         CenterLat->setReadOnly(false);
         CenterLon->setReadOnly(false);
@@ -223,7 +220,7 @@ void MainWindow::Kpoint_Click([[maybe_unused]] std::int16_t Index) {
         Elon1->clear();
         Elat1->setReadOnly(true);
         Elon1->setReadOnly(true);
-        Headlabel->setText(kHeadingFromCenter);
+        Headlabel->setText(fromEngine(headingCaption(SolveMode::CenterKnown)));
     }
     for (QLineEdit* output : {NSlat1, NSlon1, NSlat2, NSlon2, Elat2, Elon2}) {
         output->clear();
@@ -339,8 +336,7 @@ void MainWindow::Export_Click() {
         return;
     }
 
-    const QString name =
-        ask(QStringLiteral("File Name (do not include the .txt extension)"), QStringLiteral("Vantorel"));
+    const QString name = ask(fromEngine(kFileNamePrompt), fromEngine(kOfferedFileName));
     if (name.isEmpty()) {
         return;
     }
@@ -396,8 +392,7 @@ Heights MainWindow::askHeights() {
     // asked again: the prompts cannot abandon the export.
     Heights heights;
     for (;;) {
-        const Result<std::optional<double>> answer =
-            readMinimumHeight(toEngine(ask(QStringLiteral("What is the minimun finish height in feet MSL"))));
+        const Result<std::optional<double>> answer = readMinimumHeight(toEngine(ask(fromEngine(kMinimumHeightPrompt))));
         if (!answer) {
             tell(fromEngine(answer.refusal().message), QMessageBox::Warning);
         } else if (answer->has_value()) {
@@ -407,8 +402,8 @@ Heights MainWindow::askHeights() {
     }
     for (;;) {
         // A maximum below the minimum is refused like any other answer, and asked again.
-        const Result<std::optional<std::int16_t>> answer = readMaximumHeight(
-            toEngine(ask(QStringLiteral("What is the maximum finish height in feet MSL"))), heights.minimumFt);
+        const Result<std::optional<std::int16_t>> answer =
+            readMaximumHeight(toEngine(ask(fromEngine(kMaximumHeightPrompt))), heights.minimumFt);
         if (!answer) {
             tell(fromEngine(answer.refusal().message), QMessageBox::Warning);
         } else if (answer->has_value()) {

@@ -1,17 +1,71 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Puts the page together in DIST: the page's files with @VERSION@, @BUILD@, @CACHE_NAME@,
-# @HELP@ and @OFFLINE_FILES@ filled in, the module, and the icons. The build is named by a
-# digest of every file but the page itself: the page asks for its scripts, its style and the
+# @HELP@ and @OFFLINE_FILES@ filled in, the engine's texts from TEXTS (page_texts.js: each
+# field's caption as @CAPTION_Elat1@ and so on, the sample line's inputs as @SAMPLE_LAT@,
+# @SAMPLE_LON@, @SAMPLE_HEADING@ and @SAMPLE_LENGTH@, the export's questions and offered answers
+# as @PROMPT_FileName@ and @OFFERED_FileName@ and so on, and the whole of them as @PAGE_TEXTS@
+# for app.js), the module, and the icons. The build is named by a digest of every file but the
+# page itself: the page asks for its scripts, its style and the
 # module with that name in their addresses, so that a page of one build never runs with the
 # files of another. The cache that keeps the page offline is named by the version and by a
 # digest of every file it keeps, so a new release (or any changed file) replaces it.
 #
-# cmake -DSOURCE=web/page -DDIST=dist -DVERSION=0.1.0 -DHELP=help.html -DMODULE=dir -DICON=icon.svg
+# cmake -DSOURCE=web/page -DDIST=dist -DVERSION=0.1.0 -DHELP=help.html -DMODULE=dir
+#       -DTEXTS=page-texts.json -DICON=icon.svg
 #       -DICON_PNGS="a.png;b.png" -DFILES="index.html;..." -P assemble_page.cmake
 cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE ${DIST})
 file(MAKE_DIRECTORY ${DIST}/icons)
 file(READ ${HELP} help)
+
+# The engine's texts, as HTML text and attribute values.
+file(READ ${TEXTS} page_texts)
+string(STRIP "${page_texts}" page_texts)
+function(html_escaped out text)
+    string(REPLACE "&" "&amp;" text "${text}")
+    string(REPLACE "<" "&lt;" text "${text}")
+    string(REPLACE ">" "&gt;" text "${text}")
+    string(REPLACE "\"" "&quot;" text "${text}")
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+# Each field's caption, and the sample line's inputs (the page starts with endpoint 1 given).
+function(fill_engine_texts out text)
+    string(JSON field_count LENGTH "${page_texts}" fields)
+    math(EXPR last "${field_count} - 1")
+    foreach(i RANGE ${last})
+        string(JSON name GET "${page_texts}" fields ${i})
+        string(JSON caption GET "${page_texts}" captions ${name})
+        html_escaped(caption "${caption}")
+        string(REPLACE "@CAPTION_${name}@" "${caption}" text "${text}")
+    endforeach()
+    foreach(spec "SAMPLE_LAT samples endpoint 0" "SAMPLE_LON samples endpoint 1" "SAMPLE_HEADING sampleHeading"
+            "SAMPLE_LENGTH sampleLength")
+        separate_arguments(spec UNIX_COMMAND "${spec}")
+        list(POP_FRONT spec name)
+        string(JSON value GET "${page_texts}" ${spec})
+        html_escaped(value "${value}")
+        string(REPLACE "@${name}@" "${value}" text "${text}")
+    endforeach()
+    # The export's questions and the answers they offer, by the page's field names.
+    foreach(spec "PROMPT prompts" "OFFERED offered")
+        separate_arguments(spec UNIX_COMMAND "${spec}")
+        list(GET spec 0 placeholder)
+        list(GET spec 1 group)
+        string(JSON count LENGTH "${page_texts}" ${group})
+        math(EXPR last "${count} - 1")
+        foreach(i RANGE ${last})
+            string(JSON name MEMBER "${page_texts}" ${group} ${i})
+            string(JSON value GET "${page_texts}" ${group} ${name})
+            html_escaped(value "${value}")
+            string(REPLACE "@${placeholder}_${name}@" "${value}" text "${text}")
+        endforeach()
+    endforeach()
+    string(REPLACE "@PAGE_TEXTS@" "${page_texts}" text "${text}")
+    if(text MATCHES "@(CAPTION|SAMPLE|PROMPT|OFFERED)_[A-Za-z0-9_]*@")
+        message(FATAL_ERROR "${CMAKE_MATCH_0} is no text of the engine's")
+    endif()
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
 
 file(COPY ${MODULE}/vantorel-engine.js ${MODULE}/vantorel-engine.wasm DESTINATION ${DIST})
 file(COPY_FILE ${ICON} ${DIST}/icons/icon.svg)
@@ -27,6 +81,7 @@ foreach(name ${FILES})
     file(READ ${SOURCE}/${name} text)
     string(REPLACE "@VERSION@" "${VERSION}" text "${text}")
     string(REPLACE "@HELP@" "${help}" text "${text}")
+    fill_engine_texts(text "${text}")
     file(WRITE ${DIST}/${name} "${text}")
     if(name MATCHES "\\.(js|css)$" AND NOT name STREQUAL "sw.js")
         list(APPEND built ${name})

@@ -13,26 +13,12 @@
 
 #include "export/airspace_blocks.h"
 #include "export/formats.h"
+#include "tests/support/sample_line.h"
 
 namespace vantorel {
 namespace {
 
-LineTexts lineFields(const char* heading) {
-    LineTexts f;
-    f.Elat1 = "42:07.173N";
-    f.Elon1 = "076:54.106W";
-    f.CenterLat = "42:07.037N";
-    f.CenterLon = "076:54.423W";
-    f.Elat2 = "42:06.902N";
-    f.Elon2 = "076:54.740W";
-    f.FTdir = heading;
-    f.Lwidth = "3300";
-    f.NSlat1 = "N420710";
-    f.NSlon1 = "W0765407";
-    f.NSlat2 = "N420655";
-    f.NSlon2 = "W0765444";
-    return f;
-}
+LineTexts lineFields(const char* heading) { return test_support::sampleLineTexts(heading); }
 
 // The line's block as the export builds it (8-bit text, CR LF).
 std::string exported(ExportFormat format, const std::string& name, const char* heading = "240",

@@ -22,6 +22,8 @@
 #include "export/line_name.h"
 #include "export/number_text.h"
 #include "export/text_positions.h"
+#include "tests/support/sample_line.h"
+#include "tests/support/xorshift.h"
 
 namespace vantorel {
 namespace {
@@ -47,32 +49,10 @@ class UnderLocale {
     bool installed_ = false;
 };
 
-LineTexts sampleFields() {
-    LineTexts f;
-    f.Elat1 = "42:07.173N";
-    f.Elon1 = "076:54.106W";
-    f.CenterLat = "42:07.037N";
-    f.CenterLon = "076:54.423W";
-    f.Elat2 = "42:06.902N";
-    f.Elon2 = "076:54.740W";
-    f.FTdir = "240";
-    f.Lwidth = "3300";
-    f.NSlat1 = "N420710";
-    f.NSlon1 = "W0765407";
-    f.NSlat2 = "N420655";
-    f.NSlon2 = "W0765444";
-    return f;
-}
+LineTexts sampleFields() { return test_support::sampleLineTexts(); }
 
 // The fields right after start-up: only the inputs hold text.
-LineTexts startUpFields() {
-    LineTexts f;
-    f.Elat1 = "42:07.173N";
-    f.Elon1 = "076:54.106W";
-    f.FTdir = "240";
-    f.Lwidth = "3300";
-    return f;
-}
+LineTexts startUpFields() { return test_support::sampleInputTexts(); }
 
 std::string crlf(std::initializer_list<const char*> lines) {
     std::string out;
@@ -665,13 +645,7 @@ namespace {
 // Both ways of writing a double give the same digits: std::to_chars here, and {fmt} where the
 // standard library has no to_chars for doubles (the WebAssembly build).
 TEST(OtherFormats, NumberTextsAreTheSameWithEitherWayOfWritingDigits) {
-    std::uint64_t state = 20261217;
-    const auto next = [&state] {
-        state ^= state << 13U;
-        state ^= state >> 7U;
-        state ^= state << 17U;
-        return state;
-    };
+    test_support::Xorshift64 next(20261217);
     for (int i = 0; i < 200000; ++i) {
         double value = 0.0;
         const std::uint64_t bits = next();

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/xorshift.h"
+
 namespace vantorel {
 namespace {
 
@@ -91,13 +93,7 @@ namespace {
 // Long runs of digits, where the rule hands the reading to std::from_chars here and to
 // fast_float where the standard library has no from_chars for doubles: the same double.
 TEST(LeadingNumber, BothWaysOfReadingLongRunsAgree) {
-    std::uint64_t state = 20261217;
-    const auto next = [&state] {
-        state ^= state << 13U;
-        state ^= state >> 7U;
-        state ^= state << 17U;
-        return state;
-    };
+    test_support::Xorshift64 next(20261217);
     for (const std::string& fixed : std::initializer_list<std::string>{
              "1" + std::string(400, '0'), "-1" + std::string(400, '0'), "0." + std::string(400, '0') + "1",
              "7.17300000000000000000000000000000001", "9007199254740993",

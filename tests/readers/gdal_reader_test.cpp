@@ -194,15 +194,9 @@ class GdalReadsAContest : public ::testing::Test {
         ASSERT_TRUE(dir.isValid());
         QFile csv(dir.filePath("contest.csv"));
         ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-        csv.write("name,mode,lat,lon,heading,length,base,tops\n");
-        for (std::size_t i = 0; i < std::size(kLines); ++i) {
-            const QStringList& a = kLines[i].args;
-            csv.write(QStringLiteral("Line %1,endpoint,%2,%3,%4,%5,1500,%6\n")
-                          .arg(i + 1)
-                          .arg(a[1], a[3], a[5], a[7])
-                          .arg(3000 + 500 * static_cast<int>(i))
-                          .toUtf8());
-            solved.push_back(solve(kLines[i]));
+        csv.write(contestCsv("name,mode,lat,lon,heading,length,base,tops"));
+        for (const Line& line : kLines) {
+            solved.push_back(solve(line));
         }
     }
 

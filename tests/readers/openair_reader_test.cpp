@@ -109,15 +109,7 @@ TEST(OpenAirParserReadsAContest, EveryCorridorWithItsName) {
     QTemporaryDir dir;
     QFile csv(dir.filePath("contest.csv"));
     ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-    csv.write("Name,Mode,Lat,Lon,Heading,Length,Base,Tops,Corridor\n");
-    for (std::size_t i = 0; i < std::size(kLines); ++i) {
-        const QStringList& a = kLines[i].args;
-        csv.write(QStringLiteral("Line %1,endpoint,%2,%3,%4,%5,1500,%6,100\n")
-                      .arg(i + 1)
-                      .arg(a[1], a[3], a[5], a[7])
-                      .arg(3000 + 500 * static_cast<int>(i))
-                      .toUtf8());
-    }
+    csv.write(contestCsv("Name,Mode,Lat,Lon,Heading,Length,Base,Tops,Corridor", QStringLiteral("100")));
     csv.close();
     const QString path = dir.filePath("contest.air");
     const ProgramRun exported =

@@ -11,6 +11,7 @@
 #include "geodesy/constants.h"
 #include "geodesy/coord_text.h"
 #include "solver/line_fields.h"
+#include "tests/support/sample_line.h"
 
 namespace vantorel {
 namespace {
@@ -40,6 +41,11 @@ TEST(LineSolution, SampleLineSolvesBothWays) {
     EXPECT_EQ(all(fromEnd.texts),
               "42:07.173N 076:54.106W | 42:07.037N 076:54.423W | 42:06.902N 076:54.740W | N420710 W0765407 | "
               "N420655 W0765444");
+    // The fixture of the tests that write the sample line's files is this line.
+    const LineTexts fixture = test_support::sampleLineTexts();
+    EXPECT_EQ(all(fromEnd.texts), all(fixture));
+    EXPECT_EQ(fromEnd.texts.FTdir, fixture.FTdir);
+    EXPECT_EQ(fromEnd.texts.Lwidth, fixture.Lwidth);
 
     const LineResult fromCentre = solve(SolveMode::CenterKnown, "42:07.037N", "076:54.423W");
     ASSERT_TRUE(fromCentre.ok()) << fromCentre.refusal().message;

@@ -26,16 +26,21 @@
 #include <vector>
 
 #include "batch/batch_reader.h"
+#include "batch/contest_rows.h"
 #include "batch/csv.h"
 #include "batch/solve_batch.h"
-#include "cli/contest_rows.h"
 #include "core/field.h"
 #include "core/joined.h"
 #include "export/airspace_file.h"
+#include "export/export_prompts.h"
 #include "export/formats.h"
 #include "export/json_writer.h"
 #include "export/line_name.h"
+#include "flight/check_settings.h"
+#include "flight/check_table.h"
+#include "flight/crossing.h"
 #include "geodesy/constants.h"
+#include "picture/check_drawing.h"
 #include "picture/line_svg.h"
 #include "picture/picture_texts.h"
 #include "picture/world_outline.h"
@@ -62,9 +67,13 @@ enum class Operation : int {
     // The page's list of lines (see "The list of lines" below).
     ExportBatch = 7,  // (format, document name, csv): the file, the messages and the status of export --batch
     ListRows = 8,     // (csv): the rows of an export batch's CSV as texts, or why its header is refused, JSON
-    Texts = 9,        // (command): the sample points, the fields in order, the guards' messages for
-                      // the command, JSON
+    Texts = 9,        // (command): the sample line's inputs, the fields in order with their captions,
+                      // the heading's caption in each mode, the export's questions and offered
+                      // answers, the guards' messages for the command, JSON
     CopyLine = 10,    // (the twelve texts, in the order Texts gives the fields): Copy Line's text
+    // Flight logs checked against the line (see "The check" below).
+    Check = 11,  // (mode, lat, lon, heading, length, the check's settings, then a name and the bytes of each
+                 // log): the CSV of `check --format csv`, the SVG of `check --picture`, and a summary, JSON
 };
 
 enum Status : int { kDone = 0, kRefused = 1, kWrongCall = 2 };
@@ -292,16 +301,32 @@ int pictureOf(const std::vector<std::string_view>& args) {
 
 int texts(std::string_view command) {
     JsonObject samples;
+    JsonObject headingCaptions;
     for (const SolveMode mode : {SolveMode::EndpointKnown, SolveMode::CenterKnown}) {
         const SamplePoint point = samplePoint(mode);
         samples.insert(std::string(solveModeName(mode)), JsonArray{point.lat, point.lon});
+        headingCaptions.insert(std::string(solveModeName(mode)), headingCaption(mode));
     }
     JsonArray fields;
+    JsonObject captions;
     for (const FieldRow& row : kFieldRows) {
         fields.emplace_back(row.name);
+        captions.insert(std::string(row.name), row.caption);
     }
     return answerJson(JsonObject{{"samples", std::move(samples)},
+                                 {"sampleHeading", kSampleHeading},
+                                 {"sampleLength", kSampleLength},
                                  {"fields", std::move(fields)},
+                                 {"captions", std::move(captions)},
+                                 {"headingCaptions", std::move(headingCaptions)},
+                                 {"prompts", JsonObject{{"FileName", kFileNamePrompt},
+                                                        {"LineName", kLineNamePrompt},
+                                                        {"MinimumHeight", kMinimumHeightPrompt},
+                                                        {"MaximumHeight", kMaximumHeightPrompt},
+                                                        {"CorridorWidth", kCorridorPrompt}}},
+                                 {"offered", JsonObject{{"FileName", kOfferedFileName},
+                                                        {"LineName", kDefaultLineName},
+                                                        {"CorridorWidth", kOfferedCorridorFeet}}},
                                  {"noLineShown", kNoLineShown},
                                  {"inputsChanged", inputsChangedMessage(command)}},
                       kDone);
@@ -387,7 +412,7 @@ int exportBatch(const std::vector<std::string_view>& args) {
     if (errFile == nullptr) {
         return kWrongCall;
     }
-    const int status = cli::writeContestRows(
+    const int status = batch::writeContestRows(
         in, "the list", row->format, std::string(args[1]), [] { return 0; },
         [&out](std::string_view bytes) { out += bytes; }, errFile);
     std::fclose(errFile);
@@ -411,7 +436,7 @@ int listRows(std::string_view csv) {
         }
         // Stops once the header is read: 3 then says that it was the header export --batch wants.
         constexpr int kHeaderRead = 3;
-        const int status = cli::writeContestRows(
+        const int status = batch::writeContestRows(
             in, "the file", ExportFormat::GeoJson, std::string(), [] { return kHeaderRead; }, [](std::string_view) {},
             errFile);
         std::fclose(errFile);
@@ -427,7 +452,7 @@ int listRows(std::string_view csv) {
     BytesBuffer buffer(csv.data(), csv.size());
     std::istream in(&buffer);
     batch::BatchReader reader(in);
-    const Result<std::size_t> header = reader.readHeader(cli::kExportColumns);
+    const Result<std::size_t> header = reader.readHeader(batch::kExportColumns);
     if (!header) {
         return answerRefusal(header.refusal().message, "");
     }
@@ -441,7 +466,7 @@ int listRows(std::string_view csv) {
             continue;  // an empty line, as at the end of a file
         }
         Result<void> shape = read ? batch::checkRowShape(fields, columns,
-                                                         columns == 8 ? cli::kExportHeader
+                                                         columns == 8 ? batch::kExportHeader
                                                                       : "name,mode,lat,lon,heading,"
                                                                         "length,base,tops,corridor")
                                   : std::move(read).refusal();
@@ -455,6 +480,147 @@ int listRows(std::string_view csv) {
         rows.emplace_back(std::move(row));
     }
     return answerJson(JsonObject{{"rows", std::move(rows)}}, kDone);
+}
+
+// The check: flight logs judged against the line, as `vantorel-cli check` judges them, each log
+// named by its file's name; the table and the picture are the command line's bytes.
+
+// Tells the page how many logs are checked, while the check runs (the page runs it in a worker).
+EM_JS(void, vantorel_check_progress, (int done, int total), {
+    if (Module["onCheckProgress"]) {
+        Module["onCheckProgress"](done, total);
+    }
+});
+
+// The check's settings, in the order the page gives them after the line.
+enum CheckArg : std::size_t {
+    kDirection = 5,
+    kKind,
+    kBound,  // after (a finish) or before (a start)
+    kAltitude,
+    kFieldElevation,
+    kJudge,
+    kBase,
+    kTops,
+    kFirstLog
+};
+
+// The page's name of the setting a refusal of readCheckSettings or directionAcross is about: the
+// heights by their answer, the others by the setting the message begins with.
+std::string settingAtFault(const Refusal& refusal) {
+    if (refusal.answer == Answer::MinimumHeight) {
+        return "base";
+    }
+    if (refusal.answer == Answer::MaximumHeight) {
+        return "tops";
+    }
+    constexpr std::pair<std::string_view, std::string_view> kSettings[] = {
+        {"Direction: ", "direction"}, {"After: ", "bound"},
+        {"Before: ", "bound"},        {"Field elevation: ", "fieldElevation"},
+        {"Kind: ", "kind"},           {"Altitude: ", "altitude"},
+        {"Line judged: ", "judge"}};
+    for (const auto& [words, name] : kSettings) {
+        if (refusal.message.starts_with(words)) {
+            return std::string(name);
+        }
+    }
+    return "";
+}
+
+int check(const std::vector<std::string_view>& args) {
+    using namespace vantorel::flight;
+    const std::optional<LineInput> input = lineInput(args, 0);
+    if (!input || args.size() < kFirstLog || (args.size() - kFirstLog) % 2 != 0) {
+        return kWrongCall;
+    }
+    const LineResult line = solve(*input);
+    if (!line.ok()) {
+        return answerRefusal(line.refusal().message, fieldName(line.fieldAtFault()));
+    }
+    // The settings as the page's fields hold them, an empty field not given; the bound is an
+    // after or a before by the kind, and the field elevation is asked only for the pressure
+    // altitude, as in the window.
+    const auto typed = [&args](std::size_t at) {
+        return args[at].empty() ? std::nullopt : std::optional<std::string>(args[at]);
+    };
+    CheckTexts texts;
+    texts.direction = typed(kDirection);
+    texts.kind = typed(kKind);
+    (args[kKind] == "start" ? texts.before : texts.after) = typed(kBound);
+    texts.altitude = typed(kAltitude);
+    if (args[kAltitude] == "pressure") {
+        texts.fieldElevation = typed(kFieldElevation);
+    }
+    texts.judge = typed(kJudge);
+    texts.base = typed(kBase);
+    texts.tops = typed(kTops);
+    const Result<CheckSetup> setup = readCheckSettings(texts);
+    if (!setup) {
+        return answerRefusal(setup.refusal().message, settingAtFault(setup.refusal()));
+    }
+    const CheckSettings& settings = setup->settings;
+    const Result<JudgedLine> judged = judgedLineOf(line, setup->ends);
+    if (!judged) {
+        return answerRefusal(judged.refusal().message, "");
+    }
+    if (const Result<void> across = directionAcross(*judged, texts, settings); !across) {
+        return answerRefusal(across.refusal().message, settingAtFault(across.refusal()));
+    }
+
+    const std::size_t count = (args.size() - kFirstLog) / 2;
+    std::vector<std::string> files;
+    std::vector<FlightReport> reports;
+    files.reserve(count);
+    reports.reserve(count);
+    std::size_t failed = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        files.emplace_back(args[kFirstLog + 2 * i]);
+        reports.push_back(checkFlight(args[kFirstLog + 2 * i + 1], files.back(), *judged, settings));
+        failed += reports.back().error.empty() ? 0 : 1;
+        vantorel_check_progress(static_cast<int>(i + 1), static_cast<int>(count));
+    }
+
+    picture::CheckPicture what;
+    what.line = &*judged;
+    what.computed = setup->ends == JudgedEnds::Computed;
+    const JudgedEndTexts ends = judgedEndTexts(line.texts, setup->ends);
+    what.end1Text = ends.end1;
+    what.end2Text = ends.end2;
+    what.baseFt = settings.baseFt;
+    what.topsFt = settings.topsFt;
+    for (std::size_t i = 0; i < count; ++i) {
+        what.names.push_back(picture::trackName(files[i], reports[i]));
+    }
+    what.reports = reports;
+    Result<std::string> svg = picture::buildCheckSvg(what, picture::kDefaultWidthPx);
+    if (!svg) {
+        return answerRefusal("Picture: " + svg.refusal().message + ".", "");
+    }
+    std::string table = checkCsv(files, reports);
+    // The table's records read back, for the page to show as they are.
+    JsonArray columns;
+    JsonArray rows;
+    {
+        BytesBuffer buffer(table.data(), table.size());
+        std::istream in(&buffer);
+        std::vector<std::string> fields;
+        for (Result<csv::Record> record = csv::readRecord(in, fields); record && !csv::atEnd(record);
+             record = csv::readRecord(in, fields)) {
+            JsonArray row(fields.begin(), fields.end());
+            if (columns.empty()) {
+                columns = std::move(row);
+            } else {
+                rows.emplace_back(std::move(row));
+            }
+        }
+    }
+    parts.push_back(std::move(table));
+    parts.push_back(std::move(svg).value());
+    return answerJson(JsonObject{{"logs", static_cast<std::int64_t>(count)},
+                                 {"failed", static_cast<std::int64_t>(failed)},
+                                 {"columns", std::move(columns)},
+                                 {"rows", std::move(rows)}},
+                      kDone);
 }
 
 std::optional<std::vector<std::string_view>> splitArguments(const unsigned char* data, std::size_t size) {
@@ -498,6 +664,7 @@ int call(int operation, const unsigned char* data, std::size_t size) {
         case Operation::ListRows: return args.size() == 1 ? listRows(args[0]) : kWrongCall;
         case Operation::Texts: return args.size() == 1 ? texts(args[0]) : kWrongCall;
         case Operation::CopyLine: return copyLine(args);
+        case Operation::Check: return check(args);
     }
     return kWrongCall;
 }

@@ -10,15 +10,10 @@
 
   const $ = (id) => document.getElementById(id);
 
-  // The sample line: endpoint 1 and, to the shown precision, its centre.
-  const SAMPLE = {
-    endpoint: ["42:07.173N", "076:54.106W"],
-    center: ["42:07.037N", "076:54.423W"],
-  };
-  const HEADING_CAPTION = {
-    endpoint: "Heading to other end of line (degrees True)",
-    center: "Heading to either end of line (degrees True)",
-  };
+  // The engine's texts that the page needs before the module has loaded, as the module's Texts
+  // gives them, written into the page by its build: the sample points of each mode (samples),
+  // the heading's caption in each (headingCaptions), and the export's offered answers (offered).
+  const TEXTS = JSON.parse($("page-texts").textContent);
   // The given point's fields, and the outputs in the order they are shown, for each mode.
   const GIVEN = { endpoint: ["Elat1", "Elon1"], center: ["CenterLat", "CenterLon"] };
   const OUTPUTS = {
@@ -123,7 +118,7 @@
     for (const id of OUTPUTS[m]) {
       $(id).readOnly = true;
     }
-    $("Headlabel").textContent = HEADING_CAPTION[m];
+    $("Headlabel").textContent = TEXTS.headingCaptions[m];
   }
 
   // Where on earth the line shown lies, in words, under the picture.
@@ -156,7 +151,7 @@
       `to endpoint 2 ${t.Elat2} ${t.Elon2}, with the whole-second points ${t.NSlat1} ${t.NSlon1} and ${t.NSlat2} ${t.NSlon2}`);
   }
 
-  // Decimal degrees of a position text as the module writes it ("42:07.037N", "076:54.423W").
+  // Decimal degrees of a position text as the module writes it ("10:00.000N", "179:59.900E").
   function degreesOf(text) {
     const parts = /^(\d+):(\d+(?:\.\d+)?)([NSEW])$/.exec(text);
     if (!parts) {
@@ -203,7 +198,7 @@
   // calculated (its centre, or its endpoint 1), or with the sample point before any line.
   function switchMode() {
     const m = mode();
-    const point = lastLine ? (m === "endpoint" ? [lastLine.Elat1, lastLine.Elon1] : [lastLine.CenterLat, lastLine.CenterLon]) : SAMPLE[m];
+    const point = lastLine ? (m === "endpoint" ? [lastLine.Elat1, lastLine.Elon1] : [lastLine.CenterLat, lastLine.CenterLon]) : TEXTS.samples[m];
     arrange(m);
     [$(GIVEN[m][0]).value, $(GIVEN[m][1]).value] = point;
     for (const id of OUTPUTS[m]) {
@@ -307,7 +302,7 @@
     const parameters = new URLSearchParams({ mode: input.mode, lat: input.lat, lon: input.lon, heading: input.heading,
                                              length: input.length });
     for (const [key, id] of [["name", "LineName"], ["base", "MinimumHeight"], ["tops", "MaximumHeight"]]) {
-      if ($(id).value !== "" && !(key === "name" && $(id).value === "VANTOREL")) {
+      if ($(id).value !== "" && !(key === "name" && $(id).value === TEXTS.offered.LineName)) {
         parameters.set(key, $(id).value);
       }
     }
@@ -738,16 +733,7 @@
     }
     $("CopyLine").addEventListener("click", copyLine);
     $("CopyLink").addEventListener("click", copyLink);
-    $("picture-size").addEventListener("click", () => {
-      const full = $("picture").classList.toggle("full");
-      $("picture-size").setAttribute("aria-pressed", String(full));
-      // A box that scrolls takes the focus, so that the arrow keys scroll it.
-      if (full) {
-        $("picture").tabIndex = 0;
-      } else {
-        $("picture").removeAttribute("tabindex");
-      }
-    });
+    VantorelPicture.fullSizeButton($("picture-size"), $("picture"));
     // Enter in an export field writes nothing: the downloads are chosen by their buttons.
     $("export").addEventListener("submit", (event) => event.preventDefault());
     $("help-open").addEventListener("click", () => $("help").showModal());
@@ -797,6 +783,9 @@
     createVantorelModule(options).then(engineReady).catch(failed);
     watchUpdates();
   }
+
+  // What the check of flight logs (check.js) shares with the rest of the page.
+  globalThis.VantorelPage = { inputNow, lineShownIsCurrent, say, refuse, clearFaults, download };
 
   start();
 })();

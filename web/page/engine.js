@@ -7,7 +7,7 @@
   "use strict";
 
   const Operation = { formats: 0, calculate: 1, heights: 2, corridor: 3, export: 4, picture: 5, batch: 6, exportBatch: 7, listRows: 8,
-                      texts: 9, copyLine: 10 };
+                      texts: 9, copyLine: 10, check: 11 };
   const Status = { done: 0, refused: 1, wrongCall: 2 };
 
   // The names the module gives the modes; the page's radio values are the same.
@@ -123,8 +123,12 @@
     }
 
     // The texts the window shows in the same words: {samples: {endpoint: [lat, lon], center},
-    // fields: the field names in the engine's order, noLineShown, inputsChanged} with the
-    // message for `command` ("Copy Line", "Export").
+    // sampleHeading, sampleLength, fields: the field names in the engine's order, captions:
+    // {Elat1: caption, ...}, headingCaptions: {endpoint, center}, prompts and offered: the
+    // export's questions and offered answers by the page's field names ({FileName, ...}),
+    // noLineShown, inputsChanged}
+    // with the message for `command` ("Copy Line", "Export"). The page's build writes them into
+    // the page (web/page_texts.js), so that they are there before the module is.
     texts(command = "") {
       return this.json(this.call(Operation.texts, [command]).parts[0]);
     }
@@ -140,6 +144,34 @@
     batch(csv) {
       const { parts } = this.call(Operation.batch, [csv]);
       return { out: parts[0], err: parts[1], status: Number(this.text(parts[2])) };
+    }
+
+    // Flight logs checked against the line of `input`, as `vantorel-cli check` checks them:
+    // `settings` the texts {direction, kind (finish or start), bound (after a finish, before a
+    // start), altitude (gnss or pressure), fieldElevation, judge (published or computed), base,
+    // tops}, `logs` [{name, bytes}] named by their files' names. `progress(done, total)` is told
+    // as each log is checked. {ok, csv, svg, logs, failed}: the CSV of `check --format csv` and
+    // the SVG of `check --picture` (texts); or {ok: false, message, field}, the field by its
+    // key in `settings` or the line's.
+    check(input, settings, logs, progress) {
+      const args = [...this.lineArgs(input), settings.direction || "", settings.kind || "finish", settings.bound || "",
+                    settings.altitude || "gnss", settings.fieldElevation || "", settings.judge || "published",
+                    settings.base || "", settings.tops || ""];
+      for (const log of logs) {
+        args.push(log.name, log.bytes);
+      }
+      this.module.onCheckProgress = progress || null;
+      let answer;
+      try {
+        answer = this.call(Operation.check, args);
+      } finally {
+        this.module.onCheckProgress = null;
+      }
+      const { status, parts } = answer;
+      if (status !== Status.done) {
+        return { ok: false, ...this.json(parts[0]) };
+      }
+      return { ok: true, csv: this.text(parts[0]), svg: this.text(parts[1]), ...this.json(parts[2]) };
     }
 
     // The list of lines.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The picture of the line in the page: the module's SVG shown, and the same SVG drawn as a PNG
-// of the SVG's own size for the PNG download.
+// The pictures in the page: the module's SVG shown, the same SVG drawn as a PNG of the SVG's own
+// size for the PNG download, and a picture's Full size button.
 (function (root) {
   "use strict";
 
@@ -40,5 +40,20 @@
     }
   }
 
-  root.VantorelPicture = { show, showPlaceholder, png };
+  // `button` shows the picture in `figure` at its own size, scrolled inside its box, and back at
+  // the box's width.
+  function fullSizeButton(button, figure) {
+    button.addEventListener("click", () => {
+      const full = figure.classList.toggle("full");
+      button.setAttribute("aria-pressed", String(full));
+      // A box that scrolls takes the focus, so that the arrow keys scroll it.
+      if (full) {
+        figure.tabIndex = 0;
+      } else {
+        figure.removeAttribute("tabindex");
+      }
+    });
+  }
+
+  root.VantorelPicture = { show, showPlaceholder, png, fullSizeButton };
 })(globalThis);

@@ -6,39 +6,15 @@
 // loads, print and dark (docs/web-print.png, docs/web-dark.png), and axe-core in both themes.
 "use strict";
 
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { root, dist, npmModules, runCli, serve, launchChromium } = require("./support.js");
+const { root, dist, runCli, serve, pageSession, PHONE, DESKTOP, LINE_FIELDS, LINE_COLUMNS, addAxe, axeViolations } = require("./support.js");
 
-let browser;
-let server;
-before(async () => {
-  server = await serve();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
-
-const PHONE = { viewport: { width: 360, height: 740 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-const DESKTOP = { viewport: { width: 1280, height: 900 } };
-const LINE_FIELDS = ["Elat1", "Elon1", "CenterLat", "CenterLon", "Elat2", "Elon2", "NSlat1", "NSlon1", "NSlat2", "NSlon2"];
-const COLUMNS = ["endpoint1_lat", "endpoint1_lon", "center_lat", "center_lon", "endpoint2_lat", "endpoint2_lon",
-                 "nearest1_lat", "nearest1_lon", "nearest2_lat", "nearest2_lon"];
-
-async function openPage(options = {}, url = server.url, context = null) {
-  context = context || (await browser.newContext({ acceptDownloads: true, ...DESKTOP, ...options }));
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  await page.goto(url);
-  await page.waitForSelector('html[data-engine="ready"]');
-  return { context, page, errors };
-}
+const session = pageSession();
+const openPage = session.openPage;
 
 async function fill(page, values) {
   for (const [id, text] of Object.entries(values)) {
@@ -71,7 +47,7 @@ function solved(mode, lat, lon, heading, length) {
                       `--length=${length}`]);
   const json = JSON.parse(run.out.toString());
   const texts = {};
-  COLUMNS.forEach((column, i) => (texts[LINE_FIELDS[i]] = json[column]));
+  LINE_COLUMNS.forEach((column, i) => (texts[LINE_FIELDS[i]] = json[column]));
   return { texts, error: json.error };
 }
 
@@ -293,7 +269,7 @@ test("the list's file is vantorel-cli export --batch's for the same rows, in eve
 
 test("a pair pasted from a phone's map is split into the two fields and read as typed", async () => {
   const { context, page } = await openPage();
-  await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: server.url });
+  await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: session.server.url });
   const paste = async (id, text) => {
     await page.fill("#" + id, "");
     await page.evaluate((t) => navigator.clipboard.writeText(t), text);
@@ -363,7 +339,7 @@ test("the smaller things: file names as written, the preview's title, the headin
 });
 
 test("while the module loads the page says so, and a Calculate pressed then runs when it is ready", async () => {
-  const context = await browser.newContext({ ...PHONE, serviceWorkers: "block" });
+  const context = await session.browser.newContext({ ...PHONE, serviceWorkers: "block" });
   let release;
   const held = new Promise((resolve) => (release = resolve));
   await context.route(/vantorel-engine\.wasm/, async (route) => {
@@ -371,7 +347,7 @@ test("while the module loads the page says so, and a Calculate pressed then runs
     await route.continue();
   });
   const page = await context.newPage();
-  await page.goto(server.url, { waitUntil: "domcontentloaded" });
+  await page.goto(session.server.url, { waitUntil: "domcontentloaded" });
   await page.waitForFunction(() => performance.getEntriesByName("vantorel-page-ready").length > 0);
   assert.equal(await page.isVisible("#engine-state"), true);
   assert.match(await page.textContent("#engine-state"), /Loading the calculator/);
@@ -452,14 +428,12 @@ test("printed on one page with the line's texts and its picture; the dark theme;
 });
 
 test("axe-core reports no violation in the light and the dark theme, with messages and the list", async () => {
-  const axe = fs.readFileSync(path.join(npmModules, "axe-core", "axe.min.js"), "utf8");
   for (const colorScheme of ["light", "dark"]) {
     for (const size of [PHONE, DESKTOP]) {
       const { context, page } = await openPage({ ...size, colorScheme, bypassCSP: true });
-      await page.addScriptTag({ content: axe });
+      await addAxe(page);
       const check = async (state) => {
-        const violations = await page.evaluate(async () =>
-          (await axe.run(document)).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
+        const violations = await axeViolations(page);
         assert.deepEqual(violations, [], `${colorScheme}, ${size.viewport.width} px, ${state}`);
       };
       await check("at the start");

@@ -7,7 +7,8 @@ const { test, before } = require("node:test");
 const assert = require("node:assert/strict");
 const { spawnSync } = require("node:child_process");
 const path = require("node:path");
-const { root, runCli, loadEngine } = require("./support.js");
+const fs = require("node:fs");
+const { root, dist, runCli, loadEngine } = require("./support.js");
 
 let engine;
 before(async () => {
@@ -313,5 +314,44 @@ test("the answers every face asks are refused in the command line's words", () =
     // The command line prints the page's message once, after its name, with nothing before it.
     assert.equal(native.status, 1, args.join(" "));
     assert.equal(native.err.toString(), "vantorel-cli: " + wasm.message + "\n", args.join(" "));
+  }
+});
+
+// The page's captions, its sample line and the export's questions are the engine's, written
+// into the page by its build from the module; the page's own files keep no copy of them.
+test("the page's captions, sample line and export questions are the module's texts, kept nowhere else", () => {
+  const texts = engine.texts();
+  const page = fs.readFileSync(path.join(dist, "index.html"), "utf8");
+  const unescaped = (html) => html.replace(/&quot;/g, '"').replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&amp;/g, "&");
+  for (const name of texts.fields) {
+    const label = new RegExp(`<label for="${name}"[^>]*>([^<]*)</label>`).exec(page);
+    assert.ok(label, `the page has a caption for ${name}`);
+    assert.equal(unescaped(label[1]), texts.captions[name], name);
+  }
+  const value = (id) => unescaped(new RegExp(`<input id="${id}"[^>]* value="([^"]*)"`).exec(page)?.[1] ?? "");
+  assert.deepEqual([value("Elat1"), value("Elon1")], texts.samples.endpoint);
+  assert.equal(value("FTdir"), texts.sampleHeading);
+  assert.equal(value("Lwidth"), texts.sampleLength);
+  assert.equal(texts.captions.FTdir, texts.headingCaptions.endpoint);
+  for (const [id, prompt] of Object.entries(texts.prompts)) {
+    const label = new RegExp(`<label for="${id}"[^>]*>([^<]*)</label>`).exec(page);
+    assert.ok(label && unescaped(label[1]).startsWith(prompt), `${id}: ${label?.[1]}`);
+  }
+  for (const [id, offered] of Object.entries(texts.offered)) {
+    assert.equal(value(id), offered, id);
+  }
+  // What app.js reads before the module has loaded.
+  const block = /<script type="application\/json" id="page-texts">([^<]*)<\/script>/.exec(page);
+  assert.ok(block, "the page holds the module's texts for app.js");
+  assert.deepEqual(JSON.parse(block[1]), texts);
+
+  const sources = ["index.html", "app.js"].map((file) => fs.readFileSync(path.join(root, "web", "page", file), "utf8"));
+  const engineTexts = [...Object.values(texts.captions), ...Object.values(texts.headingCaptions),
+                       ...texts.samples.endpoint, ...texts.samples.center, ...Object.values(texts.prompts),
+                       texts.offered.LineName];
+  for (const text of engineTexts) {
+    for (const [i, source] of sources.entries()) {
+      assert.ok(!source.includes(text), `web/page/${["index.html", "app.js"][i]} keeps a copy of "${text}"`);
+    }
   }
 });

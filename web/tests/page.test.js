@@ -5,45 +5,18 @@
 // Also takes the README's two screenshots (docs/web-phone.png, docs/web-desktop.png).
 "use strict";
 
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const { root, npmModules, runCli, serve, launchChromium } = require("./support.js");
+const { root, runCli, serve, pageSession, PHONE, DESKTOP, LINE_FIELDS, LINE_COLUMNS, addAxe, axeViolations } = require("./support.js");
 
-let browser;
-let server;
-before(async () => {
-  server = await serve();
-  browser = await launchChromium();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
-
-const PHONE = { viewport: { width: 360, height: 740 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-const DESKTOP = { viewport: { width: 1280, height: 900 } };
-const FIELDS = ["Elat1", "Elon1", "CenterLat", "CenterLon", "Elat2", "Elon2", "NSlat1", "NSlon1", "NSlat2", "NSlon2"];
-const COLUMNS = ["endpoint1_lat", "endpoint1_lon", "center_lat", "center_lon", "endpoint2_lat", "endpoint2_lon",
-                 "nearest1_lat", "nearest1_lon", "nearest2_lat", "nearest2_lon"];
-
-// A new page of its own, the engine ready; every request it makes is kept in `requests`.
-async function openPage(options = {}, url = server.url) {
-  const context = await browser.newContext({ acceptDownloads: true, ...DESKTOP, ...options });
-  const page = await context.newPage();
-  const requests = [];
-  context.on("request", (request) => requests.push(request.url()));
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  await page.goto(url);
-  await page.waitForSelector('html[data-engine="ready"]');
-  return { context, page, requests, errors };
-}
+const session = pageSession();
+const openPage = session.openPage;
 
 async function outputs(page) {
   const texts = {};
-  for (const id of [...FIELDS, "FTdir", "Lwidth"]) {
+  for (const id of [...LINE_FIELDS, "FTdir", "Lwidth"]) {
     texts[id] = await page.inputValue("#" + id);
   }
   return texts;
@@ -55,7 +28,7 @@ function solved(mode, lat, lon, heading, length) {
                       `--length=${length}`]);
   const json = JSON.parse(run.out.toString());
   const texts = {};
-  COLUMNS.forEach((column, i) => (texts[FIELDS[i]] = json[column]));
+  LINE_COLUMNS.forEach((column, i) => (texts[LINE_FIELDS[i]] = json[column]));
   return { texts, error: json.error };
 }
 
@@ -330,7 +303,7 @@ test("refused answers are not written: the message, and the field at fault takes
 
 test("Copy Line puts the window's text on the clipboard", async () => {
   const { context, page } = await openPage();
-  await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: server.url });
+  await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: session.server.url });
   await page.fill("#Lwidth", "3300 ft");
   await page.click("#Calculate");
   await page.click("#CopyLine");
@@ -457,7 +430,7 @@ test("the page asks nothing of any other host and runs no inline script", async 
   const { context, page, requests } = await openPage();
   await page.click("#Calculate");
   await page.click("#help-open");
-  const origin = new URL(server.url).origin;
+  const origin = new URL(session.server.url).origin;
   const elsewhere = requests.filter((url) => !url.startsWith(origin + "/") && !url.startsWith("blob:") && !url.startsWith("data:"));
   assert.deepEqual(elsewhere, []);
   const csp = await page.getAttribute('meta[http-equiv="Content-Security-Policy"]', "content");
@@ -467,14 +440,12 @@ test("the page asks nothing of any other host and runs no inline script", async 
 });
 
 test("axe-core reports no violation: before and after Calculate, after a refusal, with the help open, phone and desktop", async () => {
-  const axe = fs.readFileSync(path.join(npmModules, "axe-core", "axe.min.js"), "utf8");
   for (const size of [PHONE, DESKTOP]) {
     // axe is put into the page as a script of its own, which the page's policy would refuse.
     const { context, page } = await openPage({ ...size, bypassCSP: true });
-    await page.addScriptTag({ content: axe });
+    await addAxe(page);
     const check = async (state) => {
-      const violations = await page.evaluate(async () =>
-        (await axe.run(document)).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
+      const violations = await axeViolations(page);
       assert.deepEqual(violations, [], `${size.viewport.width} px, ${state}`);
     };
     await check("at the start");

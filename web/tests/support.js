@@ -13,9 +13,10 @@ const dist = process.env.VANTOREL_WEB_DIST || path.join(root, "build-web", "dist
 const npmModules = process.env.VANTOREL_WEB_NPM || path.join(root, "build-web", "npm", "node_modules");
 const cli = process.env.VANTOREL_CLI || path.join(root, "build", "cli", "vantorel-cli");
 
-// The native command line: its standard output and error as bytes, and its exit status.
-function runCli(args, input) {
-  const run = spawnSync(cli, args, { input: input || Buffer.alloc(0), maxBuffer: 1 << 30 });
+// The native command line (in the folder `cwd`, or this one): its standard output and error as
+// bytes, and its exit status.
+function runCli(args, input, cwd) {
+  const run = spawnSync(cli, args, { input: input || Buffer.alloc(0), maxBuffer: 1 << 30, cwd });
   if (run.error) {
     throw run.error;
   }
@@ -123,4 +124,56 @@ async function launchChromium() {
   });
 }
 
-module.exports = { root, dist, npmModules, cli, runCli, loadEngine, serve, launchChromium };
+// The screens the page is driven on, and the line's fields with the command line's columns
+// for them (solve --json), in the same order.
+const PHONE = { viewport: { width: 360, height: 740 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const DESKTOP = { viewport: { width: 1280, height: 900 } };
+const LINE_FIELDS = ["Elat1", "Elon1", "CenterLat", "CenterLon", "Elat2", "Elon2", "NSlat1", "NSlon1", "NSlat2", "NSlon2"];
+const LINE_COLUMNS = ["endpoint1_lat", "endpoint1_lon", "center_lat", "center_lon", "endpoint2_lat", "endpoint2_lon",
+                      "nearest1_lat", "nearest1_lon", "nearest2_lat", "nearest2_lon"];
+
+// The page served and Chromium started before a test file's tests, both stopped after them:
+// {browser, server} once started, and openPage, which opens a page of its own (in `context`,
+// or a new one on the desktop's screen with `options`), the engine ready, every request it
+// makes kept in `requests` and every error it throws in `errors`.
+function pageSession() {
+  const { before, after } = require("node:test");
+  const session = {
+    browser: null,
+    server: null,
+    async openPage(options = {}, url = session.server.url, context = null) {
+      context = context || (await session.browser.newContext({ acceptDownloads: true, ...DESKTOP, ...options }));
+      const page = await context.newPage();
+      const requests = [];
+      context.on("request", (request) => requests.push(request.url()));
+      const errors = [];
+      page.on("pageerror", (error) => errors.push(error.message));
+      await page.goto(url);
+      await page.waitForSelector('html[data-engine="ready"]');
+      return { context, page, requests, errors };
+    },
+  };
+  before(async () => {
+    session.server = await serve();
+    session.browser = await launchChromium();
+  });
+  after(async () => {
+    await session.browser?.close();
+    await session.server?.stop();
+  });
+  return session;
+}
+
+// axe-core put into `page` (a page opened with bypassCSP: the page's policy would refuse its
+// script), and a run of its rules: the violations, each as "rule: the elements".
+async function addAxe(page) {
+  await page.addScriptTag({ content: fs.readFileSync(path.join(npmModules, "axe-core", "axe.min.js"), "utf8") });
+}
+
+async function axeViolations(page) {
+  return page.evaluate(async () =>
+    (await axe.run(document)).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
+}
+
+module.exports = { root, dist, npmModules, cli, runCli, loadEngine, serve, launchChromium, pageSession, PHONE, DESKTOP,
+                   LINE_FIELDS, LINE_COLUMNS, addAxe, axeViolations };

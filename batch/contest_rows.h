@@ -10,14 +10,14 @@
 #include "batch/batch_reader.h"
 #include "export/formats.h"
 
-namespace vantorel::cli {
+namespace vantorel::batch {
 
 // The header that an export batch must begin with (any letter case), a column corridor after
 // it for OpenAir corridors.
 inline constexpr std::string_view kExportHeader = "name,mode,lat,lon,heading,length,base,tops";
 inline constexpr std::string_view kExportColumnNames[] = {"name",    "mode",   "lat",  "lon",
                                                           "heading", "length", "base", "tops"};
-inline constexpr batch::BatchColumns kExportColumns{
+inline constexpr BatchColumns kExportColumns{
     kExportColumnNames, "corridor",
     "name,mode,lat,lon,heading,length,base,tops, with a column corridor after them for OpenAir corridors"};
 
@@ -32,4 +32,4 @@ int writeContestRows(std::istream& in, std::string_view source, ExportFormat for
                      const std::function<int()>& begin, const std::function<void(std::string_view)>& write,
                      std::FILE* err);
 
-}  // namespace vantorel::cli
+}  // namespace vantorel::batch

@@ -1,19 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/check_table.h"
+#include "flight/check_table.h"
 
-#include <charconv>
 #include <vector>
 
 #include "batch/csv.h"
+#include "export/number_text.h"
 
-namespace vantorel::cli {
+namespace vantorel::flight {
 
 namespace {
 
 std::string fixed(double value, int decimals) {
-    char text[64];
-    const auto done = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    std::string out(text, done.ptr);
+    std::string out = fixedText(value, decimals);
     if (out.starts_with('-') && out.find_first_not_of("-0.") == std::string::npos) {
         out.erase(0, 1);  // no "-0.0"
     }
@@ -28,8 +26,7 @@ std::string checkCsvHeader() {
     return out;
 }
 
-void appendCheckCsvRow(std::string& out, const std::string& file, const flight::FlightReport& r) {
-    using namespace vantorel::flight;
+void appendCheckCsvRow(std::string& out, const std::string& file, const FlightReport& r) {
     std::vector<std::string> fields{file, r.pilot, r.competitionId, r.date ? dateText(*r.date) : ""};
     if (r.counts) {
         const Crossing& c = r.crossings[*r.counts];
@@ -46,7 +43,7 @@ void appendCheckCsvRow(std::string& out, const std::string& file, const flight::
     csv::appendRecord(out, views);
 }
 
-std::string checkCsv(std::span<const std::string> files, std::span<const flight::FlightReport> reports) {
+std::string checkCsv(std::span<const std::string> files, std::span<const FlightReport> reports) {
     std::string out = checkCsvHeader();
     for (std::size_t i = 0; i < files.size() && i < reports.size(); ++i) {
         appendCheckCsvRow(out, files[i], reports[i]);
@@ -54,4 +51,4 @@ std::string checkCsv(std::span<const std::string> files, std::span<const flight:
     return out;
 }
 
-}  // namespace vantorel::cli
+}  // namespace vantorel::flight

@@ -2,7 +2,7 @@
 // export --batch's rows, with the standard library alone: the command line writes them into a
 // file or its standard output, the web page's module into a download.
 
-#include "cli/contest_rows.h"
+#include "batch/contest_rows.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -24,7 +24,7 @@
 #include "solver/line_shapes.h"
 #include "solver/line_solution.h"
 
-namespace vantorel::cli {
+namespace vantorel::batch {
 
 namespace {
 
@@ -41,8 +41,7 @@ struct RowLine {
 Result<RowLine> readRow(const std::vector<std::string>& fields, bool corridorColumn, ExportFormat format,
                         const std::set<std::string>& names) {
     const std::size_t wanted = kLineColumns + (corridorColumn ? 1 : 0);
-    if (Result<void> shape = batch::checkRowShape(fields, wanted, corridorColumn ? kCorridorHeader : kExportHeader);
-        !shape) {
+    if (Result<void> shape = checkRowShape(fields, wanted, corridorColumn ? kCorridorHeader : kExportHeader); !shape) {
         return std::move(shape).refusal();
     }
     RowLine row;
@@ -55,7 +54,7 @@ Result<RowLine> readRow(const std::vector<std::string>& fields, bool corridorCol
                                " names an earlier row too; every line needs a name of its own."}));
     }
     row.options.name = std::move(name).value();
-    const Result<SolveMode> mode = batch::modeFromName(fields[1]);
+    const Result<SolveMode> mode = modeFromName(fields[1]);
     if (!mode) {
         return mode.refusal();
     }
@@ -90,7 +89,7 @@ int writeContestRows(std::istream& in, std::string_view source, ExportFormat for
                      const std::function<int()>& begin, const std::function<void(std::string_view)>& write,
                      std::FILE* err) {
     const std::string name(source);
-    batch::BatchReader reader(in);
+    BatchReader reader(in);
     const Result<std::size_t> header = reader.readHeader(kExportColumns);
     if (!header) {
         std::fprintf(err, "vantorel-cli: %s: %s\n", name.c_str(), header.refusal().message.c_str());
@@ -134,4 +133,4 @@ int writeContestRows(std::istream& in, std::string_view source, ExportFormat for
     return 0;
 }
 
-}  // namespace vantorel::cli
+}  // namespace vantorel::batch
