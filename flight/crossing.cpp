@@ -179,7 +179,7 @@ int JudgedLine::sideOfCourse(double courseDeg) const {
 }
 
 // Follows the fixes of one log as they come and keeps the crossings.
-class Judge : public FixSink {
+class Judge final : public FixSink {
    public:
     Judge(const JudgedLine& line, const CheckSettings& settings, const IgcReader& reader)
         : line_(line), settings_(settings), reader_(reader) {}
@@ -212,11 +212,16 @@ class Judge : public FixSink {
         alongFt = along * kFeetPerRadian;
         marginFt = (line_.halfArc_ - std::abs(along)) * kFeetPerRadian;
     }
+    // The anchor and the fix (`dlon` east of the centre, beyond the box's sides `code`) where the
+    // box does not tell that their arc misses the line: the sides, the crossing.
+    void judgePair(const Fix& fix, double dlon, unsigned code);
     void addCrossing(const Point& from, const Point& to, Vec at, double fraction, int toSide);
     void firstLook(const Fix& fix);
     // Keeps the fix for the track's picture when it lies near the line (`measure`: its flat
     // distance from the centre, squared degrees).
     void followTrack(const Fix& fix, double measure);
+    // followTrack for a fix near the line, or the first beyond it (`near` false).
+    void nearTrack(const Fix& fix, bool near);
     void keepTrackPoint(const Fix& fix, bool gapBefore, bool breakBefore);
 
     const JudgedLine& line_;
@@ -335,8 +340,17 @@ void Judge::keepTrackPoint(const Fix& fix, bool gapBefore, bool breakBefore) {
     trackGnssM_.push_back(fix.gnssAltM);
 }
 
-void Judge::followTrack(const Fix& fix, double measure) {
+inline void Judge::followTrack(const Fix& fix, double measure) {
     const bool near = measure <= nearMeasure_;
+    if (near || lastNear_) {
+        nearTrack(fix, near);
+    }
+    lastNear_ = near;
+    invalidSince_ = false;
+    lastValid_ = fix;
+}
+
+void Judge::nearTrack(const Fix& fix, bool near) {
     const bool gap = invalidSince_ || (lastValid_ && fix.time - lastValid_->time > kLongGapS);
     if (near) {
         if (!lastNear_ && lastValid_ && !fix.afterClockReset) {
@@ -348,9 +362,6 @@ void Judge::followTrack(const Fix& fix, double measure) {
         // Going away: to the first fix beyond.
         keepTrackPoint(fix, gap, fix.afterClockReset);
     }
-    lastNear_ = near;
-    invalidSince_ = false;
-    lastValid_ = fix;
 }
 
 void Judge::fix(const Fix& fix) {
@@ -376,12 +387,10 @@ void Judge::fix(const Fix& fix) {
     firstTurn_.see(fix);
     lastTurn_.see(fix);
 
-    Point b;
-    b.fix = fix;
-    b.dlon = within180(fix.lonDeg - line_.centreDeg_.lonDeg);
+    const double dlon = within180(fix.lonDeg - line_.centreDeg_.lonDeg);
     {
         const double dlat = fix.latDeg - line_.centreDeg_.latDeg;
-        const double dx = b.dlon * cosCentre_;
+        const double dx = dlon * cosCentre_;
         const double m = dlat * dlat + dx * dx;
         if (m < closestMeasure_) {
             closestMeasure_ = m;
@@ -402,24 +411,35 @@ void Judge::fix(const Fix& fix) {
         }
         previousValid_ = fix;
     }
-    if (line_.boxUsable_) {
-        b.code = (fix.latDeg < line_.minLat_ ? 1U : 0U) | (fix.latDeg > line_.maxLat_ ? 2U : 0U) |
-                 (b.dlon < line_.minDlon_ ? 4U : 0U) | (b.dlon > line_.maxDlon_ ? 8U : 0U);
-    } else {
-        b.code = 0;
+    const unsigned code = line_.boxUsable_
+                              ? (fix.latDeg < line_.minLat_ ? 1U : 0U) | (fix.latDeg > line_.maxLat_ ? 2U : 0U) |
+                                    (dlon < line_.minDlon_ ? 4U : 0U) | (dlon > line_.maxDlon_ ? 8U : 0U)
+                              : 0U;
+    // Both fixes beyond one side of the box, and near each other: their arc cannot meet the line.
+    // The fix takes the anchor's place, its vector and side not worked out.
+    if (anchor_ && !onLine_ && (anchor_->code & code) != 0 && std::abs(anchor_->fix.latDeg - fix.latDeg) < 0.5 &&
+        std::abs(anchor_->dlon - dlon) < 0.5) {
+        Point& a = *anchor_;
+        a.fix = fix;
+        a.dlon = dlon;
+        a.code = code;
+        a.known = false;
+        a.side = 0;
+        return;
     }
+    judgePair(fix, dlon, code);
+}
 
+void Judge::judgePair(const Fix& fix, double dlon, unsigned code) {
+    Point b;
+    b.fix = fix;
+    b.dlon = dlon;
+    b.code = code;
     if (!anchor_) {
         anchor_ = b;
         return;
     }
     Point& a = *anchor_;
-    // Both fixes beyond one side of the box, and near each other: their arc cannot meet the line.
-    if (!onLine_ && (a.code & b.code) != 0 && std::abs(a.fix.latDeg - fix.latDeg) < 0.5 &&
-        std::abs(a.dlon - b.dlon) < 0.5) {
-        anchor_ = b;
-        return;
-    }
     prepare(a);
     prepare(b);
     if (b.side == 0) {

@@ -2,6 +2,8 @@
 #include "flight/igc_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace vantorel::flight {
@@ -100,17 +102,144 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// Whether the 8 (or 4) bytes at `p` are all digits, tested at once.
-bool allDigits8(const unsigned char* p) {
-    std::uint64_t x = 0;
-    std::memcpy(&x, p, sizeof x);
-    return (((x + 0x4646464646464646ULL) | (x - 0x3030303030303030ULL)) & 0x8080808080808080ULL) == 0;
+// Where the line at `p` ends: the first LF, CR or zero byte of the `n` bytes there, or `n`.
+// Eight bytes are tested at once for a byte below 14 (a line end, a zero byte or another
+// control character); the first such byte found that ends nothing (a tab) is stepped over.
+inline std::size_t lineEnd(const char* p, std::size_t n) {
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (i + sizeof(std::uint64_t) <= n) {
+            std::uint64_t x = 0;
+            std::memcpy(&x, p + i, sizeof x);
+            // The high bit of each byte below 14; exact for the first of them, the lowest in memory.
+            const std::uint64_t low = (x - 0x0E0E0E0E0E0E0E0EULL) & ~x & 0x8080808080808080ULL;
+            if (low == 0) {
+                i += sizeof x;
+                continue;
+            }
+            const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(low)) / 8;
+            if (p[at] == '\n' || p[at] == '\r' || p[at] == '\0') {
+                return at;
+            }
+            i = at + 1;
+        }
+    }
+    for (; i < n; ++i) {
+        if (p[i] == '\n' || p[i] == '\r' || p[i] == '\0') {
+            return i;
+        }
+    }
+    return n;
 }
 
-bool allDigits4(const unsigned char* p) {
+// Two digits in each two bytes: the first times ten plus the second, in the lower byte of each
+// two. Every byte must be a digit (tested before): no byte borrows from or carries into the next.
+std::uint64_t digitPairs8(const unsigned char* p) {
+    std::uint64_t x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&x, p, sizeof x);
+        x -= 0x3030303030303030ULL;
+        return x * 10 + (x >> 8);
+    }
+    for (int i = 0; i < 4; ++i) {
+        x |= static_cast<std::uint64_t>((p[2 * i] - '0') * 10 + (p[2 * i + 1] - '0')) << (16 * i);
+    }
+    return x;
+}
+
+// The number of digits 2i and 2i + 1 of digitPairs8, 0 to 99.
+int pair(std::uint64_t pairs, int i) { return static_cast<int>((pairs >> (16 * i)) & 0xFF); }
+
+// Four digits (each tested before) as a number.
+int fourDigits(const unsigned char* p) {
     std::uint32_t x = 0;
-    std::memcpy(&x, p, sizeof x);
-    return (((x + 0x46464646U) | (x - 0x30303030U)) & 0x80808080U) == 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&x, p, sizeof x);
+        x -= 0x30303030U;
+        x = x * 10 + (x >> 8);
+        return static_cast<int>((x & 0xFF) * 100 + ((x >> 16) & 0xFF));
+    }
+    return (p[0] - '0') * 1000 + (p[1] - '0') * 100 + (p[2] - '0') * 10 + (p[3] - '0');
+}
+
+// A B record's fixed part of the right shape (fixShape) read into `fix`, but for its time and
+// line: the time of day in seconds, or -1 when a number lies beyond its range (then `fix` is
+// not written).
+inline int readFixedPart(const unsigned char* p, Fix& fix) {
+    const auto digit = [p](int at) { return static_cast<int>(p[at] - '0'); };
+    const std::uint64_t time = digitPairs8(p + 1);  // HH MM SS and the latitude's DD
+    const std::uint64_t lat = digitPairs8(p + 6);   // SD DM Mm mm
+    const std::uint64_t lon = digitPairs8(p + 15);  // DD DM Mm mm
+    const int hours = pair(time, 0);
+    const int minutes = pair(time, 1);
+    const int seconds = pair(time, 2);
+    const int latDegrees = pair(time, 3);
+    const int latMinutes = digit(9) * 10000 + pair(lat, 2) * 100 + pair(lat, 3);
+    const int lonDegrees = pair(lon, 0) * 10 + digit(17);
+    const int lonMinutes = digit(18) * 10000 + pair(lon, 2) * 100 + pair(lon, 3);
+    if (hours > 23 || minutes > 59 || seconds > 59 || latMinutes > 60000 || lonMinutes > 60000 ||
+        latDegrees * 60000 + latMinutes > 90 * 60000 || lonDegrees * 60000 + lonMinutes > 180 * 60000) {
+        return -1;
+    }
+    const int pressure = fourDigits(p + 26);
+    const int gnss = fourDigits(p + 31);
+    const double latDeg = latDegrees + latMinutes / 60000.0;
+    const double lonDeg = lonDegrees + lonMinutes / 60000.0;
+    fix.latDeg = p[14] == 'S' ? -latDeg : latDeg;
+    fix.lonDeg = p[23] == 'W' ? -lonDeg : lonDeg;
+    fix.valid = p[24] == 'A';
+    fix.pressureAltM = p[25] == '-' ? -pressure : digit(25) * 10000 + pressure;
+    if (p[30] == '-') {
+        fix.gnssAltM = -gnss;
+    } else if (p[30] != '0' || gnss != 0) {
+        fix.gnssAltM = digit(30) * 10000 + gnss;
+    }
+    return hours * 3600 + minutes * 60 + seconds;
+}
+
+// What a byte of a B record's fixed part may be, where it is not a digit.
+enum FixByte : std::uint8_t { kRecordB = 1, kNorthSouth = 2, kEastWest = 4, kValidity = 8, kAltitudeStart = 16 };
+constexpr std::array<std::uint8_t, 256> kFixBytes = [] {
+    std::array<std::uint8_t, 256> bytes{};
+    bytes['B'] = kRecordB;
+    bytes['N'] = bytes['S'] = kNorthSouth;
+    bytes['E'] = bytes['W'] = kEastWest;
+    bytes['A'] = bytes['V'] = kValidity;
+    bytes['-'] = kAltitudeStart;
+    for (char c = '0'; c <= '9'; ++c) {
+        bytes[static_cast<unsigned char>(c)] = kAltitudeStart;
+    }
+    return bytes;
+}();
+
+// Whether the 35 bytes at `p` have the shape of a B record's fixed part: "B", the time and the
+// position in digits, N or S, E or W, A or V, and two altitudes of five digits or "-" and
+// four. Such bytes hold no line end and no zero byte.
+inline bool fixShape(const unsigned char* p) {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    std::uint64_t c = 0;
+    std::uint32_t d = 0;
+    std::uint32_t e = 0;
+    std::memcpy(&a, p + 1, sizeof a);   // HHMMSSDD
+    std::memcpy(&b, p + 6, sizeof b);   // SDDMMmmm
+    std::memcpy(&c, p + 15, sizeof c);  // DDDMMmmm
+    std::memcpy(&d, p + 26, sizeof d);  // the pressure altitude after its first byte
+    std::memcpy(&e, p + 31, sizeof e);  // the GNSS altitude after its first byte
+    // The high bit of each byte that is no digit: one above '9' reaches 0x80 when 0x46 is added,
+    // one below '0' wraps when 0x30 is taken away. A carry or a borrow that crosses into the
+    // next byte comes only from a byte that is flagged itself.
+    constexpr std::uint64_t k46 = 0x4646464646464646ULL;
+    constexpr std::uint64_t k30 = 0x3030303030303030ULL;
+    const std::uint64_t notDigits =
+        ((a + k46) | (a - k30) | (b + k46) | (b - k30) | (c + k46) | (c - k30)) & 0x8080808080808080ULL;
+    const std::uint32_t notDigits4 =
+        ((d + 0x46464646U) | (d - 0x30303030U) | (e + 0x46464646U) | (e - 0x30303030U)) & 0x80808080U;
+    const unsigned letters = (kFixBytes[p[0]] & kRecordB) | (kFixBytes[p[14]] & kNorthSouth) |
+                             (kFixBytes[p[23]] & kEastWest) | (kFixBytes[p[24]] & kValidity) |
+                             (kFixBytes[p[25]] & kFixBytes[p[30]] & kAltitudeStart);
+    return (notDigits | notDigits4) == 0 &&
+           letters == (kRecordB | kNorthSouth | kEastWest | kValidity | kAltitudeStart);
 }
 
 bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -214,16 +343,17 @@ bool IgcReader::feed(std::string_view bytes) {
                 continue;
             }
         }
-        const void* lf = std::memchr(bytes.data(), '\n', bytes.size());
-        std::size_t end = lf == nullptr ? bytes.size() : static_cast<const char*>(lf) - bytes.data();
-        const void* cr = std::memchr(bytes.data(), '\r', end);
-        bool ended = lf != nullptr;
-        if (cr != nullptr) {
-            end = static_cast<const char*>(cr) - bytes.data();
-            ended = true;
+        // Most lines are fixes that follow each other plainly.
+        if (const std::size_t plain = plainFixes(bytes); plain > 0) {
+            bytes.remove_prefix(plain);
+            continue;
         }
+        // The piece up to the line's end, or to the end of these bytes; a zero byte in it
+        // stops the scan first.
+        const std::size_t end = lineEnd(bytes.data(), bytes.size());
+        const bool ended = end < bytes.size() && bytes[end] != '\0';
         const std::string_view piece = bytes.substr(0, end);
-        if (std::memchr(piece.data(), '\0', piece.size()) != nullptr) {
+        if (end < bytes.size() && bytes[end] == '\0') {
             refuse("it holds binary data (a zero byte on line " + std::to_string(lineNumber_ + 1) +
                    "), which no flight log does; give the recorder's IGC file");
             return false;
@@ -309,6 +439,11 @@ void IgcReader::skip(std::size_t line, std::string reason) {
 }
 
 void IgcReader::line(std::string_view text) {
+    // Most lines are fixes with nothing around them to trim.
+    if (!text.empty() && text.front() == 'B' && text.back() != ' ' && text.back() != '\t') {
+        bRecord(text);
+        return;
+    }
     text = trimmed(text);
     if (text.empty()) {
         return;
@@ -328,9 +463,13 @@ void IgcReader::bRecord(std::string_view text) {
         return;
     }
     // The common case first: every byte of the fixed part where it belongs, read at once.
-    if (fastFix(text)) {
+    if (fixShape(reinterpret_cast<const unsigned char*>(text.data())) && fastFix(text)) {
         return;
     }
+    carefulFix(text);
+}
+
+void IgcReader::carefulFix(std::string_view text) {
     const int hours = digits(text, 1, 2);
     const int minutes = digits(text, 3, 2);
     const int seconds = digits(text, 5, 2);
@@ -372,54 +511,82 @@ void IgcReader::bRecord(std::string_view text) {
 }
 
 bool IgcReader::fastFix(std::string_view text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    // Every digit of the time, the position and the altitudes (a minus sign may begin either
-    // altitude); a byte that is not a digit there sends the record to the careful reading,
-    // which says what is wrong.
-    unsigned bad =
-        allDigits8(p + 1) && allDigits8(p + 6) && allDigits8(p + 15) && allDigits4(p + 26) && allDigits4(p + 31) ? 0U
-                                                                                                                 : 1U;
-    const auto digit = [p](int at) { return static_cast<int>(p[at] - '0'); };
-    const bool pressureNegative = p[25] == '-';
-    const bool gnssNegative = p[30] == '-';
-    bad |= (!pressureNegative && static_cast<unsigned>(p[25] - '0') > 9U) ? 1U : 0U;
-    bad |= (!gnssNegative && static_cast<unsigned>(p[30] - '0') > 9U) ? 1U : 0U;
-    bad |= (p[14] != 'N' && p[14] != 'S') || (p[23] != 'E' && p[23] != 'W') || (p[24] != 'A' && p[24] != 'V');
-    if (bad != 0) {
-        return false;
-    }
-    const int hours = digit(1) * 10 + digit(2);
-    const int minutes = digit(3) * 10 + digit(4);
-    const int seconds = digit(5) * 10 + digit(6);
-    const int latDegrees = digit(7) * 10 + digit(8);
-    const int latMinutes = digit(9) * 10000 + digit(10) * 1000 + digit(11) * 100 + digit(12) * 10 + digit(13);
-    const int lonDegrees = digit(15) * 100 + digit(16) * 10 + digit(17);
-    const int lonMinutes = digit(18) * 10000 + digit(19) * 1000 + digit(20) * 100 + digit(21) * 10 + digit(22);
-    if (hours > 23 || minutes > 59 || seconds > 59 || latMinutes > 60000 || lonMinutes > 60000 ||
-        latDegrees * 60000 + latMinutes > 90 * 60000 || lonDegrees * 60000 + lonMinutes > 180 * 60000) {
-        return false;
-    }
-    const int pressure = digit(26) * 1000 + digit(27) * 100 + digit(28) * 10 + digit(29);
-    const int gnss = digit(31) * 1000 + digit(32) * 100 + digit(33) * 10 + digit(34);
     Fix fix;
-    const double lat = latDegrees + latMinutes / 60000.0;
-    const double lon = lonDegrees + lonMinutes / 60000.0;
-    fix.latDeg = p[14] == 'S' ? -lat : lat;
-    fix.lonDeg = p[23] == 'W' ? -lon : lon;
-    fix.valid = p[24] == 'A';
-    fix.pressureAltM = pressureNegative ? -pressure : digit(25) * 10000 + pressure;
-    if (gnssNegative) {
-        fix.gnssAltM = -gnss;
-    } else if (digit(30) != 0 || gnss != 0) {
-        fix.gnssAltM = digit(30) * 10000 + gnss;
+    const int timeOfDay = readFixedPart(reinterpret_cast<const unsigned char*>(text.data()), fix);
+    if (timeOfDay < 0) {
+        return false;
     }
     fix.line = lineNumber_;
-    keep(fix, hours * 3600 + minutes * 60 + seconds);
+    keep(fix, timeOfDay);
     return true;
 }
 
-void IgcReader::keep(Fix fix, std::int64_t timeOfDay) {
+std::size_t IgcReader::plainFixes(std::string_view bytes) {
+    // Each line read here is read as the careful way would read it: a fix of the right shape,
+    // its numbers in range, its clock past the last kept fix on the same day, nothing held
+    // back or waiting, the line ended by LF or CR LF within these bytes. At the first line
+    // that is not such a fix, what was read so far is returned and that line is read the
+    // careful way.
+    if (!haveKept_ || !held_.empty() || !taskSettled_ || resetNext_ || !pending_.empty() || afterCr_) {
+        return 0;
+    }
+    const char* const begin = bytes.data();
+    const char* const stop = begin + bytes.size();
+    const std::int64_t dayStart = day_ * kSecondsPerDay;
+    const char* at = begin;
+    while (static_cast<std::size_t>(stop - at) > kFixLength) {
+        const auto left = static_cast<std::size_t>(stop - at);
+        const auto* p = reinterpret_cast<const unsigned char*>(at);
+        if (!fixShape(p)) {
+            break;
+        }
+        // The fixed part holds no line end and no zero byte: the line's end lies after it, and
+        // a byte after that end must be there too.
+        const std::size_t length = kFixLength + lineEnd(at + kFixLength, left - kFixLength);
+        if (length + 1 >= left || length > kMaxLineLength) {
+            break;
+        }
+        std::size_t next = 0;
+        if (at[length] == '\n') {
+            next = length + 1;
+        } else if (at[length] == '\r' && at[length + 1] == '\n') {
+            next = length + 2;
+        } else {
+            break;  // a zero byte, or CR without LF
+        }
+        Fix fix;
+        const int timeOfDay = readFixedPart(p, fix);
+        if (timeOfDay < 0) {
+            break;
+        }
+        const std::int64_t time = dayStart + timeOfDay;
+        if (time <= lastKept_ || (day_ > 0 && lastKept_ - dayStart < kEarlyMorning && timeOfDay >= kLateEvening)) {
+            break;
+        }
+        ++lineNumber_;
+        fix.time = time;
+        fix.line = lineNumber_;
+        lastKept_ = time;
+        lastKeptLine_ = lineNumber_;
+        ++fixes_;
+        sink_.fix(fix);
+        at += next;
+    }
+    return static_cast<std::size_t>(at - begin);
+}
+
+void IgcReader::keep(Fix& fix, std::int64_t timeOfDay) {
     std::int64_t time = day_ * kSecondsPerDay + timeOfDay;
+    // The common case: the clock past the last kept fix on the same day, nothing held back.
+    if (time > lastKept_ && haveKept_ && held_.empty() && taskSettled_ && !resetNext_ &&
+        !(day_ > 0 && lastKept_ - day_ * kSecondsPerDay < kEarlyMorning && timeOfDay >= kLateEvening)) {
+        fix.time = time;
+        lastKept_ = time;
+        lastKeptLine_ = fix.line;
+        ++fixes_;
+        sink_.fix(fix);
+        return;
+    }
     if (haveKept_ && time <= lastKept_) {
         const std::int64_t lastOfDay = lastKept_ - day_ * kSecondsPerDay;
         if (lastOfDay >= kLateEvening && timeOfDay < kEarlyMorning) {
@@ -471,18 +638,17 @@ void IgcReader::keep(Fix fix, std::int64_t timeOfDay) {
     }
 }
 
-void IgcReader::deliver(const Fix& fix) {
+void IgcReader::deliver(Fix& fix) {
     if (!taskSettled_) {
         settleTask();
     }
-    Fix kept = fix;
-    kept.afterClockReset = resetNext_;
+    fix.afterClockReset = resetNext_;
     resetNext_ = false;
     haveKept_ = true;
-    lastKept_ = kept.time;
-    lastKeptLine_ = kept.line;
+    lastKept_ = fix.time;
+    lastKeptLine_ = fix.line;
     ++fixes_;
-    sink_.fix(kept);
+    sink_.fix(fix);
 }
 
 void IgcReader::hRecord(std::string_view text) {

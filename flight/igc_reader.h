@@ -111,10 +111,13 @@ class IgcReader {
     void line(std::string_view text);
     void bRecord(std::string_view text);
     bool fastFix(std::string_view text);
+    // The fixes at the start of `bytes` that need no careful reading, read; the bytes they took.
+    std::size_t plainFixes(std::string_view bytes);
+    void carefulFix(std::string_view text);
     void hRecord(std::string_view text);
     void cRecord(std::string_view text);
-    void keep(Fix fix, std::int64_t timeOfDay);
-    void deliver(const Fix& fix);
+    void keep(Fix& fix, std::int64_t timeOfDay);
+    void deliver(Fix& fix);
     void skip(std::size_t line, std::string reason);
     void note(std::string text);
     void settleTask();

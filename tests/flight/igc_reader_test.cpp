@@ -234,6 +234,38 @@ const ReaderCase kCases[] = {
      "",
      "",
      ""},
+    // A run of plain fixes, read a quicker way, broken where the careful reading must take over.
+    {"a run of fixes broken by a tab, a lone CR and minutes beyond 60",
+     kHead + b("120000") + b("120001") + "B1200024200000N07600000WA0050000600\t012\r\n" +
+         "B1200034200000N07600000WA0050000600\r" + b("120004") + b("120005", "4260001N") + b("120006"),
+     6,
+     {9},
+     "60 minutes",
+     "",
+     "",
+     [](const ReadLog& log) {
+         ASSERT_EQ(log.fixes.size(), 6U);
+         EXPECT_EQ(log.fixes[2].line, 6U);
+         EXPECT_EQ(log.fixes[3].line, 7U);
+         EXPECT_EQ(log.fixes[4].line, 8U);
+         EXPECT_EQ(log.fixes[5].line, 10U);
+         EXPECT_EQ(log.fixes[5].time, 12 * 3600 + 6);
+     }},
+    {"a zero byte after a fix's fixed part in a run of fixes",
+     kHead + b("120000") + b("120001") + std::string("B1200024200000N07600000WA0050000600\0\r\n", 39) + b("120003"),
+     0,
+     {},
+     "",
+     "",
+     "a zero byte on line 6"},
+    {"a fix with extensions beyond the longest line in a run of fixes",
+     kHead + b("120000") + b("120001") + "B1200024200000N07600000WA0050000600" + std::string(5000, '1') + "\r\n" +
+         b("120003"),
+     0,
+     {},
+     "",
+     "",
+     "line 6 is longer than 4096 characters"},
     {"a Latin-1 pilot's name becomes UTF-8",
      "HFDTE180626\r\nHFPLTPILOTINCHARGE:J\xF6rg Sampleman\r\n" + b("120000"),
      1,
