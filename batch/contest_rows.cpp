@@ -72,7 +72,9 @@ Result<RowLine> readRow(const std::vector<std::string>& fields, bool corridorCol
     row.heights = *heights;
     if (corridorColumn && !fields[8].empty()) {
         if (!takesCorridor(format)) {
-            return refused("Corridor width: a corridor is written as OpenAir only; leave the column empty.");
+            return refused(joined({answerLabel(Answer::CorridorWidth),
+                                   ": a corridor is written as OpenAir only; leave the column empty."}),
+                           Answer::CorridorWidth);
         }
         const Result<double> width = readCorridorWidth(fields[8]);
         if (!width) {

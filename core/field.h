@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string_view>
+
 namespace vantorel {
 
 // The texts of one line, by the window's names for its fields.
@@ -9,5 +11,16 @@ enum class Field { Elat1, Elon1, CenterLat, CenterLon, FTdir, Lwidth, Elat2, Elo
 
 // The answers an export asks beside the fields, which a refusal may be about instead.
 enum class Answer { MinimumHeight, MaximumHeight, CorridorWidth, LineName };
+
+// The label that begins a refusal of an answer ("Minimum finish height: ...").
+constexpr std::string_view answerLabel(Answer answer) {
+    switch (answer) {
+        case Answer::MinimumHeight: return "Minimum finish height";
+        case Answer::MaximumHeight: return "Maximum finish height";
+        case Answer::CorridorWidth: return "Corridor width";
+        case Answer::LineName: return "Name of the line";
+    }
+    return "";
+}
 
 }  // namespace vantorel

@@ -48,24 +48,32 @@ bool blankOnly(std::string_view text) {
 
 // A height answer read by the typed-text reader: no height for an empty answer (Cancel
 // included), refused for a text that is not a height in feet MSL.
-Result<std::optional<double>> readHeight(std::string_view answer, std::string_view label) {
+Result<std::optional<double>> readHeight(std::string_view answer, Answer which) {
     if (blankOnly(answer)) {
         return std::optional<double>();
     }
     const Result<std::string> reading = readHeightText(answer);
     if (!reading) {
-        return refused(joined({label, ": ", reading.refusal().message, "."}));
+        return refused(joined({answerLabel(which), ": ", reading.refusal().message, "."}), which);
     }
     const double feet = leadingNumber(*reading);
     if (!std::isfinite(feet)) {
-        return refused(joined({label, ": ", quoted(answer), " is too large a number."}));
+        return refused(joined({answerLabel(which), ": ", quoted(answer), " is too large a number."}), which);
     }
     return std::optional<double>(feet);
 }
 
+// A maximum, as typed, that lies below the minimum.
+Refusal belowMinimum(std::string_view maximum, double minimumFt) {
+    return refused(
+        joined({answerLabel(Answer::MaximumHeight), ": ", quoted(maximum), " lies below the minimum finish height, ",
+                numberText(minimumFt), " feet; give a maximum of at least the minimum."}),
+        Answer::MaximumHeight);
+}
+
 // The maximum as typed (feet, in `feet`) and as rounded to whole feet.
 Result<std::optional<std::int16_t>> readRoundedMaximum(std::string_view answer, double& feet) {
-    const Result<std::optional<double>> read = readHeight(answer, "Maximum finish height");
+    const Result<std::optional<double>> read = readHeight(answer, Answer::MaximumHeight);
     if (!read) {
         return read.refusal();
     }
@@ -79,8 +87,9 @@ Result<std::optional<std::int16_t>> readRoundedMaximum(std::string_view answer, 
         return std::optional<std::int16_t>();
     }
     if (!(rounded >= -32768.0 && rounded <= 32767.0)) {
-        return refused(
-            joined({"The maximum finish height must lie from -32768 to 32767 feet; ", quoted(answer), " does not."}));
+        return refused(joined({answerLabel(Answer::MaximumHeight), ": ", quoted(answer),
+                               " lies beyond -32768 to 32767 feet; give a height from -32768 to 32767."}),
+                       Answer::MaximumHeight);
     }
     return std::optional<std::int16_t>(static_cast<std::int16_t>(rounded));
 }
@@ -88,7 +97,7 @@ Result<std::optional<std::int16_t>> readRoundedMaximum(std::string_view answer, 
 }  // namespace
 
 Result<std::optional<double>> readMinimumHeight(std::string_view answer) {
-    Result<std::optional<double>> read = readHeight(answer, "Minimum finish height");
+    Result<std::optional<double>> read = readHeight(answer, Answer::MinimumHeight);
     if (read && read->has_value() && **read == 0.0) {
         return std::optional<double>();
     }
@@ -114,43 +123,33 @@ Result<std::optional<std::int16_t>> readMaximumHeight(std::string_view answer, d
     if (feet != static_cast<double>(maximum)) {
         // Rounding to whole feet is what put it below: say so, or the person sees two equal
         // heights refused.
-        return refused(joined({"The maximum finish height, ", numberText(feet),
-                               " feet, is rounded to whole feet as the file holds it: ", std::to_string(maximum),
+        return refused(joined({answerLabel(Answer::MaximumHeight), ": ", quoted(answer),
+                               " is rounded to whole feet as the file holds it, ", std::to_string(maximum),
                                " feet, which lies below the minimum finish height, ", numberText(minimumFt),
-                               " feet; give a maximum of at least the minimum."}));
+                               " feet; give a maximum of at least the minimum."}),
+                       Answer::MaximumHeight);
     }
-    return std::move(order).refusal();
+    return belowMinimum(answer, minimumFt);
 }
 
 namespace {
 
-// A height read for the export: the refusal about that answer.
-template <typename T>
-Result<T> aboutAnswer(Result<T> read, Answer answer) {
-    if (read) {
-        return read;
-    }
-    Refusal refusal = std::move(read).refusal();
-    refusal.answer = answer;
-    return refusal;
-}
-
 Refusal zeroMinimum(std::string_view minimum) {
-    return refused(
-        joined({"Minimum finish height: ", quoted(minimum), " reads as 0 feet; give a height other than 0."}),
-        Answer::MinimumHeight);
+    return refused(joined({answerLabel(Answer::MinimumHeight), ": ", quoted(minimum),
+                           " reads as 0 feet; give a height other than 0."}),
+                   Answer::MinimumHeight);
 }
 
 Refusal zeroMaximum(std::string_view maximum) {
-    return refused(
-        joined({"Maximum finish height: ", quoted(maximum), " rounds to 0 feet; give a height other than 0."}),
-        Answer::MaximumHeight);
+    return refused(joined({answerLabel(Answer::MaximumHeight), ": ", quoted(maximum),
+                           " rounds to 0 feet; give a height other than 0."}),
+                   Answer::MaximumHeight);
 }
 
 }  // namespace
 
 Result<double> readGivenMinimumHeight(std::string_view minimum) {
-    const Result<std::optional<double>> base = aboutAnswer(readMinimumHeight(minimum), Answer::MinimumHeight);
+    const Result<std::optional<double>> base = readMinimumHeight(minimum);
     if (!base) {
         return base.refusal();
     }
@@ -161,7 +160,7 @@ Result<double> readGivenMinimumHeight(std::string_view minimum) {
 }
 
 Result<std::int16_t> readGivenMaximumHeight(std::string_view maximum) {
-    const Result<std::optional<std::int16_t>> tops = aboutAnswer(readMaximumHeight(maximum), Answer::MaximumHeight);
+    const Result<std::optional<std::int16_t>> tops = readMaximumHeight(maximum);
     if (!tops) {
         return tops.refusal();
     }
@@ -177,8 +176,7 @@ Result<Heights> readGivenHeights(std::string_view minimum, std::string_view maxi
         return base.refusal();
     }
     // A maximum below the minimum is refused for every format.
-    const Result<std::optional<std::int16_t>> tops =
-        aboutAnswer(readMaximumHeight(maximum, *base), Answer::MaximumHeight);
+    const Result<std::optional<std::int16_t>> tops = readMaximumHeight(maximum, *base);
     if (!tops) {
         return tops.refusal();
     }
@@ -192,9 +190,7 @@ Result<void> checkHeightOrder(const Heights& heights) {
     if (!(heights.maximumFt < heights.minimumFt)) {
         return {};
     }
-    return refused(joined({"The maximum finish height, ", std::to_string(heights.maximumFt),
-                           " feet, lies below the minimum finish height, ", numberText(heights.minimumFt),
-                           " feet; give a maximum of at least the minimum."}));
+    return belowMinimum(std::to_string(heights.maximumFt), heights.minimumFt);
 }
 
 Result<double> readLengthFeet(std::string_view text) {
@@ -240,7 +236,7 @@ Result<void> checkFields(const LineTexts& f) {
 Result<std::string> readLineNameAnswer(std::string_view typed, bool latin1Only) {
     Result<std::string> read = readLineName(typed, latin1Only);
     if (!read) {
-        return refused("Name of the line: " + read.refusal().message + ".", Answer::LineName);
+        return refused(joined({answerLabel(Answer::LineName), ": ", read.refusal().message, "."}), Answer::LineName);
     }
     return read;
 }
@@ -251,7 +247,8 @@ Result<void> checkLineName(std::string_view name, bool latin1Only) {
         return std::move(read).refusal();
     }
     if (*read != name) {
-        return refused(joined({"Name of the line: ", quoted(name), " has blanks around it."}));
+        return refused(joined({answerLabel(Answer::LineName), ": ", quoted(name), " has blanks around it."}),
+                       Answer::LineName);
     }
     return {};
 }

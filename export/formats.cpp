@@ -242,7 +242,7 @@ Result<std::string> buildAirspaceExport(ExportFormat format, const LineTexts& fi
 }
 
 Result<double> readCorridorWidthFeet(std::string_view typed) {
-    const Result<std::string> reading = readLengthText(typed);
+    const Result<std::string> reading = readWidthText(typed);
     if (!reading) {
         return reading.refusal();
     }
@@ -257,15 +257,17 @@ namespace vantorel {
 
 Result<double> readCorridorWidth(std::string_view typed) {
     if (typed.find_first_not_of(" \t") == std::string_view::npos) {
-        return refused("Corridor width: give the corridor's total width in feet (100 is a good width).",
+        return refused(joined({answerLabel(Answer::CorridorWidth),
+                               ": give the corridor's total width in feet (100 is a good width)."}),
                        Answer::CorridorWidth);
     }
     const Result<double> width = readCorridorWidthFeet(typed);
     if (!width) {
-        return refused(joined({"Corridor width: ", width.refusal().message, "."}), Answer::CorridorWidth);
+        return refused(joined({answerLabel(Answer::CorridorWidth), ": ", width.refusal().message, "."}),
+                       Answer::CorridorWidth);
     }
     if (!isCorridorWidth(*width)) {
-        return refused(joined({"Corridor width: ", quoted(typed),
+        return refused(joined({answerLabel(Answer::CorridorWidth), ": ", quoted(typed),
                                " is no width; give the total width in feet, more than 0 and at most ",
                                std::to_string(static_cast<int>(kMaxCorridorWidthFt)), "."}),
                        Answer::CorridorWidth);

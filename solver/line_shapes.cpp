@@ -50,8 +50,10 @@ double headingWithinTurnDeg(double headingDeg) {
 // along the line, not across it.
 Result<CorridorCorners> corridorCorners(DegreePoint p1, DegreePoint p2, double widthFt) {
     if (!(widthFt > 0.0) || widthFt > kMaxCorridorWidthFt) {
-        return refused(joined({"The corridor's total width must be more than 0 feet and at most ",
-                               std::to_string(static_cast<int>(kMaxCorridorWidthFt)), " feet."}));
+        return refused(joined({answerLabel(Answer::CorridorWidth),
+                               ": the corridor's total width must be more than 0 feet and at most ",
+                               std::to_string(static_cast<int>(kMaxCorridorWidthFt)), " feet."}),
+                       Answer::CorridorWidth);
     }
     const double dLonDeg = longitudeFromMinus180Deg(p2.lonDeg - p1.lonDeg);
     const double midLatRad = radiansOf((p1.latDeg + p2.latDeg) / 2.0);
@@ -75,7 +77,9 @@ Result<CorridorCorners> corridorCorners(DegreePoint p1, DegreePoint p2, double w
     const CorridorCorners corners = {offset(p1, 1.0), offset(p2, 1.0), offset(p2, -1.0), offset(p1, -1.0)};
     for (const DegreePoint& c : corners) {
         if (!(std::abs(c.latDeg) < 90.0) || !std::isfinite(c.lonDeg)) {
-            return refused("A corner of the corridor would lie past the pole; make the corridor narrower.");
+            return refused(joined({answerLabel(Answer::CorridorWidth),
+                                   ": a corner of the corridor would lie past the pole; make the corridor narrower."}),
+                           Answer::CorridorWidth);
         }
     }
     return corners;

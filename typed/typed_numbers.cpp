@@ -371,11 +371,20 @@ Result<std::string> readHeadingInFull(std::string_view typed) {
                            kExpected, " or 240T"}));
 }
 
-Result<std::string> readLengthInFull(std::string_view typed) {
-    static constexpr std::string_view kExpected = "type the length in feet, such as 3300";
+// What a length or a width is called in a refusal, and what to type instead.
+struct LengthWords {
+    std::string_view what;
+    std::string_view expected;
+};
+
+constexpr LengthWords kLengthWords = {"length", "type the length in feet, such as 3300"};
+constexpr LengthWords kWidthWords = {"width", "type the corridor's total width in feet, such as 100"};
+
+// A length or a width: the same rules, each refused with its own words.
+Result<std::string> readLengthInFull(std::string_view typed, const LengthWords& words) {
     const PlainText text(typed);
     const NumberText n = scanNumber(text);
-    if (Result<void> checked = checkNumber(typed, n, "length", kExpected); !checked) {
+    if (Result<void> checked = checkNumber(typed, n, words.what, words.expected); !checked) {
         return std::move(checked).refusal();
     }
     const std::string key = unitKey(n.rest);
@@ -384,7 +393,7 @@ Result<std::string> readLengthInFull(std::string_view typed) {
         return std::move(checked).refusal();
     }
     if (n.negative && leadingNumber(number) != 0.0) {
-        return refused(joined({quoted(typed), " is negative; ", kExpected}));
+        return refused(joined({quoted(typed), " is negative; ", words.expected}));
     }
     if (key.empty() || isOneOf(key, kFeetWords)) {
         return number;
@@ -392,8 +401,8 @@ Result<std::string> readLengthInFull(std::string_view typed) {
     if (const OtherUnit* unit = otherUnit(key)) {
         return plainFeet(n, *unit);
     }
-    return refused(
-        joined({quoted(typed), ": ", quoted(n.restTyped), " after the number is not a unit of length; ", kExpected}));
+    return refused(joined(
+        {quoted(typed), ": ", quoted(n.restTyped), " after the number is not a unit of length; ", words.expected}));
 }
 
 Result<std::string> readHeightInFull(std::string_view typed) {
@@ -432,7 +441,11 @@ Result<std::string> readHeadingText(std::string_view typed) {
 }
 
 Result<std::string> readLengthText(std::string_view typed) {
-    return isDigitsWithOptionalDecimals(typed, false) ? std::string(typed) : readLengthInFull(typed);
+    return isDigitsWithOptionalDecimals(typed, false) ? std::string(typed) : readLengthInFull(typed, kLengthWords);
+}
+
+Result<std::string> readWidthText(std::string_view typed) {
+    return isDigitsWithOptionalDecimals(typed, false) ? std::string(typed) : readLengthInFull(typed, kWidthWords);
 }
 
 Result<std::string> readHeightText(std::string_view typed) {

@@ -49,6 +49,9 @@ Result<std::string> readHeadingText(std::string_view typed);
 // yards are refused.
 Result<std::string> readLengthText(std::string_view typed);
 
+// A width in feet, such as a corridor's: read as a length is, refused with a width's words.
+Result<std::string> readWidthText(std::string_view typed);
+
 // A height in feet above mean sea level: a number, optionally followed by "ft", "feet" or
 // "'", and "MSL" or "AMSL"; in the other units of a length it is converted as a length is.
 // Heights above ground (AGL), flight levels, digit grouping and yards are refused. The empty text is refused too; the

@@ -54,16 +54,18 @@ std::string openAirHundredths(double deg, int degreeWidth, char positive, char n
 }
 
 // "1500ft AMSL": OpenAir's strict readers take digits with an optional fraction and no sign.
-Result<std::string> openAirHeight(double feet, std::string_view which) {
+Result<std::string> openAirHeight(double feet, Answer which) {
     const std::string number = numberText(feet);
     if (feet < 0.0) {
-        return refused(joined({"The ", which, " finish height ", number,
-                               " ft lies below sea level, which OpenAir cannot state (its heights carry no sign); give "
-                               "a height above sea level."}));
+        return refused(joined({answerLabel(which), ": ", quoted(number),
+                               " lies below sea level, which OpenAir cannot state (its heights carry no sign); give "
+                               "a height above sea level."}),
+                       which);
     }
     if (number.find('e') != std::string::npos) {
-        return refused(joined(
-            {"The ", which, " finish height ", number, " ft cannot be written as a plain number of feet in OpenAir."}));
+        return refused(joined({answerLabel(which), ": ", quoted(number),
+                               " cannot be written as a plain number of feet in OpenAir; give a height such as 1500."}),
+                       which);
     }
     return number + "ft AMSL";
 }
@@ -104,11 +106,11 @@ Result<OpenAirRing> openAirRing(const LineTextPoints& points, std::optional<doub
 // as UTF-8 (the caller turns it into 8-bit text).
 Result<std::string> openAirBlock(const LineTexts& f, const ExportLine& line, std::optional<double> corridorWidthFt) {
     const LineFacts& facts = line.facts;
-    const Result<std::string> base = openAirHeight(facts.heights.minimumFt, "minimum");
+    const Result<std::string> base = openAirHeight(facts.heights.minimumFt, Answer::MinimumHeight);
     if (!base) {
         return base;
     }
-    const Result<std::string> tops = openAirHeight(facts.heights.maximumFt, "maximum");
+    const Result<std::string> tops = openAirHeight(facts.heights.maximumFt, Answer::MaximumHeight);
     if (!tops) {
         return tops;
     }

@@ -195,7 +195,7 @@ TEST(CliContest, AFailingRowWritesNothingAndIsNamed) {
         {"a bad height", "Bad,endpoint,42:07.173N,076:54.106W,240,3300,1500 AGL,3000\n",
          "row 4 (line 5): Minimum finish height: \"1500 AGL\" is a height above the ground"},
         {"a maximum below the minimum", "Bad,endpoint,42:07.173N,076:54.106W,240,3300,3000,1500\n",
-         "row 4 (line 5): The maximum finish height, 1500 feet, lies below the minimum"},
+         "row 4 (line 5): Maximum finish height: \"1500\" lies below the minimum"},
         {"a line too short", "Bad,endpoint,42:07.173N,076:54.106W,240,10,1500,3000\n",
          "row 4 (line 5): Line length: a line of \"10\" feet is too short for whole-second ends inside it"},
     };

@@ -188,7 +188,10 @@ TEST(CliExport, CorridorIsAPositiveWidthForOpenAirOnly) {
          "Corridor width: \"0\" is no width; give the total width in feet, more than 0 and at most 10000."},
         // The width is read as a length is: a positive number of feet, no grouping, no other unit.
         {{"--format=openair", "--corridor=-50"}, 1, "Corridor width: \"-50\" is negative"},
-        {{"--format=openair", "--corridor=wide"}, 1, "Corridor width: \"wide\" does not begin with a number"},
+        {{"--format=openair", "--corridor=wide"},
+         1,
+         "Corridor width: \"wide\" does not begin with a number; type the corridor's total width in feet, such as "
+         "100."},
         {{"--format=openair", "--corridor=1,000"}, 1, "Corridor width: \"1,000\" uses digit grouping; type 1000."},
         {{"--format=openair", "--corridor=30yd"},
          1,
@@ -316,7 +319,7 @@ TEST(CliExport, MaximumBelowTheMinimumIsRefusedInEveryFormat) {
             if (c.refused) {
                 EXPECT_EQ(run.status, 1);
                 EXPECT_TRUE(contains(run.err,
-                                     "vantorel-cli: The maximum finish height, 1500 feet, lies below the minimum "
+                                     "vantorel-cli: Maximum finish height: \"1500\" lies below the minimum "
                                      "finish height, 3000 feet"))
                     << run.err;
                 EXPECT_FALSE(QFile::exists(path));

@@ -340,7 +340,8 @@ TEST(Heights, MaximumRoundsHalvesToEven) {
         }
     }
     EXPECT_EQ(readMaximumHeight("40000").refusal().message,
-              "The maximum finish height must lie from -32768 to 32767 feet; \"40000\" does not.");
+              "Maximum finish height: \"40000\" lies beyond -32768 to 32767 feet; give a height from -32768 to "
+              "32767.");
 }
 
 // A maximum below the minimum is refused with both heights named, whether the maximum is
@@ -358,8 +359,8 @@ TEST(Heights, MaximumBelowTheMinimumIsRefused) {
         {"equal", 1500, "1500", false, nullptr},
         {"above", 1500, "3000", false, nullptr},
         {"below after rounding", 1500.4, "1500.4", true,
-         "The maximum finish height, 1500.4 feet, is rounded to whole feet as the file holds it: 1500 feet, which "
-         "lies below the minimum finish height, 1500.4 feet; give a maximum of at least the minimum."},
+         "Maximum finish height: \"1500.4\" is rounded to whole feet as the file holds it, 1500 feet, which lies "
+         "below the minimum finish height, 1500.4 feet; give a maximum of at least the minimum."},
         {"negative, below", -100, "-200", true, nullptr},
         {"negative, above", -200, "-100", false, nullptr},
     };
@@ -383,10 +384,55 @@ TEST(Heights, MaximumBelowTheMinimumIsRefused) {
         }
     }
     EXPECT_EQ(checkHeightOrder(Heights{3000, 1500}).refusal().message,
-              "The maximum finish height, 1500 feet, lies below the minimum finish height, 3000 feet; give a maximum "
-              "of at least the minimum.");
+              "Maximum finish height: \"1500\" lies below the minimum finish height, 3000 feet; give a maximum of "
+              "at least the minimum.");
     const std::string rounded = checkHeightOrder(Heights{1500.4, 1500}).refusal().message;
-    EXPECT_TRUE(contains(rounded, "1500 feet") && contains(rounded, "1500.4 feet")) << rounded;
+    EXPECT_TRUE(contains(rounded, "\"1500\"") && contains(rounded, "1500.4 feet")) << rounded;
+}
+
+// The faces show a refusal at the answer it names, not at the one its words suggest: each
+// refusal of a height or a corridor says which answer it is about, and begins with its label.
+TEST(Heights, RefusalsNameTheirAnswer) {
+    using Which = ::vantorel::Answer;
+    const auto refusalOf = [](const auto& result) { return result ? std::optional<Refusal>() : result.refusal(); };
+    const struct {
+        const char* what;
+        std::optional<Refusal> refusal;
+        Which answer;
+        const char* message;
+    } cases[] = {
+        {"minimum not a height", refusalOf(readGivenHeights("abc", "3000")), Which::MinimumHeight,
+         "Minimum finish height: \"abc\" does not begin with a number"},
+        {"minimum of 0", refusalOf(readGivenHeights("0", "3000")), Which::MinimumHeight,
+         "Minimum finish height: \"0\" reads as 0 feet"},
+        {"maximum out of range", refusalOf(readGivenHeights("1500", "99999")), Which::MaximumHeight,
+         "Maximum finish height: \"99999\" lies beyond -32768 to 32767 feet; give a height from -32768 to 32767."},
+        {"maximum below, as typed", refusalOf(readGivenHeights("5000", "1500 ft")), Which::MaximumHeight,
+         "Maximum finish height: \"1500 ft\" lies below the minimum finish height, 5000 feet; give a maximum of at "
+         "least the minimum."},
+        {"maximum below after rounding", refusalOf(readGivenHeights("1500.5", "1499.6")), Which::MaximumHeight,
+         "Maximum finish height: \"1499.6\" is rounded to whole feet as the file holds it, 1500 feet, which lies "
+         "below the minimum finish height, 1500.5 feet; give a maximum of at least the minimum."},
+        {"order of whole feet", refusalOf(checkHeightOrder(Heights{3000, 1500})), Which::MaximumHeight,
+         "Maximum finish height: \"1500\" lies below"},
+        {"openair minimum below sea level", refusalOf(buildOpenAir(sampleFields(), {-200, 1500})), Which::MinimumHeight,
+         "Minimum finish height: \"-200\" lies below sea level, which OpenAir cannot state (its heights carry no "
+         "sign); give a height above sea level."},
+        {"openair minimum of an exponent", refusalOf(buildOpenAir(sampleFields(), {1e-20, 1500})), Which::MinimumHeight,
+         "Minimum finish height: \"1e-20\" cannot be written as a plain number of feet in OpenAir; give a height "
+         "such as 1500."},
+        {"corridor not a width", refusalOf(readCorridorWidth("abc")), Which::CorridorWidth,
+         "Corridor width: \"abc\" does not begin with a number; type the corridor's total width in feet, such as "
+         "100."},
+        {"corridor of no width", refusalOf(buildOpenAir(sampleFields(), {1500, 3000}, corridor(0.0))),
+         Which::CorridorWidth, "Corridor width: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.refusal.has_value());
+        EXPECT_EQ(c.refusal->answer, c.answer);
+        EXPECT_TRUE(c.refusal->message.starts_with(c.message)) << c.refusal->message;
+    }
 }
 
 TEST(OtherFormats, OpenAirClosesTheRingBackToEndpointOne) {
@@ -804,16 +850,16 @@ TEST(OtherFormats, BadInputsAreNamed) {
         {"length in another unit", buildKml(badLength, {1500, 3000}),
          "Line length: \"3300 yd\": \"yd\" after the number is not a unit of length"},
         {"base below sea level", buildOpenAir(sampleFields(), {-200, 3000}),
-         "minimum finish height -200 ft lies below sea level"},
+         "Minimum finish height: \"-200\" lies below sea level"},
         {"tops below sea level", buildOpenAir(sampleFields(), {-300, -100}, corridor(100.0)),
-         "minimum finish height -300 ft lies below sea level"},
+         "Minimum finish height: \"-300\" lies below sea level"},
         // A maximum below sea level over a base above it lies below the base, which is refused first.
         {"tops alone below sea level", buildOpenAir(sampleFields(), {1500, -100}),
-         "The maximum finish height, -100 feet, lies below the minimum finish height, 1500 feet"},
+         "Maximum finish height: \"-100\" lies below the minimum finish height, 1500 feet"},
         {"base too large for a plain number", buildOpenAir(sampleFields(), {1e20, 3000}),
          "lies below the minimum finish height, 1e+20 feet"},
         {"corridor of no width", buildOpenAir(sampleFields(), {1500, 3000}, corridor(0.0)),
-         "The corridor's total width must be more than 0 feet and at most 10000 feet."},
+         "Corridor width: the corridor's total width must be more than 0 feet and at most 10000 feet."},
         {"corridor too wide", buildOpenAir(sampleFields(), {1500, 3000}, corridor(20000.0)), "at most 10000 feet."},
         {"corridor of a line of one point", buildOpenAir(oneSecond, {1500, 3000}, corridor(100.0)), "same point"},
     };

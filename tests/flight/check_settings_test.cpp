@@ -136,8 +136,8 @@ TEST(CheckSettings, WrongTextsAreRefusedWithOneMessage) {
         {with(&C::direction, "240M"), "Direction: \"240M\"", false},
         {with(&C::direction, ""), "Direction: ", false},
         {with(&C::base, "0"), "Minimum finish height: \"0\" reads as 0 feet", false},
-        {with(&C::base, "3000", &C::tops, "1500"), "The maximum finish height, 1500 feet, lies below", false},
-        {with(&C::tops, "40000"), "The maximum finish height must lie from -32768 to 32767 feet", false},
+        {with(&C::base, "3000", &C::tops, "1500"), "Maximum finish height: \"1500\" lies below", false},
+        {with(&C::tops, "40000"), "Maximum finish height: \"40000\" lies beyond -32768 to 32767 feet", false},
         // The kind is read before the time, the time before the direction.
         {with(&C::kind, "landing", &C::after, "25:00"), "Kind: \"landing\" is not a kind; write finish or start."},
         {with(&C::after, "25:00", &C::direction, "240M"),

@@ -78,7 +78,7 @@ TEST(CorridorCorners, RefusesWhatHasNoCorridor) {
     const DegreePoint p{42.1, -76.9};
     const DegreePoint north{42.2, -76.9};
     constexpr std::string_view kBadWidth =
-        "The corridor's total width must be more than 0 feet and at most 10000 feet.";
+        "Corridor width: the corridor's total width must be more than 0 feet and at most 10000 feet.";
     const struct {
         const char* what;
         DegreePoint p1, p2;
@@ -97,7 +97,7 @@ TEST(CorridorCorners, RefusesWhatHasNoCorridor) {
          {89.99999, 0.0},
          {89.99999, 90.0},
          5000,
-         "A corner of the corridor would lie past the pole; make the corridor narrower."},
+         "Corridor width: a corner of the corridor would lie past the pole; make the corridor narrower."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

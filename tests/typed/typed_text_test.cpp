@@ -279,6 +279,22 @@ TEST(TypedText, Lengths) {
     }
 }
 
+// A width is read by a length's rules; its refusals say what a width is.
+TEST(TypedText, Widths) {
+    const Row rows[] = {
+        {"plain", "100", "100", nullptr},
+        {"metres", "30 m", "98.424", nullptr},
+        {"empty", "", nullptr, "the width is empty; type the corridor's total width in feet, such as 100"},
+        {"not a number", "abc", nullptr,
+         "\"abc\" does not begin with a number; type the corridor's total width in feet, such as 100"},
+        {"negative", "-50", nullptr, "\"-50\" is negative; type the corridor's total width in feet, such as 100"},
+        {"yards", "30 yd", nullptr, "is not a unit of length; type the corridor's total width in feet, such as 100"},
+    };
+    for (const Row& row : rows) {
+        check(readWidthText, row);
+    }
+}
+
 TEST(TypedText, Heights) {
     const Row rows[] = {
         {"plain", "1500", "1500", nullptr},

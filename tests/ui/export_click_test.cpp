@@ -226,7 +226,7 @@ class ExportClickTest : public QObject {
         const QList<Seen> seen = exportWith(steps);
         QCOMPARE(seen.size(), steps.size());
         if (refused) {
-            QCOMPARE(seen[3].text, QStringLiteral("The maximum finish height, 1500 feet, lies below the minimum finish "
+            QCOMPARE(seen[3].text, QStringLiteral("Maximum finish height: \"1500\" lies below the minimum finish "
                                                   "height, 3000 feet; give a maximum of at least the minimum."));
             QCOMPARE(seen[4].text, kMaximumPrompt);
         }

@@ -198,25 +198,10 @@ int heights(std::string_view minimumText, std::string_view maximumText) {
 int corridor(std::string_view typed) {
     const Result<double> width = readCorridorWidth(typed);
     if (!width) {
-        return answerRefusal(width.refusal().message, "corridor");
+        return answerRefusal(width.refusal().message, answerName(width.refusal()));
     }
-    const Result<std::string> plain = readLengthText(typed);
+    const Result<std::string> plain = readWidthText(typed);
     return answerJson(JsonObject{{"text", plain ? *plain : std::string(typed)}, {"feet", *width}}, kDone);
-}
-
-// The answer a writer's refusal is about, by the words it begins with: a height OpenAir cannot
-// state, a corridor that cannot be drawn; none for the others.
-std::string writerFieldAtFault(std::string_view message) {
-    if (message.starts_with("The minimum finish height")) {
-        return "minimum";
-    }
-    if (message.starts_with("The maximum finish height")) {
-        return "maximum";
-    }
-    if (message.starts_with("The corridor width") || message.starts_with("A corridor")) {
-        return "corridor";
-    }
-    return "";
 }
 
 int exportFile(const std::vector<std::string_view>& args) {
@@ -263,9 +248,7 @@ int exportFile(const std::vector<std::string_view>& args) {
     Result<std::string> file =
         buildAirspaceExport(row->format, fields, *read, ExportOptions{std::move(name).value(), corridorWidthFt});
     if (!file) {
-        const std::string answer = answerName(file.refusal());
-        return answerRefusal(file.refusal().message,
-                             answer.empty() ? writerFieldAtFault(file.refusal().message) : answer);
+        return answerRefusal(file.refusal().message, answerName(file.refusal()));
     }
     parts.push_back(std::move(file).value());
     return kDone;

@@ -78,7 +78,7 @@ test("on a phone every export refusal stands on the screen beside the downloads 
     [{ MinimumHeight: "1500 AGL" }, "gpx", "MinimumHeight", /^Minimum finish height: /],
     [{ MinimumHeight: "3000", MaximumHeight: "1500" }, "cup", "MaximumHeight", /maximum finish height/i],
     [{ MinimumHeight: "1500", MaximumHeight: "FL55" }, "geojson", "MaximumHeight", /^Maximum finish height: /],
-    [{ MinimumHeight: "-200", MaximumHeight: "1500" }, "openair", "MinimumHeight", /^The minimum finish height -200 ft /],
+    [{ MinimumHeight: "-200", MaximumHeight: "1500" }, "openair", "MinimumHeight", /^Minimum finish height: "-200" lies below sea level/],
     [{ MinimumHeight: "1500", CorridorWidth: "1,000" }, "openair-corridor", "CorridorWidth", /^Corridor width: /],
     [{ CorridorWidth: "100", LineName: "Łódź" }, "tnp", "LineName", /^Name of the line: /],
     [{ LineName: "VANTOREL", FileName: "" }, "svg", "FileName", /^File Name: /],

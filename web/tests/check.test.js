@@ -123,7 +123,7 @@ test("a refused setting names its field, which takes the focus; no line shown is
     { settings: { direction: "330", kind: "start", bound: "soon" }, field: "CheckBound", message: /^Before: "soon"/ },
     { settings: { direction: "330", altitude: "pressure" }, field: "CheckFieldElevation", message: /^Field elevation: the pressure altitude is a height/ },
     { settings: { direction: "330", altitude: "pressure", fieldElevation: "FL50" }, field: "CheckFieldElevation", message: /^Field elevation: / },
-    { settings: { direction: "330", base: "5000", tops: "4000" }, field: "CheckTops", message: /^The maximum finish height, 4000 feet, lies below/ },
+    { settings: { direction: "330", base: "5000", tops: "4000" }, field: "CheckTops", message: /^Maximum finish height: "4000" lies below/ },
     { settings: { direction: "330", base: "lots" }, field: "CheckBase", message: /minimum finish height/i },
     { settings: { direction: "330", tops: "40000" }, field: "CheckTops", message: /maximum finish height/i },
   ];
