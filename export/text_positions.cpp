@@ -52,7 +52,7 @@ std::optional<TextAngle> plainMinuteAngle(std::string_view text, std::size_t deg
     const std::optional<std::int64_t> deg = digitsAt(text, 0, degreeWidth);
     const std::optional<std::int64_t> min = digitsAt(text, degreeWidth + 1, 2);
     const std::optional<std::int64_t> thousandths = digitsAt(text, degreeWidth + 4, 3);
-    if (!deg || !min || *min >= 60 || !thousandths) {
+    if (!deg || !min || *min >= kWholeMinutesPerDegree || !thousandths) {
         return std::nullopt;
     }
     TextAngle angle;

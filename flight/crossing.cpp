@@ -109,7 +109,7 @@ std::string compassWord(double bearingDeg) {
 }
 
 std::string degreesText(double deg) {
-    const auto tenths = static_cast<std::int64_t>(std::llround(deg * 10.0)) % 3600;
+    const auto tenths = static_cast<std::int64_t>(std::llround(deg * 10.0)) % (10 * 360);
     std::string text = std::to_string(tenths / 10);
     if (tenths % 10 != 0) {
         text += "." + std::to_string(tenths % 10);
@@ -785,7 +785,7 @@ std::optional<std::int64_t> readTimeOfDay(std::string_view text) {
     if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59) {
         return std::nullopt;
     }
-    return parts[0] * 3600 + parts[1] * 60 + parts[2];
+    return secondsOfDay(parts[0], parts[1], parts[2]);
 }
 
 }  // namespace vantorel::flight

@@ -6,13 +6,18 @@
 #include <bit>
 #include <cstring>
 
+#include "geodesy/constants.h"
+
 namespace vantorel::flight {
 
 namespace {
 
 // A day of fixes that passed 20:00 and then reads before 04:00 has passed midnight UTC.
-constexpr std::int64_t kLateEvening = 20 * 3600;
-constexpr std::int64_t kEarlyMorning = 4 * 3600;
+constexpr std::int64_t kLateEvening = 20 * kSecondsPerHour;
+constexpr std::int64_t kEarlyMorning = 4 * kSecondsPerHour;
+// A fix's minutes are written in thousandths: 60000 of them make a degree.
+constexpr int kMinuteUnits = static_cast<int>(kThousandthsOfMinutePerDegree);
+constexpr double kMinuteUnitsPerDegree = static_cast<double>(kThousandthsOfMinutePerDegree);
 // Fixes whose clock stepped back are held until it passes the last kept fix again; when their
 // own clock has run this long without doing so, the recorder reset its clock.
 constexpr std::int64_t kClockResetSeconds = 600;
@@ -177,14 +182,15 @@ inline int readFixedPart(const unsigned char* p, Fix& fix) {
     const int latMinutes = digit(9) * 10000 + pair(lat, 2) * 100 + pair(lat, 3);
     const int lonDegrees = pair(lon, 0) * 10 + digit(17);
     const int lonMinutes = digit(18) * 10000 + pair(lon, 2) * 100 + pair(lon, 3);
-    if (hours > 23 || minutes > 59 || seconds > 59 || latMinutes > 60000 || lonMinutes > 60000 ||
-        latDegrees * 60000 + latMinutes > 90 * 60000 || lonDegrees * 60000 + lonMinutes > 180 * 60000) {
+    if (hours > 23 || minutes > 59 || seconds > 59 || latMinutes > kMinuteUnits || lonMinutes > kMinuteUnits ||
+        latDegrees * kMinuteUnits + latMinutes > 90 * kMinuteUnits ||
+        lonDegrees * kMinuteUnits + lonMinutes > 180 * kMinuteUnits) {
         return -1;
     }
     const int pressure = fourDigits(p + 26);
     const int gnss = fourDigits(p + 31);
-    const double latDeg = latDegrees + latMinutes / 60000.0;
-    const double lonDeg = lonDegrees + lonMinutes / 60000.0;
+    const double latDeg = latDegrees + latMinutes / kMinuteUnitsPerDegree;
+    const double lonDeg = lonDegrees + lonMinutes / kMinuteUnitsPerDegree;
     fix.latDeg = p[14] == 'S' ? -latDeg : latDeg;
     fix.lonDeg = p[23] == 'W' ? -lonDeg : lonDeg;
     fix.valid = p[24] == 'A';
@@ -194,7 +200,7 @@ inline int readFixedPart(const unsigned char* p, Fix& fix) {
     } else if (p[30] != '0' || gnss != 0) {
         fix.gnssAltM = digit(30) * 10000 + gnss;
     }
-    return hours * 3600 + minutes * 60 + seconds;
+    return static_cast<int>(secondsOfDay(hours, minutes, seconds));
 }
 
 // What a byte of a B record's fixed part may be, where it is not a digit.
@@ -269,14 +275,14 @@ PositionRead position(std::string_view text, std::size_t at) {
         read.problem = "the latitude \"" + std::string(text.substr(at, 8)) + "\" is not DDMMmmm and N or S";
     } else if (lonDegrees < 0 || lonMinutes < 0 || (ew != 'E' && ew != 'W')) {
         read.problem = "the longitude \"" + std::string(text.substr(at + 8, 9)) + "\" is not DDDMMmmm and E or W";
-    } else if (latMinutes > 60000 || latDegrees * 60000 + latMinutes > 90 * 60000) {
+    } else if (latMinutes > kMinuteUnits || latDegrees * kMinuteUnits + latMinutes > 90 * kMinuteUnits) {
         read.problem = "the latitude \"" + std::string(text.substr(at, 8)) + "\" lies beyond 90 degrees or 60 minutes";
-    } else if (lonMinutes > 60000 || lonDegrees * 60000 + lonMinutes > 180 * 60000) {
+    } else if (lonMinutes > kMinuteUnits || lonDegrees * kMinuteUnits + lonMinutes > 180 * kMinuteUnits) {
         read.problem =
             "the longitude \"" + std::string(text.substr(at + 8, 9)) + "\" lies beyond 180 degrees or 60 minutes";
     } else {
-        const double lat = latDegrees + latMinutes / 60000.0;
-        const double lon = lonDegrees + lonMinutes / 60000.0;
+        const double lat = latDegrees + latMinutes / kMinuteUnitsPerDegree;
+        const double lon = lonDegrees + lonMinutes / kMinuteUnitsPerDegree;
         read.latDeg = ns == 'S' ? -lat : lat;
         read.lonDeg = ew == 'W' ? -lon : lon;
     }
@@ -316,7 +322,8 @@ std::string dateText(const LogDate& date) {
 
 std::string clockText(std::int64_t seconds) {
     const std::int64_t s = ((seconds % kSecondsPerDay) + kSecondsPerDay) % kSecondsPerDay;
-    return twoDigits(s / 3600) + ":" + twoDigits(s / 60 % 60) + ":" + twoDigits(s % 60);
+    return twoDigits(s / kSecondsPerHour) + ":" + twoDigits(s % kSecondsPerHour / kSecondsPerClockMinute) + ":" +
+           twoDigits(s % kSecondsPerClockMinute);
 }
 
 bool IgcReader::feed(std::string_view bytes) {
@@ -507,7 +514,7 @@ void IgcReader::carefulFix(std::string_view text) {
         fix.gnssAltM = *gnss;
     }
     fix.line = lineNumber_;
-    keep(fix, hours * 3600 + minutes * 60 + seconds);
+    keep(fix, secondsOfDay(hours, minutes, seconds));
 }
 
 bool IgcReader::fastFix(std::string_view text) {

@@ -17,7 +17,14 @@
 
 namespace vantorel::flight {
 
-inline constexpr std::int64_t kSecondsPerDay = 86400;
+inline constexpr std::int64_t kSecondsPerHour = 3600;
+inline constexpr std::int64_t kSecondsPerClockMinute = 60;
+inline constexpr std::int64_t kSecondsPerDay = 24 * kSecondsPerHour;
+
+// Seconds after 00:00 of a clock reading.
+constexpr std::int64_t secondsOfDay(std::int64_t hours, std::int64_t minutes, std::int64_t seconds) {
+    return hours * kSecondsPerHour + minutes * kSecondsPerClockMinute + seconds;
+}
 
 // A calendar date.
 struct LogDate {

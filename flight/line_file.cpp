@@ -7,10 +7,15 @@
 
 #include "core/joined.h"
 #include "flight/igc_reader.h"
+#include "geodesy/constants.h"
 
 namespace vantorel::flight {
 
 namespace {
+
+// OpenAir angles are read to hundredths of a second.
+constexpr std::int64_t kHundredthsPerSecond = 100;
+constexpr double kHundredthsPerDegree = static_cast<double>(kWholeSecondsPerDegree * kHundredthsPerSecond);
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
@@ -47,7 +52,7 @@ std::optional<std::int64_t> keywordSeconds(std::string_view text, char positive,
     if (m > 59 || s > 59) {
         return std::nullopt;
     }
-    const std::int64_t magnitude = (d * 60 + m) * 60 + s;
+    const std::int64_t magnitude = d * kWholeSecondsPerDegree + m * kWholeSecondsPerMinute + s;
     return text[0] == negative ? -magnitude : magnitude;
 }
 
@@ -73,7 +78,8 @@ std::optional<std::int64_t> openAirHundredths(std::string_view text, char letter
         fraction.size() > 2 || m.size() != 2 || s.size() != 2 || number(m) > 59 || number(s) > 59) {
         return std::nullopt;
     }
-    std::int64_t hundredths = ((number(d) * 60LL + number(m)) * 60 + number(s)) * 100;
+    std::int64_t hundredths =
+        (number(d) * kWholeSecondsPerDegree + number(m) * kWholeSecondsPerMinute + number(s)) * kHundredthsPerSecond;
     if (!fraction.empty()) {
         hundredths += fraction.size() == 1 ? number(fraction) * 10 : number(fraction);
     }
@@ -82,12 +88,13 @@ std::optional<std::int64_t> openAirHundredths(std::string_view text, char letter
 
 std::string keywordText(std::int64_t seconds, char positive, char negative, int degreeWidth) {
     const std::int64_t magnitude = std::llabs(seconds);
-    std::string degrees = std::to_string(magnitude / 3600);
+    std::string degrees = std::to_string(magnitude / kWholeSecondsPerDegree);
     degrees.insert(0, degrees.size() < static_cast<std::size_t>(degreeWidth) ? degreeWidth - degrees.size() : 0, '0');
     const auto two = [](std::int64_t v) {
         return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
     };
-    return std::string(1, seconds < 0 ? negative : positive) + degrees + two(magnitude / 60 % 60) + two(magnitude % 60);
+    return std::string(1, seconds < 0 ? negative : positive) + degrees +
+           two(magnitude % kWholeSecondsPerDegree / kWholeSecondsPerMinute) + two(magnitude % kWholeSecondsPerMinute);
 }
 
 // The two texts after a comment's label: "42:07.037N 076:54.423W".
@@ -267,8 +274,8 @@ Result<std::vector<FileLine>> readLineFile(std::string_view bytes, std::string_v
                            " is not a line as Vantorel writes it (two points, or a corridor of four corners); give "
                            "the file the export wrote.");
         }
-        f.second1 = {s1.first / 360000.0, s1.second / 360000.0};
-        f.second2 = {s2.first / 360000.0, s2.second / 360000.0};
+        f.second1 = {s1.first / kHundredthsPerDegree, s1.second / kHundredthsPerDegree};
+        f.second2 = {s2.first / kHundredthsPerDegree, s2.second / kHundredthsPerDegree};
         f.second1Lat = keywordText(s1.first / 100, 'N', 'S', 2);
         f.second1Lon = keywordText(s1.second / 100, 'E', 'W', 3);
         f.second2Lat = keywordText(s2.first / 100, 'N', 'S', 2);
