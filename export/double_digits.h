@@ -14,5 +14,6 @@
 #ifndef FMT_HEADER_ONLY
 #define FMT_HEADER_ONLY
 #endif
+#include <fmt/compile.h>
 #include <fmt/format.h>
 #endif

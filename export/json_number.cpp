@@ -69,7 +69,7 @@ ShortestDigits shortestDigits(double magnitude) {
 #ifdef VANTOREL_DIGITS_WITH_FMT
     // "{}" is the shortest text that reads back as the same double, in the C form whatever
     // the locale (only "{:L}" would read it).
-    const auto written = fmt::format_to_n(text.data(), text.size(), "{}", magnitude);
+    const auto written = fmt::format_to_n(text.data(), text.size(), FMT_COMPILE("{}"), magnitude);
     return readDecimalText(text.data(), written.out);
 #else
     const auto written =

@@ -38,10 +38,12 @@ std::string printed(double value, char format, int precision) {
     const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, how, precision);
     return ec == std::errc() ? std::string(buffer.data(), end) : std::string("nan");
 #else
+    // The formats compiled (FMT_COMPILE) write a double alone: a format read at run time would
+    // bring {fmt}'s writers of every other argument type into the WebAssembly module too.
     switch (format) {
-        case 'e': return fmt::format("{:.{}e}", value, precision);
-        case 'f': return fmt::format("{:.{}f}", value, precision);
-        default: return fmt::format("{:.{}g}", value, precision);
+        case 'e': return fmt::format(FMT_COMPILE("{:.{}e}"), value, precision);
+        case 'f': return fmt::format(FMT_COMPILE("{:.{}f}"), value, precision);
+        default: return fmt::format(FMT_COMPILE("{:.{}g}"), value, precision);
     }
 #endif
 }

@@ -12,7 +12,8 @@
 #
 # cmake -DSOURCE=web/page -DDIST=dist -DVERSION=0.1.0 -DHELP=help.html -DMODULE=dir
 #       -DTEXTS=page-texts.json -DICON=icon.svg
-#       -DICON_PNGS="a.png;b.png" -DFILES="index.html;..." -P assemble_page.cmake
+#       -DICON_PNGS="a.png;b.png" -DFILES="index.html;..." -DNODE=node -DTERSER=terser
+#       -P assemble_page.cmake
 cmake_policy(VERSION 3.25)
 file(REMOVE_RECURSE ${DIST})
 file(MAKE_DIRECTORY ${DIST}/icons)
@@ -67,7 +68,20 @@ function(fill_engine_texts out text)
     set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+# A script as a web host sends it: without its comments (but for its licence's line) and its
+# layout, its local names short (terser: Debian's, from the /usr/share/nodejs it runs among).
+set(ENV{NODE_PATH} "/usr/share/nodejs")
+function(minify name)
+    execute_process(COMMAND ${NODE} ${TERSER} ${DIST}/${name} --compress --mangle
+        --comments /SPDX-License-Identifier/ --output ${DIST}/${name}
+        RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "terser could not write ${name}")
+    endif()
+endfunction()
+
 file(COPY ${MODULE}/vantorel-engine.js ${MODULE}/vantorel-engine.wasm DESTINATION ${DIST})
+minify(vantorel-engine.js)
 file(COPY_FILE ${ICON} ${DIST}/icons/icon.svg)
 set(built vantorel-engine.js vantorel-engine.wasm)
 set(kept icons/icon.svg)
@@ -83,6 +97,9 @@ foreach(name ${FILES})
     string(REPLACE "@HELP@" "${help}" text "${text}")
     fill_engine_texts(text "${text}")
     file(WRITE ${DIST}/${name} "${text}")
+    if(name MATCHES "\\.js$" AND NOT name STREQUAL "sw.js")
+        minify(${name})
+    endif()
     if(name MATCHES "\\.(js|css)$" AND NOT name STREQUAL "sw.js")
         list(APPEND built ${name})
     elseif(NOT name MATCHES "^(sw\\.js|index\\.html)$")
@@ -120,3 +137,4 @@ string(REPLACE "@CACHE_NAME@" "vantorel-${VERSION}-${digest}" text "${text}")
 string(REPLACE "@BUILD@" "${build}" text "${text}")
 string(REPLACE "@OFFLINE_FILES@" "${list}" text "${text}")
 file(WRITE ${DIST}/sw.js "${text}")
+minify(sw.js)
