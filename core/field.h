@@ -9,8 +9,20 @@ namespace vantorel {
 // Their captions, labels and columns are in solver/line_fields.h.
 enum class Field { Elat1, Elon1, CenterLat, CenterLon, FTdir, Lwidth, Elat2, Elon2, NSlat1, NSlon1, NSlat2, NSlon2 };
 
-// The answers an export asks beside the fields, which a refusal may be about instead.
-enum class Answer { MinimumHeight, MaximumHeight, CorridorWidth, LineName };
+// The answers an export asks beside the fields, and the settings of a flight-log check.
+enum class Answer {
+    MinimumHeight,
+    MaximumHeight,
+    CorridorWidth,
+    LineName,
+    Direction,
+    Kind,
+    After,
+    Before,
+    Altitude,
+    FieldElevation,
+    LineJudged
+};
 
 // The label that begins a refusal of an answer ("Minimum finish height: ...").
 constexpr std::string_view answerLabel(Answer answer) {
@@ -19,6 +31,13 @@ constexpr std::string_view answerLabel(Answer answer) {
         case Answer::MaximumHeight: return "Maximum finish height";
         case Answer::CorridorWidth: return "Corridor width";
         case Answer::LineName: return "Name of the line";
+        case Answer::Direction: return "Direction";
+        case Answer::Kind: return "Kind";
+        case Answer::After: return "After";
+        case Answer::Before: return "Before";
+        case Answer::Altitude: return "Altitude";
+        case Answer::FieldElevation: return "Field elevation";
+        case Answer::LineJudged: return "Line judged";
     }
     return "";
 }

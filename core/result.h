@@ -15,7 +15,7 @@ namespace vantorel {
 struct Refusal {
     std::string message;
     std::optional<Field> field;
-    std::optional<Answer> answer;  // the export's answer at fault, when it is one of those
+    std::optional<Answer> answer;  // the answer or setting at fault, when it is one of those
 };
 
 // What an operation gives: its value, or the refusal that says why there is none. This is how
@@ -66,7 +66,7 @@ inline Refusal refused(std::string message, std::optional<Field> field = std::nu
     return Refusal{std::move(message), field, std::nullopt};
 }
 
-// A refusal of one of the export's answers.
+// A refusal of one of the export's answers or the check's settings.
 inline Refusal refused(std::string message, Answer answer) { return Refusal{std::move(message), std::nullopt, answer}; }
 
 }  // namespace vantorel

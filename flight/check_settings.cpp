@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 
 #include "core/joined.h"
@@ -17,10 +18,15 @@ namespace vantorel::flight {
 
 namespace {
 
+// A refusal of one of the check's settings: its label, then what is wrong and what to type.
+Refusal settingRefused(Answer setting, std::initializer_list<std::string_view> rest) {
+    return refused(joined({answerLabel(setting), ": "}) + joined(rest), setting);
+}
+
 // The index of `text` among `names` (0, the default, when not given), or the refusal naming
 // the setting and its choices.
 Result<std::size_t> choiceOf(const std::optional<std::string>& text, std::span<const std::string_view> names,
-                             std::string_view setting, std::string_view what) {
+                             Answer setting, std::string_view what) {
     if (!text) {
         return std::size_t{0};
     }
@@ -29,12 +35,11 @@ Result<std::size_t> choiceOf(const std::optional<std::string>& text, std::span<c
             return i;
         }
     }
-    return refused(
-        joined({setting, ": ", quoted(*text), " is not ", what, "; write ", names[0], " or ", names[1], "."}));
+    return settingRefused(setting, {quoted(*text), " is not ", what, "; write ", names[0], " or ", names[1], "."});
 }
 
 // A time bound: "task", or a UTC time of day.
-Result<TimeBound> boundOf(const std::optional<std::string>& text, std::string_view setting) {
+Result<TimeBound> boundOf(const std::optional<std::string>& text, Answer setting) {
     TimeBound bound;
     if (!text) {
         return bound;
@@ -45,8 +50,8 @@ Result<TimeBound> boundOf(const std::optional<std::string>& text, std::string_vi
     }
     const std::optional<std::int64_t> time = readTimeOfDay(*text);
     if (!time) {
-        return refused(joined({setting, ": ", quoted(*text),
-                               " is neither a UTC time nor task; write HH:MM:SS, e.g. 14:05:00, or task."}));
+        return settingRefused(
+            setting, {quoted(*text), " is neither a UTC time nor task; write HH:MM:SS, e.g. 14:05:00, or task."});
     }
     bound.kind = TimeBound::Kind::Time;
     bound.timeOfDay = *time;
@@ -97,7 +102,7 @@ std::string_view altitudeName(AltitudeSource altitude) {
 std::string_view judgedEndsName(JudgedEnds ends) { return kJudgedEndsNames[ends == JudgedEnds::Published ? 0 : 1]; }
 
 Result<LineKind> readLineKind(const std::optional<std::string>& text) {
-    const Result<std::size_t> index = choiceOf(text, kLineKindNames, "Kind", "a kind");
+    const Result<std::size_t> index = choiceOf(text, kLineKindNames, Answer::Kind, "a kind");
     if (!index) {
         return index.refusal();
     }
@@ -105,7 +110,7 @@ Result<LineKind> readLineKind(const std::optional<std::string>& text) {
 }
 
 Result<AltitudeSource> readAltitude(const std::optional<std::string>& text) {
-    const Result<std::size_t> index = choiceOf(text, kAltitudeNames, "Altitude", "an altitude");
+    const Result<std::size_t> index = choiceOf(text, kAltitudeNames, Answer::Altitude, "an altitude");
     if (!index) {
         return index.refusal();
     }
@@ -113,7 +118,7 @@ Result<AltitudeSource> readAltitude(const std::optional<std::string>& text) {
 }
 
 Result<JudgedEnds> readJudgedEnds(const std::optional<std::string>& text) {
-    const Result<std::size_t> index = choiceOf(text, kJudgedEndsNames, "Line judged", "a line to judge");
+    const Result<std::size_t> index = choiceOf(text, kJudgedEndsNames, Answer::LineJudged, "a line to judge");
     if (!index) {
         return index.refusal();
     }
@@ -129,19 +134,21 @@ Result<CheckSetup> readCheckSettings(const CheckTexts& texts) {
     }
     settings.kind = *kind;
     if (settings.kind == LineKind::Finish && texts.before) {
-        return refused(joined({"Before: ", quoted(*texts.before),
-                               " bounds a start, and this is a finish; give the time as After, or choose start."}));
+        return settingRefused(Answer::Before, {quoted(*texts.before),
+                                               " bounds a start, and this is a finish; give "
+                                               "the time as After, or choose start."});
     }
     if (settings.kind == LineKind::Start && texts.after) {
-        return refused(joined({"After: ", quoted(*texts.after),
-                               " bounds a finish, and this is a start; give the time as Before, or choose finish."}));
+        return settingRefused(Answer::After, {quoted(*texts.after),
+                                              " bounds a finish, and this is a start; give "
+                                              "the time as Before, or choose finish."});
     }
-    Result<TimeBound> after = boundOf(texts.after, "After");
+    Result<TimeBound> after = boundOf(texts.after, Answer::After);
     if (!after) {
         return after.refusal();
     }
     settings.after = *after;
-    Result<TimeBound> before = boundOf(texts.before, "Before");
+    Result<TimeBound> before = boundOf(texts.before, Answer::Before);
     if (!before) {
         return before.refusal();
     }
@@ -153,18 +160,19 @@ Result<CheckSetup> readCheckSettings(const CheckTexts& texts) {
     settings.altitude = *altitude;
     if (settings.altitude == AltitudeSource::Pressure) {
         if (!texts.fieldElevation) {
-            return refused(
-                "Field elevation: the pressure altitude is a height on the standard atmosphere, not above sea "
-                "level; give the take-off field's elevation, e.g. 820ft.");
+            return settingRefused(Answer::FieldElevation,
+                                  {"the pressure altitude is a height on the standard atmosphere, not above sea "
+                                   "level; give the take-off field's elevation, e.g. 820ft."});
         }
         const Result<std::string> read = readHeightText(*texts.fieldElevation);
         if (!read) {
-            return refused("Field elevation: " + read.refusal().message + ".");
+            return settingRefused(Answer::FieldElevation, {read.refusal().message, "."});
         }
         settings.fieldElevationFt = leadingNumber(*read);
     } else if (texts.fieldElevation) {
-        return refused(joined({"Field elevation: ", quoted(*texts.fieldElevation),
-                               " is for the pressure altitude; leave it out, or choose pressure."}));
+        return settingRefused(
+            Answer::FieldElevation,
+            {quoted(*texts.fieldElevation), " is for the pressure altitude; leave it out, or choose pressure."});
     }
     if (Result<void> heights = readHeights(texts, settings); !heights) {
         return std::move(heights).refusal();
@@ -175,7 +183,7 @@ Result<CheckSetup> readCheckSettings(const CheckTexts& texts) {
         } else {
             const Result<std::string> read = readHeadingText(*texts.direction);
             if (!read) {
-                return refused("Direction: " + read.refusal().message + ".");
+                return settingRefused(Answer::Direction, {read.refusal().message, "."});
             }
             settings.directionDeg = leadingNumber(*read);
         }
@@ -211,11 +219,11 @@ Result<void> directionAcross(const JudgedLine& line, const CheckTexts& texts, co
     if (!settings.directionDeg || line.sideOfCourse(*settings.directionDeg) != 0) {
         return {};
     }
-    return refused(
-        joined({"Direction: ", quoted(texts.direction.value_or("")), " lies within ", numberText(kMinDirectionAngleDeg),
-                " degrees of the line's own heading (", fixedText(line.headingDeg(), 1),
-                " degrees true, or the reverse), so it tells no side of the line; give the course a "
-                "glider finishes on, across the line."}));
+    return settingRefused(Answer::Direction,
+                          {quoted(texts.direction.value_or("")), " lies within ", numberText(kMinDirectionAngleDeg),
+                           " degrees of the line's own heading (", fixedText(line.headingDeg(), 1),
+                           " degrees true, or the reverse), so it tells no side of the line; give the course a "
+                           "glider finishes on, across the line."});
 }
 
 }  // namespace vantorel::flight

@@ -153,6 +153,9 @@ TEST(CheckSettings, WrongTextsAreRefusedWithOneMessage) {
             EXPECT_TRUE(message.starts_with(row.message)) << message;
         }
         EXPECT_TRUE(message.ends_with('.') && !message.ends_with("..")) << message;
+        // The refusal names the setting it begins with, which the page marks as the one at fault.
+        ASSERT_TRUE(setup.refusal().answer) << message;
+        EXPECT_TRUE(message.starts_with(std::string(vantorel::answerLabel(*setup.refusal().answer)) + ": ")) << message;
     }
 }
 
@@ -210,6 +213,7 @@ TEST(CheckSettings, TheLineJudgedAndTheDirectionAcrossIt) {
                       vantorel::fixedText(published->headingDeg(), 1) +
                       " degrees true, or the reverse), so it tells no side of the line; give the course a glider "
                       "finishes on, across the line.");
+        EXPECT_EQ(across.refusal().answer, vantorel::Answer::Direction);
     }
     for (const char* acrossIt : {"330", "150", "task"}) {
         const CheckTexts texts = with(&CheckTexts::direction, acrossIt);

@@ -488,22 +488,18 @@ enum CheckArg : std::size_t {
     kFirstLog
 };
 
-// The page's name of the setting a refusal of readCheckSettings or directionAcross is about: the
-// heights by their answer, the others by the setting the message begins with.
+// The page's name of the setting a refusal of readCheckSettings or directionAcross is about, by
+// the answer the refusal names.
 std::string settingAtFault(const Refusal& refusal) {
-    if (refusal.answer == Answer::MinimumHeight) {
-        return "base";
+    if (!refusal.answer) {
+        return "";
     }
-    if (refusal.answer == Answer::MaximumHeight) {
-        return "tops";
-    }
-    constexpr std::pair<std::string_view, std::string_view> kSettings[] = {
-        {"Direction: ", "direction"}, {"After: ", "bound"},
-        {"Before: ", "bound"},        {"Field elevation: ", "fieldElevation"},
-        {"Kind: ", "kind"},           {"Altitude: ", "altitude"},
-        {"Line judged: ", "judge"}};
-    for (const auto& [words, name] : kSettings) {
-        if (refusal.message.starts_with(words)) {
+    constexpr std::pair<Answer, std::string_view> kNames[] = {
+        {Answer::MinimumHeight, "base"}, {Answer::MaximumHeight, "tops"}, {Answer::Direction, "direction"},
+        {Answer::After, "bound"},        {Answer::Before, "bound"},       {Answer::FieldElevation, "fieldElevation"},
+        {Answer::Kind, "kind"},          {Answer::Altitude, "altitude"},  {Answer::LineJudged, "judge"}};
+    for (const auto& [answer, name] : kNames) {
+        if (answer == *refusal.answer) {
             return std::string(name);
         }
     }
