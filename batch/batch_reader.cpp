@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/joined.h"
+#include "core/utf8.h"
 
 namespace vantorel::batch {
 
@@ -50,16 +51,16 @@ class BatchReader::Prefixed : public std::streambuf {
 BatchReader::BatchReader(std::istream& in)
     : reader_([&]() -> std::istream& {
           std::streambuf* sb = in.rdbuf();
-          if (sb == nullptr || !in.good() || sb->sgetc() != 0xEF) {
+          if (sb == nullptr || !in.good()) {
               return in;
           }
-          std::string taken(1, static_cast<char>(sb->sbumpc()));
-          if (sb->sgetc() == 0xBB) {
+          std::string taken;
+          while (taken.size() < kByteOrderMark.size() &&
+                 sb->sgetc() == static_cast<unsigned char>(kByteOrderMark[taken.size()])) {
               taken.push_back(static_cast<char>(sb->sbumpc()));
-              if (sb->sgetc() == 0xBF) {
-                  sb->sbumpc();
-                  return in;
-              }
+          }
+          if (taken.empty() || taken == kByteOrderMark) {
+              return in;
           }
           prefixed_ = std::make_unique<Prefixed>(std::move(taken), *sb);
           prefixedStream_ = std::make_unique<std::istream>(prefixed_.get());

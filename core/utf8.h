@@ -6,6 +6,9 @@
 
 namespace vantorel {
 
+// The UTF-8 byte order mark that some programs write before a text file's first line.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // Length in bytes of the UTF-8 character that starts at text[pos] (pos < text.size()). A
 // byte that does not start a well-formed sequence counts as one character of its own, so
 // any bytes split into characters and nothing is skipped.

@@ -8,8 +8,6 @@ namespace vantorel {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 // UTF-8 that holds more than ASCII: a file of 8-bit text with a letter beyond ASCII is almost
 // never valid UTF-8 as well.
 bool isUtf8BeyondAscii(std::string_view file) {

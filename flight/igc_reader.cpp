@@ -5,7 +5,9 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <string_view>
 
+#include "core/utf8.h"
 #include "geodesy/constants.h"
 
 namespace vantorel::flight {
@@ -330,10 +332,25 @@ bool IgcReader::feed(std::string_view bytes) {
     if (refusal_) {
         return false;
     }
-    if (bytesRead_ == 0 && pending_.empty() && bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-        bytes.remove_prefix(3);  // a byte order mark
+    if (!markSettled_) {
+        // A byte order mark at the start is no text. It may come a byte at a time: its bytes
+        // are held until all three have come, or a byte differs and they were text after all.
+        while (markBytes_ < kByteOrderMark.size() && !bytes.empty() && bytes.front() == kByteOrderMark[markBytes_]) {
+            ++markBytes_;
+            bytes.remove_prefix(1);
+        }
+        if (markBytes_ < kByteOrderMark.size() && bytes.empty()) {
+            return true;
+        }
+        markSettled_ = true;
+        if (markBytes_ < kByteOrderMark.size() && !feedText(kByteOrderMark.substr(0, markBytes_))) {
+            return false;
+        }
     }
-    bytesRead_ += bytes.size();
+    return feedText(bytes);
+}
+
+bool IgcReader::feedText(std::string_view bytes) {
     anyText_ = anyText_ || !bytes.empty();
     while (!bytes.empty()) {
         // CR LF, CR CR LF, LF and CR alone each end a line.
@@ -394,6 +411,11 @@ bool IgcReader::feed(std::string_view bytes) {
 }
 
 Result<void> IgcReader::finish() {
+    if (!markSettled_) {
+        // The file was one or two bytes of a byte order mark and nothing else: text.
+        markSettled_ = true;
+        feedText(kByteOrderMark.substr(0, markBytes_));
+    }
     if (!refusal_ && !pending_.empty()) {
         ++lineNumber_;
         line(pending_);

@@ -115,6 +115,8 @@ class IgcReader {
         std::string reason;
     };
 
+    // The bytes after any byte order mark.
+    bool feedText(std::string_view bytes);
     void line(std::string_view text);
     void bRecord(std::string_view text);
     bool fastFix(std::string_view text);
@@ -141,7 +143,8 @@ class IgcReader {
     // The line being read and where the file stands.
     std::string pending_;
     std::size_t lineNumber_ = 0;
-    std::uint64_t bytesRead_ = 0;
+    std::size_t markBytes_ = 0;  // of a byte order mark at the start, held until it is whole
+    bool markSettled_ = false;
     bool afterCr_ = false;
     bool anyText_ = false;
 

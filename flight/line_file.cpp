@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/joined.h"
+#include "core/utf8.h"
 #include "flight/igc_reader.h"
 #include "geodesy/constants.h"
 
@@ -140,8 +141,8 @@ Result<std::vector<FileLine>> readLineFile(std::string_view bytes, std::string_v
         lines.push_back(trimmed(bytes.substr(start, end - start)));
         start = end + 1;
     }
-    if (!lines.empty() && lines.front().starts_with("\xEF\xBB\xBF")) {
-        lines.front().remove_prefix(3);
+    if (!lines.empty() && lines.front().starts_with(kByteOrderMark)) {
+        lines.front().remove_prefix(kByteOrderMark.size());
     }
     bool keyword = false;
     bool openAir = false;
