@@ -213,15 +213,20 @@ void drawSideView(Drawing& drawing, const CheckPicture& picture, const FlightRep
                           kTextRgb, Vertical::Middle, Anchor::Middle));
 
     drawing.clipTo(kSide);
+    // The finish heights as dashed lines; their captions are placed with the crossings' heights
+    // below, so that none lies over another.
+    struct HeightCaption {
+        PixelPoint start;  // of the dashed line, at the left
+        std::string text;
+        PixelPoint at{};
+    };
+    std::vector<HeightCaption> captions;
     for (const auto& [height, name] :
          {std::pair{picture.baseFt, "minimum finish height"}, std::pair{picture.topsFt, "maximum finish height"}}) {
         if (height) {
             const PixelPoint left = at(0, *height);
             drawing.add(LineShape{left, {kSide.right(), left.y}, Stroke{kWindowRgb, 2.0, true}});
-            drawing.add(TextShape{{kSide.x + 6, left.y - 4},
-                                  std::string(name) + " " + groupedFeet(*height) + " ft",
-                                  kSmallBold,
-                                  kWindowRgb});
+            captions.push_back({left, std::string(name) + " " + groupedFeet(*height) + " ft"});
         }
     }
     std::vector<PixelPoint> profile;
@@ -273,20 +278,46 @@ void drawSideView(Drawing& drawing, const CheckPicture& picture, const FlightRep
                          counts ? &kSmallBold : &kSmall, counts});
     }
     std::vector<PixelRect> written;
-    for (const bool countingPass : {true, false}) {
+    const auto isFree = [&](const PixelRect& box) {
+        return std::none_of(written.begin(), written.end(), [&](const PixelRect& r) { return r.intersects(box); });
+    };
+    const auto placeMarks = [&](bool countingPass) {
         for (SideMark& m : marks) {
             if (m.counts != countingPass) {
                 continue;
             }
             const PixelRect box{m.at.x + 9, m.at.y - 8 - ascentPx(*m.font), textWidthPx(m.text, *m.font),
                                 lineHeightPx(*m.font)};
-            m.written =
-                std::none_of(written.begin(), written.end(), [&](const PixelRect& r) { return r.intersects(box); });
+            m.written = isFree(box);
             if (m.written) {
                 written.push_back(box);
             }
         }
+    };
+    // The counting crossing's height first, then each caption above or below its line, at the
+    // left or the right, where it lies over nothing written (above at the left when nowhere is
+    // free), then the other crossings' heights where they are free.
+    placeMarks(true);
+    for (HeightCaption& caption : captions) {
+        const double width = textWidthPx(caption.text, kSmallBold);
+        const double ascent = ascentPx(kSmallBold);
+        const double left = kSide.x + 6;
+        const double right = kSide.right() - 6 - width;
+        const double above = caption.start.y - 4;
+        const double below = caption.start.y + 4 + ascent;
+        const PixelPoint places[] = {{left, above}, {right, above}, {left, below}, {right, below}};
+        caption.at = places[0];
+        for (const PixelPoint& place : places) {
+            const PixelRect box{place.x, place.y - ascent, width, lineHeightPx(kSmallBold)};
+            if (kSide.contains(box) && isFree(box)) {
+                caption.at = place;
+                break;
+            }
+        }
+        written.push_back({caption.at.x, caption.at.y - ascent, width, lineHeightPx(kSmallBold)});
+        drawing.add(TextShape{caption.at, caption.text, kSmallBold, kWindowRgb});
     }
+    placeMarks(false);
     for (SideMark& m : marks) {
         const PixelPoint p = m.at;
         drawing.add(LineShape{{p.x, kSide.y}, {p.x, kSide.bottom()}, Stroke{style.rgb, 1.0, true}});

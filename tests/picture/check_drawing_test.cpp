@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "picture/font_widths.h"
 #include "picture/line_picture.h"
 
 namespace {
@@ -278,6 +279,51 @@ TEST(CheckPictureLabels, CrowdedLabelsDoNotOverlap) {
     EXPECT_NE(texts.find(std::to_string(crossings - boxes.size()) + " crossings not labelled (no room)\n"),
               std::string::npos)
         << texts;
+}
+
+// One flight crossing just after its track starts, the finish heights drawn through the
+// crossing's own height and five feet apart: the two captions and the crossing's height all
+// written, none over another.
+TEST(CheckPictureLabels, SideViewCaptionsLieOverNoHeight) {
+    std::vector<TrackFix> track;
+    for (int lat = -100, t = 36000; lat <= 1500; lat += 50, t += 2) {
+        track.push_back({t, kLat + lat, kCentreLon});
+    }
+    PictureCase early{"early", {track}, 1, false};
+    Checked checked;
+    check(early, checked);
+    ASSERT_EQ(checked.reports[0].crossings.size(), 1U);
+    ASSERT_TRUE(checked.reports[0].crossings[0].heightFt.has_value());
+    const double height = *checked.reports[0].crossings[0].heightFt;
+    checked.picture.baseFt = height;
+    checked.picture.topsFt = height + 5.0;
+    const picture::Drawing drawing = picture::checkDrawing(checked.picture);
+    std::vector<std::pair<std::string, picture::PixelRect>> written;  // in the side view
+    for (const picture::ShapeGroup& group : drawing.groups) {
+        for (const picture::Shape& shape : group.shapes) {
+            const auto* text = std::get_if<picture::TextShape>(&shape);
+            if (text == nullptr || text->at.y < 800 ||
+                (!text->text.ends_with(" ft") && !text->text.ends_with("counts"))) {
+                continue;
+            }
+            written.push_back({text->text,
+                               {text->at.x, text->at.y - picture::ascentPx(text->font),
+                                picture::textWidthPx(text->text, text->font), picture::lineHeightPx(text->font)}});
+        }
+    }
+    std::string texts;
+    for (const auto& [text, box] : written) {
+        texts += text + "\n";
+    }
+    EXPECT_NE(texts.find("minimum finish height"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("maximum finish height"), std::string::npos) << texts;
+    EXPECT_NE(texts.find(", counts"), std::string::npos) << texts;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        for (std::size_t j = i + 1; j < written.size(); ++j) {
+            EXPECT_FALSE(written[i].second.intersects(written[j].second))
+                << written[i].first << " and " << written[j].first;
+        }
+    }
 }
 
 // The PNG at the width asked, in the drawing's proportions, with the tracks' colours on it.
