@@ -129,10 +129,47 @@ async function batchSpeed() {
               `the same bytes: ${same ? "yes" : "NO"}`);
 }
 
+// The check of a made-up contest day (bench/check_logs.py), a log at a time as the page's worker
+// gives them: the module's memory at the end beside the day's size, and the table beside the
+// native `check --format csv`'s.
+async function checkMemory() {
+  const logs = 100;
+  const fixes = 18000;
+  const folder = fs.mkdtempSync(path.join(path.dirname(csvPath), "day-"));
+  spawnSync("python3", [path.join(__dirname, "check_logs.py"), folder, String(logs), String(fixes)], { stdio: "inherit" });
+  const files = fs.readdirSync(folder).filter((name) => name.endsWith(".igc")).sort();
+  const engine = await loadEngine();
+  const start = engine.module.HEAPU8.length;
+  const input = { mode: "endpoint", lat: "42:07.173N", lon: "076:54.106W", heading: "240", length: "3300" };
+  const settings = { direction: "330", base: "1500", tops: "3000" };
+  let day = 0;
+  let largest = 0;
+  if (!engine.checkBegin(input, settings).ok) {
+    throw new Error("the check's settings were refused");
+  }
+  for (const name of files) {
+    const bytes = fs.readFileSync(path.join(folder, name));
+    day += bytes.length;
+    largest = Math.max(largest, bytes.length);
+    engine.checkLog(name, bytes);
+  }
+  const answer = engine.checkEnd();
+  const native = spawnSync(cli, ["check", "--lat", input.lat, "--lon", input.lon, "--heading", input.heading, "--length",
+                                 input.length, "--direction", "330", "--base", "1500", "--tops", "3000", "--format", "csv",
+                                 ...files], { cwd: folder }).stdout;
+  const mb = (bytes) => (bytes / 1e6).toFixed(1) + " MB";
+  console.log(`== check of ${logs} made-up logs of ${fixes} fixes (${mb(day)}, the largest ${mb(largest)}), a log at a time`);
+  console.log(`  the module's memory: ${mb(start)} at the start, ${mb(engine.module.HEAPU8.length)} at the end ` +
+              `(${(engine.module.HEAPU8.length / day).toFixed(2)} of the day's size); the same table as the native check: ` +
+              `${Buffer.from(answer.csv).equals(native) ? "yes" : "NO"}`);
+  fs.rmSync(folder, { recursive: true });
+}
+
 (async () => {
   sizes();
   await startTimes();
   await batchSpeed();
+  await checkMemory();
 })().catch((error) => {
   console.error(error);
   process.exit(1);

@@ -71,9 +71,10 @@ enum class Operation : int {
                       // the heading's caption in each mode, the export's questions and offered
                       // answers, the guards' messages for the command, JSON
     CopyLine = 10,    // (the twelve texts, in the order Texts gives the fields): Copy Line's text
-    // Flight logs checked against the line (see "The check" below).
-    Check = 11,  // (mode, lat, lon, heading, length, the check's settings, then a name and the bytes of each
-                 // log): the CSV of `check --format csv`, the SVG of `check --picture`, and a summary, JSON
+    // Flight logs checked against the line, one log to a call (see "The check" below).
+    CheckBegin = 11,  // (mode, lat, lon, heading, length, the check's settings): nothing, or the refusal, JSON
+    CheckLog = 12,    // (name, bytes): the log checked; nothing
+    CheckEnd = 13,    // (): the CSV of `check --format csv`, the SVG of `check --picture`, and a summary, JSON
 };
 
 enum Status : int { kDone = 0, kRefused = 1, kWrongCall = 2 };
@@ -466,14 +467,10 @@ int listRows(std::string_view csv) {
 }
 
 // The check: flight logs judged against the line, as `vantorel-cli check` judges them, each log
-// named by its file's name; the table and the picture are the command line's bytes.
-
-// Tells the page how many logs are checked, while the check runs (the page runs it in a worker).
-EM_JS(void, vantorel_check_progress, (int done, int total), {
-    if (Module["onCheckProgress"]) {
-        Module["onCheckProgress"](done, total);
-    }
-});
+// named by its file's name; the table and the picture are the command line's bytes. The page
+// gives the logs one to a call, so that a day of logs need not all be in memory at once: the
+// line and the settings first, then each log, then the end, which writes the table and the
+// picture of all of them.
 
 // The check's settings, in the order the page gives them after the line.
 enum CheckArg : std::size_t {
@@ -485,7 +482,7 @@ enum CheckArg : std::size_t {
     kJudge,
     kBase,
     kTops,
-    kFirstLog
+    kCheckArgs
 };
 
 // The page's name of the setting a refusal of readCheckSettings or directionAcross is about, by
@@ -506,10 +503,22 @@ std::string settingAtFault(const Refusal& refusal) {
     return "";
 }
 
-int check(const std::vector<std::string_view>& args) {
+// A check under way: what CheckBegin read, and a report for each log since.
+struct CheckSession {
+    flight::JudgedLine line;
+    flight::CheckSetup setup;
+    flight::JudgedEndTexts ends;
+    std::vector<std::string> files;
+    std::vector<flight::FlightReport> reports;
+};
+
+std::optional<CheckSession> session;
+
+int checkBegin(const std::vector<std::string_view>& args) {
     using namespace vantorel::flight;
+    session.reset();
     const std::optional<LineInput> input = lineInput(args, 0);
-    if (!input || args.size() < kFirstLog || (args.size() - kFirstLog) % 2 != 0) {
+    if (!input || args.size() != kCheckArgs) {
         return kWrongCall;
     }
     const LineResult line = solve(*input);
@@ -537,45 +546,53 @@ int check(const std::vector<std::string_view>& args) {
     if (!setup) {
         return answerRefusal(setup.refusal().message, settingAtFault(setup.refusal()));
     }
-    const CheckSettings& settings = setup->settings;
-    const Result<JudgedLine> judged = judgedLineOf(line, setup->ends);
+    Result<JudgedLine> judged = judgedLineOf(line, setup->ends);
     if (!judged) {
         return answerRefusal(judged.refusal().message, "");
     }
-    if (const Result<void> across = directionAcross(*judged, texts, settings); !across) {
+    if (const Result<void> across = directionAcross(*judged, texts, setup->settings); !across) {
         return answerRefusal(across.refusal().message, settingAtFault(across.refusal()));
     }
+    session = CheckSession{std::move(judged).value(), *setup, judgedEndTexts(line.texts, setup->ends), {}, {}};
+    return answerJson(JsonObject{}, kDone);
+}
 
-    const std::size_t count = (args.size() - kFirstLog) / 2;
-    std::vector<std::string> files;
-    std::vector<FlightReport> reports;
-    files.reserve(count);
-    reports.reserve(count);
+int checkLog(const std::vector<std::string_view>& args) {
+    if (!session || args.size() != 2) {
+        return kWrongCall;
+    }
+    session->files.emplace_back(args[0]);
+    session->reports.push_back(
+        flight::checkFlight(args[1], session->files.back(), session->line, session->setup.settings));
+    return kDone;
+}
+
+int checkEnd(const std::vector<std::string_view>& args) {
+    if (!session || !args.empty()) {
+        return kWrongCall;
+    }
+    // The session ends here, whatever the answer.
+    const CheckSession done = std::move(*session);
+    session.reset();
+    const std::size_t count = done.reports.size();
     std::size_t failed = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        files.emplace_back(args[kFirstLog + 2 * i]);
-        reports.push_back(checkFlight(args[kFirstLog + 2 * i + 1], files.back(), *judged, settings));
-        failed += reports.back().error.empty() ? 0 : 1;
-        vantorel_check_progress(static_cast<int>(i + 1), static_cast<int>(count));
-    }
-
     picture::CheckPicture what;
-    what.line = &*judged;
-    what.computed = setup->ends == JudgedEnds::Computed;
-    const JudgedEndTexts ends = judgedEndTexts(line.texts, setup->ends);
-    what.end1Text = ends.end1;
-    what.end2Text = ends.end2;
-    what.baseFt = settings.baseFt;
-    what.topsFt = settings.topsFt;
+    what.line = &done.line;
+    what.computed = done.setup.ends == flight::JudgedEnds::Computed;
+    what.end1Text = done.ends.end1;
+    what.end2Text = done.ends.end2;
+    what.baseFt = done.setup.settings.baseFt;
+    what.topsFt = done.setup.settings.topsFt;
     for (std::size_t i = 0; i < count; ++i) {
-        what.names.push_back(picture::trackName(files[i], reports[i]));
+        what.names.push_back(picture::trackName(done.files[i], done.reports[i]));
+        failed += done.reports[i].error.empty() ? 0 : 1;
     }
-    what.reports = reports;
+    what.reports = done.reports;
     Result<std::string> svg = picture::buildCheckSvg(what, picture::kDefaultWidthPx);
     if (!svg) {
         return answerRefusal("Picture: " + svg.refusal().message + ".", "");
     }
-    std::string table = checkCsv(files, reports);
+    std::string table = flight::checkCsv(done.files, done.reports);
     // The table's records read back, for the page to show as they are.
     JsonArray columns;
     JsonArray rows;
@@ -643,7 +660,9 @@ int call(int operation, const unsigned char* data, std::size_t size) {
         case Operation::ListRows: return args.size() == 1 ? listRows(args[0]) : kWrongCall;
         case Operation::Texts: return args.size() == 1 ? texts(args[0]) : kWrongCall;
         case Operation::CopyLine: return copyLine(args);
-        case Operation::Check: return check(args);
+        case Operation::CheckBegin: return checkBegin(args);
+        case Operation::CheckLog: return checkLog(args);
+        case Operation::CheckEnd: return checkEnd(args);
     }
     return kWrongCall;
 }

@@ -79,12 +79,12 @@
     $("check-table-box").hidden = false;
   }
 
-  function progress(stage, done, total) {
+  function progress(done, total) {
     const bar = $("check-progress");
     bar.hidden = false;
-    bar.max = Math.max(1, total * 2);
-    bar.value = stage === "read" ? done : total + done;
-    page.say(BOX, (stage === "read" ? "Reading " : "Checking ") + done + " of " + total + " flight logs…");
+    bar.max = Math.max(1, total);
+    bar.value = done;
+    page.say(BOX, "Checking " + done + " of " + total + " flight logs…");
   }
 
   function done(answer) {
@@ -138,7 +138,7 @@
           return;  // a check asked again since
         }
         if (step) {
-          progress(step.stage, step.done, step.total);
+          progress(step.done, step.total);
         } else if (answer) {
           done(answer);
         } else {
@@ -154,7 +154,7 @@
     }
     asked += 1;
     $("CheckLogs").disabled = true;
-    progress("read", 0, files.length);
+    progress(0, files.length);
     worker.postMessage({ id: asked, input: page.inputNow(), settings: settingsNow(), files });
   }
 

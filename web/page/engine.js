@@ -7,7 +7,7 @@
   "use strict";
 
   const Operation = { formats: 0, calculate: 1, heights: 2, corridor: 3, export: 4, picture: 5, batch: 6, exportBatch: 7, listRows: 8,
-                      texts: 9, copyLine: 10, check: 11 };
+                      texts: 9, copyLine: 10, checkBegin: 11, checkLog: 12, checkEnd: 13 };
   const Status = { done: 0, refused: 1, wrongCall: 2 };
 
   // The names the module gives the modes; the page's radio values are the same.
@@ -154,20 +154,36 @@
     // the SVG of `check --picture` (texts); or {ok: false, message, field}, the field by its
     // key in `settings` or the line's.
     check(input, settings, logs, progress) {
+      const begun = this.checkBegin(input, settings);
+      if (!begun.ok) {
+        return begun;
+      }
+      logs.forEach((log, i) => {
+        this.checkLog(log.name, log.bytes);
+        if (progress) {
+          progress(i + 1, logs.length);
+        }
+      });
+      return this.checkEnd();
+    }
+
+    // The same check a log at a time, so that the logs need not all be in memory at once:
+    // checkBegin gives {ok: true} or the refusal as check does; then checkLog for each log; then
+    // checkEnd gives check's answer. A checkBegin starts the check anew.
+    checkBegin(input, settings) {
       const args = [...this.lineArgs(input), settings.direction || "", settings.kind || "finish", settings.bound || "",
                     settings.altitude || "gnss", settings.fieldElevation || "", settings.judge || "published",
                     settings.base || "", settings.tops || ""];
-      for (const log of logs) {
-        args.push(log.name, log.bytes);
-      }
-      this.module.onCheckProgress = progress || null;
-      let answer;
-      try {
-        answer = this.call(Operation.check, args);
-      } finally {
-        this.module.onCheckProgress = null;
-      }
-      const { status, parts } = answer;
+      const { status, parts } = this.call(Operation.checkBegin, args);
+      return status === Status.done ? { ok: true } : { ok: false, ...this.json(parts[0]) };
+    }
+
+    checkLog(name, bytes) {
+      this.call(Operation.checkLog, [name, bytes]);
+    }
+
+    checkEnd() {
+      const { status, parts } = this.call(Operation.checkEnd, []);
       if (status !== Status.done) {
         return { ok: false, ...this.json(parts[0]) };
       }

@@ -158,7 +158,7 @@ test("a day of 200 logs is checked away from the page, with its progress said, a
   const settings = { direction: "330" };
   assert.equal(await checkInPage(page, folder, files, settings), "Checked 200 flight logs.");
   const said = await page.evaluate(() => globalThis.said);
-  assert.ok(said.some((text) => /^(Reading|Checking) \d+ of 200 flight logs/.test(text)), said.join(" | "));
+  assert.ok(said.some((text) => /^Checking \d+ of 200 flight logs/.test(text)), said.join(" | "));
   const native = checked(folder, files, settings);
   assert.ok((await downloadOf(page, "CheckCsv")).bytes.equals(native.csv));
   assert.equal((await tableOf(page)).length, 201);
