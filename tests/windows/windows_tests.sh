@@ -4,7 +4,7 @@
 # build's vantorel-cli on the same command lines.
 #
 # Usage: windows_tests.sh SCENARIO LINUX_CLI WINDOWS_DIST WORK_DIR
-#   SCENARIO: prefix | sample | batch | formats | locale | window | export_folder | installer
+#   SCENARIO: prefix | sample | batch | formats | check | locale | window | export_folder | installer
 # Exit 77 (skipped) when the Windows build or Wine is not there.
 set -euo pipefail
 scenario="$1"
@@ -148,6 +148,26 @@ formats)
     done
     compare "a keyword file named by --name, heights typed with units" export ${lines[0]} --name "Finish 1" \
         --base "1500 ft MSL" --tops "3000ft" --format tnp
+    ;;
+check)
+    # Flight logs checked: the report, the table and the picture, the logs named as given (from
+    # their own folder, which both builds see alike).
+    cd "$(dirname "$0")/../flight/logs"
+    logs=(sample-finish.igc quirks.igc midnight.igc no-gnss.igc empty.igc)
+    line="--lat 42:07.173N --lon 076:54.106W --heading 240 --length 3300"
+    # shellcheck disable=SC2086
+    {
+        compare "check's report" check $line --direction 330 --base 1500 --tops 4000 "${logs[@]}"
+        compare "check's table" check $line --direction 330 --format csv "${logs[@]}"
+        compare "a start on pressure heights, the computed line" check $line --direction 150 --kind start \
+            --before 11:00 --altitude pressure --field-elevation 250m --judge computed --format csv "${logs[@]}"
+        input=sample-finish.igc compare "a log from standard input" check $line --direction 330 -
+        compare "a refused direction" check $line --direction 245 sample-finish.igc
+        rm -f "$work/linux.svg" "$work/windows.svg"
+        "$linux_cli" check $line --direction 330 --picture "$work/linux.svg" sample-finish.igc >/dev/null
+        "$wine" "$win_cli" check $line --direction 330 --picture "$work/windows.svg" sample-finish.igc >/dev/null
+        cmp -s "$work/linux.svg" "$work/windows.svg" || failed "check's picture: the written files differ"
+    }
     ;;
 locale)
     # Wine takes the user's regional settings from LANG. The file's numbers have a full stop for
