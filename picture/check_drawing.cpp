@@ -216,9 +216,8 @@ void drawSideView(Drawing& drawing, const CheckPicture& picture, const FlightRep
     // The finish heights as dashed lines; their captions are placed with the crossings' heights
     // below, so that none lies over another.
     struct HeightCaption {
-        PixelPoint start;  // of the dashed line, at the left
+        double lineY;  // the dashed line's
         std::string text;
-        PixelPoint at{};
     };
     std::vector<HeightCaption> captions;
     for (const auto& [height, name] :
@@ -226,7 +225,7 @@ void drawSideView(Drawing& drawing, const CheckPicture& picture, const FlightRep
         if (height) {
             const PixelPoint left = at(0, *height);
             drawing.add(LineShape{left, {kSide.right(), left.y}, Stroke{kWindowRgb, 2.0, true}});
-            captions.push_back({left, std::string(name) + " " + groupedFeet(*height) + " ft"});
+            captions.push_back({left.y, std::string(name) + " " + groupedFeet(*height) + " ft"});
         }
     }
     std::vector<PixelPoint> profile;
@@ -298,24 +297,23 @@ void drawSideView(Drawing& drawing, const CheckPicture& picture, const FlightRep
     // left or the right, where it lies over nothing written (above at the left when nowhere is
     // free), then the other crossings' heights where they are free.
     placeMarks(true);
-    for (HeightCaption& caption : captions) {
+    for (const HeightCaption& caption : captions) {
         const double width = textWidthPx(caption.text, kSmallBold);
         const double ascent = ascentPx(kSmallBold);
+        const auto boxAt = [&](const PixelPoint& baseline) {
+            return PixelRect{baseline.x, baseline.y - ascent, width, lineHeightPx(kSmallBold)};
+        };
         const double left = kSide.x + 6;
         const double right = kSide.right() - 6 - width;
-        const double above = caption.start.y - 4;
-        const double below = caption.start.y + 4 + ascent;
-        const PixelPoint places[] = {{left, above}, {right, above}, {left, below}, {right, below}};
-        caption.at = places[0];
-        for (const PixelPoint& place : places) {
-            const PixelRect box{place.x, place.y - ascent, width, lineHeightPx(kSmallBold)};
-            if (kSide.contains(box) && isFree(box)) {
-                caption.at = place;
-                break;
-            }
-        }
-        written.push_back({caption.at.x, caption.at.y - ascent, width, lineHeightPx(kSmallBold)});
-        drawing.add(TextShape{caption.at, caption.text, kSmallBold, kWindowRgb});
+        const double above = caption.lineY - 4;
+        const double below = caption.lineY + 4 + ascent;
+        const std::array<PixelPoint, 4> places{{{left, above}, {right, above}, {left, below}, {right, below}}};
+        const auto freePlace = std::find_if(places.begin(), places.end(), [&](const PixelPoint& p) {
+            return kSide.contains(boxAt(p)) && isFree(boxAt(p));
+        });
+        const PixelPoint place = freePlace == places.end() ? places.front() : *freePlace;
+        written.push_back(boxAt(place));
+        drawing.add(TextShape{place, caption.text, kSmallBold, kWindowRgb});
     }
     placeMarks(false);
     for (SideMark& m : marks) {
