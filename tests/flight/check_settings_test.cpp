@@ -11,6 +11,7 @@
 
 #include "export/number_text.h"
 #include "geodesy/constants.h"
+#include "solver/line_messages.h"
 #include "solver/line_solution.h"
 
 namespace {
@@ -173,10 +174,10 @@ TEST(CheckSettings, EachChoiceIsReadByItsName) {
 
 LineResult sampleLine() {
     LineInput input;
-    input.lat = "42:07.173N";
-    input.lon = "076:54.106W";
-    input.heading = "240";
-    input.length = "3300";
+    input.lat = std::string(vantorel::kSampleEndpoint.lat);
+    input.lon = std::string(vantorel::kSampleEndpoint.lon);
+    input.heading = std::string(vantorel::kSampleHeading);
+    input.length = std::string(vantorel::kSampleLength);
     LineState state;
     state.Pi = vantorel::kPi;
     return vantorel::calculateLine(input, state);

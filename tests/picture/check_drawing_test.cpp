@@ -298,7 +298,9 @@ TEST(CheckPictureLabels, SideViewCaptionsLieOverNoHeight) {
     checked.picture.baseFt = height;
     checked.picture.topsFt = height + 5.0;
     const picture::Drawing drawing = picture::checkDrawing(checked.picture);
-    std::vector<std::pair<std::string, picture::PixelRect>> written;  // in the side view
+    // The texts in the side view, which starts 800 px down (the plan's labels, above it, end in
+    // "counts" too).
+    std::vector<std::pair<std::string, picture::PixelRect>> written;
     for (const picture::ShapeGroup& group : drawing.groups) {
         for (const picture::Shape& shape : group.shapes) {
             const auto* text = std::get_if<picture::TextShape>(&shape);

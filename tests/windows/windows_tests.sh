@@ -154,7 +154,7 @@ check)
     # their own folder, which both builds see alike).
     cd "$(dirname "$0")/../flight/logs"
     logs=(sample-finish.igc quirks.igc midnight.igc no-gnss.igc empty.igc)
-    line="--lat 42:07.173N --lon 076:54.106W --heading 240 --length 3300"
+    line="${lines[0]}"
     # shellcheck disable=SC2086
     {
         compare "check's report" check $line --direction 330 --base 1500 --tops 4000 "${logs[@]}"

@@ -4,7 +4,8 @@
 // telling the page how far it is, so that a contest day of hundreds of logs leaves the page free
 // to scroll and type, and only one log at a time is in memory. The page posts {id, input,
 // settings, files}; the worker answers {id, progress: {done, total}} as it goes and {id, answer}
-// (Engine.check's) at the end, or {id, error}. A check asked while another runs replaces it.
+// (Engine.checkEnd's, or checkBegin's refusal) at the end, or {id, error}. A check asked while
+// another runs replaces it.
 "use strict";
 
 // The build named in this worker's address, so that the module is this build's (and is the one

@@ -146,30 +146,14 @@
       return { out: parts[0], err: parts[1], status: Number(this.text(parts[2])) };
     }
 
-    // Flight logs checked against the line of `input`, as `vantorel-cli check` checks them:
-    // `settings` the texts {direction, kind (finish or start), bound (after a finish, before a
+    // Flight logs checked against the line of `input`, as `vantorel-cli check` checks them, a
+    // log at a time, so that the logs need not all be in memory at once. checkBegin takes
+    // `settings`, the texts {direction, kind (finish or start), bound (after a finish, before a
     // start), altitude (gnss or pressure), fieldElevation, judge (published or computed), base,
-    // tops}, `logs` [{name, bytes}] named by their files' names. `progress(done, total)` is told
-    // as each log is checked. {ok, csv, svg, logs, failed}: the CSV of `check --format csv` and
-    // the SVG of `check --picture` (texts); or {ok: false, message, field}, the field by its
-    // key in `settings` or the line's.
-    check(input, settings, logs, progress) {
-      const begun = this.checkBegin(input, settings);
-      if (!begun.ok) {
-        return begun;
-      }
-      logs.forEach((log, i) => {
-        this.checkLog(log.name, log.bytes);
-        if (progress) {
-          progress(i + 1, logs.length);
-        }
-      });
-      return this.checkEnd();
-    }
-
-    // The same check a log at a time, so that the logs need not all be in memory at once:
-    // checkBegin gives {ok: true} or the refusal as check does; then checkLog for each log; then
-    // checkEnd gives check's answer. A checkBegin starts the check anew.
+    // tops}, and gives {ok: true}, or {ok: false, message, field}, the field by its key in
+    // `settings` or the line's; it starts the check anew. Then checkLog for each log, named by
+    // its file's name. checkEnd gives {ok, csv, svg, logs, failed, columns, rows}: the CSV of
+    // `check --format csv`, the SVG of `check --picture` (texts) and the CSV's records read back.
     checkBegin(input, settings) {
       const args = [...this.lineArgs(input), settings.direction || "", settings.kind || "finish", settings.bound || "",
                     settings.altitude || "gnss", settings.fieldElevation || "", settings.judge || "published",
